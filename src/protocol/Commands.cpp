@@ -1,0 +1,212 @@
+#include "protocol/Commands.h"
+
+namespace {
+
+void Put16(ByteVector& out, std::uint16_t value)
+{
+    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+ByteVector Password4(const std::string& text)
+{
+    ByteVector out(4, 0);
+    for (std::size_t i = 0; i < 4 && i < text.size(); ++i)
+        out[i] = static_cast<std::uint8_t>(text[i]);
+    return out;
+}
+
+} // namespace
+
+const char* MessageLogName(std::uint8_t code)
+{
+    switch (code) {
+    case Msg::Ack: return "ACK";
+    case Msg::Nak: return "NAK";
+    case Msg::IdType: return "ID TYPE";
+    case Msg::Version: return "VERSION";
+    case Msg::PresetNumber: return "PRESET NUMBER";
+    case Msg::SaveFlag: return "SAVE FLAG";
+    case Msg::PresetData: return "PRESET DATA";
+    case Msg::DownloadPreset: return "DOWNLOAD PRESET";
+    case Msg::RomData: return "ROM DATA";
+    case Msg::PresetName: return "PRESET NAME";
+    case Msg::LockParam: return "LOCK PARAM";
+    case Msg::Password: return "PASSWORD";
+    case Msg::LevelShow: return "LEVEL SHOW";
+    case Msg::LimitFlag: return "LIMIT FLAG";
+    default: return "RECEIVE";
+    }
+}
+
+CM_MCS_LONAG_ALLPASS::CM_MCS_LONAG_ALLPASS(std::uint8_t unitId,
+                                           const std::array<std::uint16_t, 5>& values,
+                                           std::uint8_t bypass)
+    : LCmd(unitId, Cmd::LonagAllpass)
+{
+    for (std::uint16_t v : values)
+        Put16(payload, v);
+    payload.push_back(bypass);
+}
+
+CM_MCS_DSP_THOUSAND::CM_MCS_DSP_THOUSAND(std::uint8_t unitId, std::uint16_t address,
+                                         std::uint16_t value)
+    : LCmd(unitId, Cmd::DspThousand)
+{
+    Put16(payload, address);
+    Put16(payload, value);
+}
+
+CM_MCS_DOWNLOAD::CM_MCS_DOWNLOAD(std::uint8_t unitId, std::uint8_t block, std::uint8_t userSlot,
+                                 const std::uint8_t* data, std::size_t count)
+    : LCmd(unitId, Cmd::Download)
+{
+    payload.push_back(block);
+    payload.push_back(userSlot);
+    payload.insert(payload.end(), data, data + count);
+}
+
+CM_MCS_PRESETNAME::CM_MCS_PRESETNAME(std::uint8_t unitId, const ByteVector& fourteenBytes)
+    : LCmd(unitId, Cmd::PresetName)
+{
+    payload.assign(14, 0);
+    for (std::size_t i = 0; i < 14 && i < fourteenBytes.size(); ++i)
+        payload[i] = fourteenBytes[i];
+}
+
+CM_MCS_IN_SEL::CM_MCS_IN_SEL(std::uint8_t unitId, std::uint8_t selection)
+    : LCmd(unitId, Cmd::InSel)
+{
+    payload = {selection};
+}
+
+CM_MCS_PASS_SUBMIT::CM_MCS_PASS_SUBMIT(std::uint8_t unitId, const std::string& password)
+    : LCmd(unitId, Cmd::PassSubmit)
+{
+    payload.push_back(0);
+    const ByteVector chars = Password4(password);
+    payload.insert(payload.end(), chars.begin(), chars.end());
+}
+
+CM_MCS_SET_LOCK::CM_MCS_SET_LOCK(std::uint8_t unitId, const std::string& password)
+    : LCmd(unitId, Cmd::SetLock)
+{
+    payload = Password4(password);
+}
+
+CM_MCS_COMP::CM_MCS_COMP(std::uint8_t unitId, std::uint8_t group, std::uint8_t number,
+                         std::uint8_t ratio, std::uint8_t attack, std::uint16_t release,
+                         std::uint8_t threshold)
+    : LCmd(unitId, Cmd::Comp)
+{
+    payload = {group, number, ratio, attack};
+    Put16(payload, release);
+    payload.push_back(threshold);
+}
+
+CM_MCS_LOW_PASS::CM_MCS_LOW_PASS(std::uint8_t unitId, std::uint8_t group, std::uint8_t number,
+                                 std::uint16_t freqIndex, std::uint8_t type)
+    : LCmd(unitId, Cmd::LowPass)
+{
+    payload = {group, number};
+    Put16(payload, freqIndex);
+    payload.push_back(type);
+}
+
+CM_MCS_HIGH_PASS::CM_MCS_HIGH_PASS(std::uint8_t unitId, std::uint8_t group, std::uint8_t number,
+                                   std::uint16_t freqIndex, std::uint8_t type)
+    : LCmd(unitId, Cmd::HighPass)
+{
+    payload = {group, number};
+    Put16(payload, freqIndex);
+    payload.push_back(type);
+}
+
+CM_MCS_PEQ::CM_MCS_PEQ(std::uint8_t unitId, std::uint8_t group, std::uint8_t number,
+                       std::uint8_t band, std::uint8_t gain, std::uint16_t freqIndex,
+                       std::uint8_t q, std::uint8_t type, bool bypass)
+    : LCmd(unitId, Cmd::Peq)
+{
+    payload = {group, number, band, static_cast<std::uint8_t>(bypass ? 0x18 : gain)};
+    Put16(payload, freqIndex);
+    payload.push_back(q);
+    payload.push_back(bypass ? 0 : type);
+    payload.push_back(bypass ? 1 : 0);
+}
+
+CM_MCS_GAIN::CM_MCS_GAIN(std::uint8_t unitId, std::uint8_t group, std::uint8_t number,
+                         std::uint8_t gain)
+    : LCmd(unitId, Cmd::Gain)
+{
+    payload = {group, number, gain};
+}
+
+CM_MCS_MUTE::CM_MCS_MUTE(std::uint8_t unitId, std::uint8_t muteBits) : LCmd(unitId, Cmd::Mute)
+{
+    payload = {muteBits};
+}
+
+CM_MCS_POLARITY::CM_MCS_POLARITY(std::uint8_t unitId, std::uint8_t slot, std::uint8_t setting)
+    : LCmd(unitId, Cmd::Polarity)
+{
+    payload = {slot, static_cast<std::uint8_t>(setting != 0 ? 1 : 0)};
+}
+
+CM_MCS_LIMIT::CM_MCS_LIMIT(std::uint8_t unitId, std::uint8_t group, std::uint8_t number,
+                           std::uint8_t limit)
+    : LCmd(unitId, Cmd::Limit)
+{
+    payload = {group, number, limit};
+}
+
+CM_MCS_DELAY::CM_MCS_DELAY(std::uint8_t unitId, std::uint8_t group, std::uint8_t number,
+                           std::uint16_t delay)
+    : LCmd(unitId, Cmd::Delay)
+{
+    payload = {group, number};
+    Put16(payload, delay);
+}
+
+CM_MCS_ECHO::CM_MCS_ECHO(std::uint8_t unitId, std::uint16_t delay, std::uint8_t repeat,
+                         std::uint8_t level, std::uint8_t dbl)
+    : LCmd(unitId, Cmd::Echo)
+{
+    Put16(payload, delay);
+    payload.push_back(repeat);
+    payload.push_back(level);
+    payload.push_back(dbl);
+}
+
+#define TUNSORA_ONE_BYTE_COMMAND(NAME, CODE)                                                       \
+    NAME::NAME(std::uint8_t unitId, std::uint8_t value) : LCmd(unitId, CODE)                       \
+    {                                                                                              \
+        payload = {value};                                                                         \
+    }
+TUNSORA_ONE_BYTE_COMMAND(CM_MCS_RVB, Cmd::Rvb)
+TUNSORA_ONE_BYTE_COMMAND(CM_MCS_AGC, Cmd::Agc)
+TUNSORA_ONE_BYTE_COMMAND(CM_MCS_RVB_PREDLY, Cmd::RvbPredly)
+TUNSORA_ONE_BYTE_COMMAND(CM_MCS_RVB_TIME, Cmd::RvbTime)
+TUNSORA_ONE_BYTE_COMMAND(CM_MCS_EFFECT, Cmd::Effect)
+TUNSORA_ONE_BYTE_COMMAND(CM_MCS_FBT, Cmd::Fbt)
+TUNSORA_ONE_BYTE_COMMAND(CM_MCS_RVB_EXCITER, Cmd::RvbExciter)
+#undef TUNSORA_ONE_BYTE_COMMAND
+
+CM_MCS_BAL::CM_MCS_BAL(std::uint8_t unitId, std::uint8_t group, std::uint8_t number,
+                       std::uint8_t balance)
+    : LCmd(unitId, Cmd::Bal)
+{
+    payload = {group, number, balance};
+}
+
+CM_MCS_MIC_EFFECT::CM_MCS_MIC_EFFECT(std::uint8_t unitId, std::uint8_t group,
+                                     std::uint8_t number, bool on)
+    : LCmd(unitId, Cmd::MicEffect)
+{
+    payload = {group, number, static_cast<std::uint8_t>(on ? 1 : 0)};
+}
+
+CM_MCS_PRE_GAIN::CM_MCS_PRE_GAIN(std::uint8_t unitId, std::uint8_t source, std::uint8_t level)
+    : LCmd(unitId, Cmd::PreGain)
+{
+    payload = {source, level};
+}
