@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// The main window's bilingual texts: English ids 30001..30126, each Chinese
+// text at the English id + 1000. A few ids of the range are not held.
+constexpr int kEnglishIdFirst = 30001;
+constexpr int kEnglishIdLast = 30126;
+constexpr int kChineseIdOffset = 1000;
+
+// True selects the Chinese texts; the window opens in Chinese and the choice
+// is not kept between runs.
+extern bool chineseText;
+
+// Whether the table holds id (English or Chinese block).
+bool StringTableHas(int id);
+
+// The text held under id, from either block; empty when id is not held.
+QString StringTableText(int id);
+
+// The text of an English id in the given language (id + 1000 for Chinese);
+// empty when that text is not held.
+QString LoadText(int id, bool chinese);
+
+// The same in the current language (chineseText).
+QString LoadText(int id);
