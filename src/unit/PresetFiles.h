@@ -1,0 +1,78 @@
+#pragma once
+
+// Preset files (.prs: one image and CR LF) and unit files (.unt: the magic
+// and the 16 user presets of a processor). Nothing here shows a window: a
+// failure comes back with the text to show.
+
+#include "link/Bytes.h"
+#include "unit/DeviceBlock.h"
+#include "unit/PresetRecord.h"
+
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+class LUnitControl;
+
+constexpr std::size_t kPresetFileSize = 217;
+constexpr std::size_t kUnitMagicSize = 16;
+constexpr std::size_t kUnitLineStride = 224; // 222 bytes and CR LF
+constexpr std::size_t kUnitFileSize = kUnitMagicSize + kUserPresetCount * kUnitLineStride; // 3600
+// Enough to hold every line at its fixed place; the CR LF after the last
+// line is not needed.
+constexpr std::size_t kUnitFileMinSize = kUnitFileSize - 2; // 3598
+constexpr char kUnitFileMagic[] = "***TunsoraFile**";
+// Line of a user preset that is not stored.
+constexpr std::uint8_t kUnitEmptyLineByte = 'd';
+
+constexpr char kMsgPresetFileUnmatched[] = " The unit type is unmatched!! ";
+constexpr char kMsgUnitFileShort[] = " The file can not be loaded all presets !! ";
+constexpr char kMsgUnitFileForeign[] = " The file not match the machine !! ";
+
+using UnitSlots = std::array<UserSlot, kUserPresetCount>;
+
+struct PresetFileResult {
+    bool ok = false;
+    QString message; // to show when not ok
+    PresetImage image {};
+};
+
+struct UnitFileResult {
+    bool ok = false;
+    QString message; // to show when not ok
+    UnitSlots userSlots {};
+};
+
+struct SaveResult {
+    bool ok = false;
+    QString message; // empty when nothing was asked for (empty name)
+    QString path; // the file written
+};
+
+// The chosen path with its file name's extension replaced by extension
+// (".prs" or ".unt"); dots in folder names are kept. Empty stays empty.
+QString FileNameWithExtension(const QString& chosen, const QString& extension);
+
+// 217 bytes: the image, 13, 10.
+ByteVector BuildPresetFile(const PresetImage& image);
+// Exactly 217 bytes, else kMsgPresetFileUnmatched. The content is not checked.
+PresetFileResult ParsePresetFile(const std::uint8_t* data, std::size_t size);
+PresetFileResult ParsePresetFile(const ByteVector& bytes);
+
+// 3600 bytes: the magic, then per user preset its slot (when stored) or 222
+// letters 'd', each followed by CR LF.
+ByteVector BuildUnitFile(const LUnitControl& unit);
+// Line k is read at 16 + 224 * k; only length and magic are checked.
+UnitFileResult ParseUnitFile(const std::uint8_t* data, std::size_t size);
+UnitFileResult ParseUnitFile(const ByteVector& bytes);
+
+// Writes through QSaveFile, so a failed save leaves any old file as it was.
+SaveResult WriteFileAtomically(const QString& path, const ByteVector& bytes);
+// chosen goes through FileNameWithExtension first; an empty name writes nothing.
+SaveResult SavePresetFile(const QString& chosen, const PresetImage& image);
+SaveResult SaveUnitFile(const QString& chosen, const LUnitControl& unit);
+// A file that cannot be read gets the same message as one of the wrong length.
+PresetFileResult OpenPresetFile(const QString& path);
+UnitFileResult OpenUnitFile(const QString& path);
