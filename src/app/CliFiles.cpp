@@ -1,0 +1,254 @@
+// new, show and response: the file commands of tunsora-cli.
+
+#include "app/Cli.h"
+
+#include "editor/FieldText.h"
+#include "editor/PresetCurves.h"
+#include "eq/Plot.h"
+#include "unit/DeviceBlock.h"
+#include "unit/PresetFiles.h"
+#include "unit/PresetRecord.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <optional>
+
+namespace {
+
+const QStringList kChannelNames { "mic", "music", "lr", "center", "woofer", "aux", "effect" };
+
+// Parses args as the named command; on --help or a parse error prints and
+// returns the exit status to end with.
+std::optional<int> ParseArgs(QCommandLineParser& parser, const QString& name,
+    const QStringList& args, const QString& positional)
+{
+    parser.setApplicationDescription(QString("tunsora-cli %1").arg(name));
+    parser.addPositionalArgument("file", positional);
+    const QCommandLineOption help({ "h", "help" }, "Show this help.");
+    parser.addOption(help);
+    if (!parser.parse(QStringList { "tunsora-cli " + name } + args)) {
+        PrintError(parser.errorText());
+        return CliExit::Usage;
+    }
+    if (parser.isSet(help)) {
+        QTextStream(stdout) << parser.helpText();
+        return CliExit::Ok;
+    }
+    if (parser.positionalArguments().size() != 1) {
+        PrintError(QString("tunsora-cli %1: expects one file").arg(name));
+        return CliExit::Usage;
+    }
+    return std::nullopt;
+}
+
+std::optional<PresetRecord> LoadPreset(const QString& path)
+{
+    const PresetFileResult file = OpenPresetFile(path);
+    if (!file.ok) {
+        PrintError(file.message);
+        return std::nullopt;
+    }
+    PresetRecord record = DefaultPreset();
+    ReadPresetImage(file.image.data(), file.image.size(), record);
+    return record;
+}
+
+int New(const QStringList& args)
+{
+    QCommandLineParser parser;
+    if (auto done = ParseArgs(parser, "new", args, "Preset file to write (.prs)."))
+        return *done;
+    const SaveResult saved
+        = SavePresetFile(parser.positionalArguments().first(), ToPresetImage(DefaultPreset()));
+    if (!saved.ok) {
+        PrintError(saved.message);
+        return CliExit::File;
+    }
+    QTextStream(stdout) << saved.path << Qt::endl;
+    return CliExit::Ok;
+}
+
+QJsonObject RawAndText(const QJsonValue& raw, const QString& text)
+{
+    return QJsonObject { { "raw", raw }, { "text", text } };
+}
+
+int ShowPreset(const PresetRecord& record, bool json)
+{
+    QJsonObject object;
+    QTextStream out(stdout);
+    for (const FieldInfo& field : PresetFields()) {
+        const QString key = QString::fromStdString(field.key);
+        const QString text = FieldText(field, record);
+        if (field.scale == FieldScale::Name) {
+            if (json)
+                object.insert(key, RawAndText(text, text));
+            else
+                out << key << " = \"" << text << "\"\n";
+            continue;
+        }
+        const std::uint32_t raw = field.get(record);
+        if (json)
+            object.insert(key, RawAndText(static_cast<qint64>(raw), text));
+        else
+            out << key << " = " << raw << "  " << text << '\n';
+    }
+    if (json)
+        out << QJsonDocument(object).toJson(QJsonDocument::Indented);
+    return CliExit::Ok;
+}
+
+int ShowUnit(const UnitSlots& userSlots, bool json)
+{
+    const FieldInfo* nameField = FindField("name");
+    QJsonObject object;
+    QTextStream out(stdout);
+    for (int i = 0; i < kUserPresetCount; ++i) {
+        const UserSlot& slot = userSlots[static_cast<std::size_t>(i)];
+        const QString key = QString("u%1").arg(i + 1, 2, 10, QChar('0'));
+        // A slot is byte 0 the preset number, then the block from its status.
+        const bool stored = slot[1 + kBlockStatusOffset] == kBlockStored;
+        PresetName name {};
+        const std::size_t nameAt = 1 + static_cast<std::size_t>(nameField->blockOffset);
+        std::copy_n(slot.begin() + static_cast<std::ptrdiff_t>(nameAt), name.size(), name.begin());
+        const QString nameText = stored ? PresetNameText(name) : QString();
+        if (json) {
+            QJsonObject entry { { "stored", stored } };
+            if (stored) {
+                entry.insert("preset", slot[0]);
+                entry.insert("name", nameText);
+            }
+            object.insert(key, entry);
+        } else if (stored) {
+            out << key << " = stored  preset " << slot[0] << "  \"" << nameText << "\"\n";
+        } else {
+            out << key << " = empty\n";
+        }
+    }
+    if (json)
+        out << QJsonDocument(object).toJson(QJsonDocument::Indented);
+    return CliExit::Ok;
+}
+
+bool LooksLikeUnitFile(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == "unt")
+        return true;
+    if (suffix == "prs")
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(kUnitMagicSize) == kUnitFileMagic;
+}
+
+int Show(const QStringList& args)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption json("json", "Print one JSON object.");
+    parser.addOption(json);
+    if (auto done = ParseArgs(parser, "show", args, "Preset (.prs) or unit (.unt) file."))
+        return *done;
+    const QString path = parser.positionalArguments().first();
+    if (LooksLikeUnitFile(path)) {
+        const UnitFileResult unit = OpenUnitFile(path);
+        if (!unit.ok) {
+            PrintError(unit.message);
+            return CliExit::File;
+        }
+        return ShowUnit(unit.userSlots, parser.isSet(json));
+    }
+    const auto record = LoadPreset(path);
+    if (!record)
+        return CliExit::File;
+    return ShowPreset(*record, parser.isSet(json));
+}
+
+// Keeps the markers the calculator draws, by block.
+class MarkerList : public PlotCanvas {
+public:
+    struct Marker {
+        double db = 0;
+        MarkerShape shape = MarkerShape::Square;
+        bool hidden = true;
+    };
+    std::array<Marker, kSlotCount> markers {};
+
+    void DrawCurve(const double*, int, int, Rgb, PlotStyle) override { }
+    void DrawMarker(double y, double, Rgb, int block, bool hidden, MarkerShape shape) override
+    {
+        if (block >= 0 && block < kSlotCount)
+            markers[static_cast<std::size_t>(block)] = Marker { y, shape, hidden };
+    }
+};
+
+int Response(const QStringList& args)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption channel(
+        "channel", "mic, music, lr, center, woofer or effect.", "CH");
+    const QCommandLineOption slot("slot", "One response slot (0..22) instead of the total.", "N");
+    const QCommandLineOption markers("markers", "Print the markers instead of the curve.");
+    parser.addOptions({ channel, slot, markers });
+    if (auto done = ParseArgs(parser, "response", args, "Preset file (.prs)."))
+        return *done;
+    const int tag = static_cast<int>(kChannelNames.indexOf(parser.value(channel)));
+    if (!parser.isSet(channel) || !HasResponsePlot(tag)) {
+        PrintError("tunsora-cli response: --channel must be one of mic, music, lr, center, "
+                   "woofer, effect");
+        return CliExit::Usage;
+    }
+    bool slotOk = true;
+    const int slotIndex = parser.isSet(slot) ? parser.value(slot).toInt(&slotOk) : kTotalSlot;
+    if (!slotOk || slotIndex < 0 || slotIndex >= kSlotCount) {
+        PrintError("tunsora-cli response: --slot must be 0..22");
+        return CliExit::Usage;
+    }
+    const auto record = LoadPreset(parser.positionalArguments().first());
+    if (!record)
+        return CliExit::File;
+
+    MarkerList canvas;
+    Plot plot(&canvas);
+    RefreshChannelPlot(plot, tag, *record);
+
+    QTextStream out(stdout);
+    out.setRealNumberNotation(QTextStream::SmartNotation);
+    out.setRealNumberPrecision(10);
+    if (parser.isSet(markers)) {
+        out << "slot,frequency_hz,db,shape\n";
+        for (int i = 0; i < kSlotCount; ++i) {
+            const auto& m = canvas.markers[static_cast<std::size_t>(i)];
+            if (m.hidden)
+                continue;
+            out << i << ',' << plot.Slot(i).frequency << ',' << m.db << ','
+                << (m.shape == MarkerShape::Circle ? "circle" : "square") << '\n';
+        }
+        return CliExit::Ok;
+    }
+    const auto& curve = plot.Slot(slotIndex).response;
+    out << "index,frequency_hz,db\n";
+    for (int i = 0; i < kGridPoints; ++i)
+        out << i << ',' << GridFrequency(i) << ',' << curve[static_cast<std::size_t>(i)] << '\n';
+    return CliExit::Ok;
+}
+
+} // namespace
+
+bool IsFileCommand(const QString& name)
+{
+    return name == "new" || name == "show" || name == "response";
+}
+
+int RunFileCommand(const QString& name, const QStringList& args)
+{
+    if (name == "new")
+        return New(args);
+    if (name == "show")
+        return Show(args);
+    return Response(args);
+}
