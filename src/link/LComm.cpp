@@ -1,0 +1,494 @@
+#include "link/LComm.h"
+
+#include "link/Doorbell.h"
+
+#include <QEventLoop>
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <deque>
+#include <future>
+#include <utility>
+
+struct LComm::Message {
+    LinkMessage type = MsgLinkError;
+    ByteVector bytes;
+    std::uint32_t elapsedMs = 0;
+    LinkError error = LinkError::Timeout;
+    std::uint8_t value = 0; // the error detail or the single byte
+    std::shared_ptr<HandOffState> handOff;
+};
+
+// Carries what the worker reports over to the owner's thread, in the order it was sent.
+class LinkMailbox {
+public:
+    explicit LinkMailbox(LComm& link)
+        : link(link)
+        , notifier(bell.ReadFd(), QSocketNotifier::Read)
+        , alive(std::make_shared<bool>())
+    {
+        notifier.setEnabled(bell.IsValid());
+        QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [this] { Deliver(); });
+    }
+
+    bool IsValid() const { return bell.IsValid(); }
+
+    void Post(LComm::Message message)
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            messages.push_back(std::move(message));
+        }
+        bell.Ring();
+    }
+
+private:
+    // One message at a time, so a handler that runs a nested event loop (a message box)
+    // sees the later messages in order instead of stranding them.
+    void Deliver()
+    {
+        bell.Drain();
+        // A handler may delete the link, and this mailbox with it.
+        const std::weak_ptr<bool> stillHere = alive;
+        for (;;) {
+            LComm::Message message;
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                if (messages.empty())
+                    return;
+                message = std::move(messages.front());
+                messages.pop_front();
+            }
+            link.Dispatch(message);
+            if (stillHere.expired())
+                return;
+        }
+    }
+
+    LComm& link;
+    Doorbell bell;
+    QSocketNotifier notifier;
+    std::mutex lock;
+    std::deque<LComm::Message> messages;
+    std::shared_ptr<bool> alive;
+};
+
+namespace {
+struct PortSettings {
+    qint32 baudRate;
+    QSerialPort::DataBits byteSize;
+    QSerialPort::Parity parity;
+    QSerialPort::StopBits stopBits;
+};
+} // namespace
+
+// Lives on the worker thread; every QSerialPort call happens here.
+class LComm::Worker {
+public:
+    explicit Worker(LComm& link)
+        : link(link)
+    {
+    }
+
+    bool IsValid() const { return bell.IsValid(); }
+    void Wake() { bell.Ring(); }
+
+    void Run(const QString& portName, const PortSettings& settings, std::promise<bool>& opened)
+    {
+        QSerialPort serial;
+        serial.setPortName(portName);
+        if (!serial.open(QIODevice::ReadWrite) || !Configure(serial, settings)) {
+            serial.close();
+            opened.set_value(false);
+            return;
+        }
+        serial.clear(QSerialPort::AllDirections);
+
+        QEventLoop events;
+        QTimer answerTimer;
+        QSocketNotifier wake(bell.ReadFd(), QSocketNotifier::Read);
+        answerTimer.setSingleShot(true);
+        answerTimer.setTimerType(Qt::PreciseTimer);
+        port = &serial;
+        timer = &answerTimer;
+        loop = &events;
+        QObject::connect(&serial, &QSerialPort::readyRead, &serial, [this] { OnReadyRead(); });
+        QObject::connect(&serial, &QSerialPort::errorOccurred, &serial,
+            [this](QSerialPort::SerialPortError error) { OnPortError(error); });
+        QObject::connect(
+            &answerTimer, &QTimer::timeout, &answerTimer, [this] { OnAnswerTimeout(); });
+        QObject::connect(&wake, &QSocketNotifier::activated, &wake, [this] { OnWake(); });
+
+        link.open = true;
+        opened.set_value(true);
+        RestartAnswerTimer();
+        events.exec();
+
+        // A frame handed over just before Close still goes out (the goodbye to the unit).
+        if (!failed && link.sendRequested.exchange(false))
+            WriteFrame(TakeNewFrame());
+        QObject::disconnect(&serial, nullptr, nullptr, nullptr);
+        serial.close();
+        port = nullptr;
+        timer = nullptr;
+        loop = nullptr;
+        link.open = false;
+    }
+
+private:
+    static bool Configure(QSerialPort& serial, const PortSettings& settings)
+    {
+        return serial.setBaudRate(settings.baudRate) && serial.setDataBits(settings.byteSize)
+            && serial.setParity(settings.parity) && serial.setStopBits(settings.stopBits)
+            && serial.setFlowControl(QSerialPort::NoFlowControl);
+    }
+
+    void OnWake()
+    {
+        bell.Drain();
+        if (link.sendRequested.exchange(false)) {
+            resendCount = 0;
+            idleCount = 0;
+            WriteFrame(TakeNewFrame());
+            RestartAnswerTimer();
+        }
+        if (link.stopRequested)
+            loop->quit();
+    }
+
+    void OnReadyRead()
+    {
+        char chunk[256];
+        while (!failed && !link.stopRequested) {
+            const qint64 count = port->read(chunk, sizeof chunk);
+            if (count <= 0)
+                break;
+            for (qint64 i = 0; i < count && !link.stopRequested; ++i)
+                link.OnByte(static_cast<std::uint8_t>(chunk[i]));
+        }
+        RestartAnswerTimer();
+    }
+
+    void OnAnswerTimeout()
+    {
+        ByteVector again;
+        bool report = false;
+        std::uint8_t detail = 0;
+        {
+            std::lock_guard<std::mutex> hold(link.portLock);
+            if (!link.awaiting || !link.written) {
+                // Nothing waits for an answer yet, so there is nothing to count.
+            } else if (resendCount < link.resendLimit) {
+                idleCount = 0;
+                if (link.resendable)
+                    again = link.transmit;
+                ++resendCount;
+            } else if (idleCount > 3) {
+                resendCount = 0;
+                link.resendable = false;
+                link.awaiting = false;
+                report = true;
+                detail = link.TransmitByteLocked(3);
+            } else {
+                ++idleCount;
+            }
+        }
+        WriteFrame(again);
+        if (report)
+            link.OnError(LinkError::Timeout, detail);
+        RestartAnswerTimer();
+    }
+
+    void OnPortError(QSerialPort::SerialPortError error)
+    {
+        if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || failed)
+            return;
+        // A pulled adapter leaves the port open and raises errors without end: stop at the
+        // first and let the owner know once.
+        failed = true;
+        std::uint8_t detail;
+        {
+            std::lock_guard<std::mutex> hold(link.portLock);
+            detail = link.TransmitByteLocked(2);
+        }
+        link.OnError(LinkError::PortFailed, detail);
+        loop->quit();
+    }
+
+    // From here on the new frame's time-outs count.
+    ByteVector TakeNewFrame()
+    {
+        std::lock_guard<std::mutex> hold(link.portLock);
+        link.written = true;
+        return link.transmit;
+    }
+
+    // Writes a copy taken under the port lock, so a frame is never sent half replaced.
+    void WriteFrame(const ByteVector& frame)
+    {
+        if (frame.empty() || failed)
+            return;
+        port->write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
+        port->flush();
+    }
+
+    void RestartAnswerTimer()
+    {
+        if (failed)
+            return;
+        const std::uint32_t ms = std::clamp<std::uint32_t>(link.answerTimeoutMs, 1, INT_MAX);
+        timer->start(static_cast<int>(ms));
+    }
+
+    LComm& link;
+    Doorbell bell;
+    QSerialPort* port = nullptr;
+    QTimer* timer = nullptr;
+    QEventLoop* loop = nullptr;
+    std::uint32_t resendCount = 0;
+    std::uint32_t idleCount = 0;
+    bool failed = false;
+};
+
+LComm::LComm(LinkReceiver* owner)
+    : owner(owner)
+    , ownerThread(std::this_thread::get_id())
+    , mailbox(std::make_unique<LinkMailbox>(*this))
+{
+}
+
+LComm::~LComm()
+{
+    StopWorker();
+}
+
+bool LComm::Open(const QString& portName, qint32 baud, QSerialPort::DataBits byteSize,
+    QSerialPort::Parity parity, QSerialPort::StopBits stopBits)
+{
+    Q_ASSERT_X(baud >= 1200 && baud <= 128000, "LComm", "baud_rate >= 1200 && baud_rate <=128000");
+    if (baud < 1200 || baud > 128000 || portName.isEmpty() || open || !mailbox->IsValid())
+        return false;
+    StopWorker(); // a worker that ended on its own is joined here
+
+    stopRequested = false;
+    sendRequested = false;
+    {
+        std::lock_guard<std::mutex> hold(portLock);
+        transmit.clear();
+        resendable = false;
+        awaiting = false;
+        written = false;
+    }
+    baudRate = baud;
+    worker = std::make_unique<Worker>(*this);
+    if (!worker->IsValid()) {
+        worker.reset();
+        return false;
+    }
+
+    std::promise<bool> opened;
+    std::future<bool> result = opened.get_future();
+    const PortSettings settings { baud, byteSize, parity, stopBits };
+    {
+        std::lock_guard<std::mutex> hold(finishLock);
+        finished = false;
+    }
+    // A QThread, because Qt's socket notifiers (and so QSerialPort) refuse other threads.
+    thread.reset(QThread::create([this, portName, settings, &opened] {
+        worker->Run(portName, settings, opened);
+        std::lock_guard<std::mutex> hold(finishLock);
+        finished = true;
+        finishChanged.notify_all();
+    }));
+    thread->start();
+    if (!thread->isRunning() && !thread->isFinished()) {
+        thread.reset();
+        worker.reset();
+        return false;
+    }
+    if (!result.get()) {
+        thread->wait();
+        thread.reset();
+        worker.reset();
+        return false;
+    }
+    return true;
+}
+
+void LComm::Close()
+{
+    StopWorker();
+}
+
+void LComm::StopWorker()
+{
+    if (!thread)
+        return;
+    stopRequested = true;
+    worker->Wake();
+    CancelHandOff();
+    bool stopped;
+    {
+        std::unique_lock<std::mutex> wait(finishLock);
+        stopped = finishChanged.wait_for(
+            wait, std::chrono::milliseconds(kCloseWaitMs), [this] { return finished; });
+    }
+    if (!stopped)
+        OnError(LinkError::CloseTimeout, 0);
+    // The worker cannot be abandoned while it still uses this object: wait it out.
+    thread->wait();
+    thread.reset();
+    worker.reset();
+    open = false;
+}
+
+void LComm::WriteBytes(const std::uint8_t* bytes, std::size_t length)
+{
+    if (bytes == nullptr && length != 0)
+        return;
+    LComm::WriteBuffer(ByteVector(bytes, bytes + length));
+}
+
+void LComm::WriteBuffer(const ByteVector& bytes)
+{
+    if (!open || bytes.size() > kTransmitCapacity)
+        return;
+    {
+        std::lock_guard<std::mutex> hold(portLock);
+        transmit = bytes;
+        ++generation;
+        resendable = !bytes.empty();
+        awaiting = !bytes.empty();
+        written = false;
+    }
+    sendRequested = true;
+    worker->Wake();
+}
+
+void LComm::OnByte(std::uint8_t byte)
+{
+    Message message;
+    message.type = MsgLinkByte;
+    message.value = byte;
+    mailbox->Post(std::move(message));
+}
+
+void LComm::OnError(LinkError code, std::uint8_t detail)
+{
+    Message message;
+    message.type = MsgLinkError;
+    message.error = code;
+    message.value = detail;
+    mailbox->Post(std::move(message));
+}
+
+void LComm::SetTimeout(std::uint32_t ms)
+{
+    answerTimeoutMs = ms;
+}
+
+void LComm::SetResendLimit(std::uint32_t count)
+{
+    resendLimit = count;
+}
+
+bool LComm::HandOff(LinkMessage type, const ByteVector& bytes, std::uint32_t elapsedMs)
+{
+    Message message;
+    message.type = type;
+    message.bytes = bytes;
+    message.elapsedMs = elapsedMs;
+    message.handOff = std::make_shared<HandOffState>();
+    const std::shared_ptr<HandOffState> state = message.handOff;
+
+    if (std::this_thread::get_id() == ownerThread) {
+        // Already on the owner's thread: a plain call, like a message sent to oneself.
+        Dispatch(message);
+        return true;
+    }
+    {
+        std::lock_guard<std::mutex> hold(handOffLock);
+        if (stopRequested)
+            return false;
+        handOff = state;
+    }
+    mailbox->Post(std::move(message));
+    bool done;
+    {
+        std::unique_lock<std::mutex> wait(state->lock);
+        state->changed.wait(wait, [&state] { return state->state != HandOffState::Waiting; });
+        done = state->state == HandOffState::Done;
+    }
+    std::lock_guard<std::mutex> hold(handOffLock);
+    handOff.reset();
+    return done;
+}
+
+void LComm::CancelHandOff()
+{
+    std::lock_guard<std::mutex> hold(handOffLock);
+    if (!handOff)
+        return;
+    std::lock_guard<std::mutex> holdState(handOff->lock);
+    handOff->state = HandOffState::Cancelled;
+    handOff->changed.notify_all();
+}
+
+void LComm::Dispatch(const Message& message)
+{
+    switch (message.type) {
+    case MsgLinkError:
+        if (owner != nullptr)
+            owner->OnLinkError(message.error, message.value);
+        return;
+    case MsgLinkByte:
+        if (owner != nullptr)
+            owner->OnLinkByte(message.value);
+        return;
+    case MsgLinkFrame:
+    case MsgLinkRaw: break;
+    }
+
+    // Held here as well: the handler may close or even delete this link.
+    const std::shared_ptr<HandOffState> state = message.handOff;
+    {
+        std::lock_guard<std::mutex> hold(state->lock);
+        if (state->state == HandOffState::Cancelled)
+            return; // the link was closed while this frame waited: nobody expects it now
+    }
+    if (owner != nullptr) {
+        if (message.type == MsgLinkFrame)
+            owner->OnLinkFrame(ParseFrame(message.bytes), message.bytes, message.elapsedMs);
+        else
+            owner->OnLinkRaw(message.bytes, message.elapsedMs);
+    }
+    std::lock_guard<std::mutex> hold(state->lock);
+    if (state->state == HandOffState::Waiting)
+        state->state = HandOffState::Done;
+    state->changed.notify_all();
+}
+
+std::uint64_t LComm::TransmitGeneration() const
+{
+    std::lock_guard<std::mutex> hold(portLock);
+    return generation;
+}
+
+void LComm::MarkAnswered(std::uint64_t answered)
+{
+    std::lock_guard<std::mutex> hold(portLock);
+    if (generation != answered)
+        return; // a newer frame went out meanwhile; it still waits for its own answer
+    resendable = false;
+    awaiting = false;
+}
+
+std::uint8_t LComm::TransmitByteLocked(std::size_t index) const
+{
+    return index < transmit.size() ? transmit[index] : 0;
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "link/Bytes.h"
+#include "link/LCmd.h"
+
+#include <QEvent>
+#include <QSerialPort>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// Message numbers the link hands to its owner; they sit in Qt's user event range.
+enum LinkMessage : int {
+    MsgLinkByte = 1359,
+    MsgLinkFrame = 1360,
+    MsgLinkError = 1361,
+    MsgLinkRaw = 1362,
+};
+static_assert(MsgLinkByte >= static_cast<int>(QEvent::User)
+    && MsgLinkRaw <= static_cast<int>(QEvent::MaxUser));
+
+// Why a link reports trouble; the numbers are the ones the session switches on.
+enum class LinkError : std::uint8_t {
+    Timeout = 0, // no answer after the re-sends and idle time-outs
+    PortFailed = 1, // the port itself failed (unplugged, hung up); the worker ends
+    ReadPending = 2, // kept for the numbering; Qt reads never stay pending
+    ReadFailed = 3, // kept for the numbering; a failed read ends the worker as PortFailed
+    CloseTimeout = 5, // the worker did not stop within 5000 ms of Close
+    WaitFailed = 6, // kept for the numbering; the event loop has no failing wait
+};
+
+// Who hears from a link. Every call arrives on the thread that created the link.
+class LinkReceiver {
+public:
+    virtual ~LinkReceiver() = default;
+    // A complete frame; the worker waits until this returns, so a Send made here is
+    // queued behind the frame in flight. Close is safe here; delete the link only later.
+    virtual void OnLinkFrame(const LCmd& frame, const ByteVector& bytes, std::uint32_t elapsedMs)
+        = 0;
+    // Posted; the worker does not wait for it.
+    virtual void OnLinkError(LinkError code, std::uint8_t detail) = 0;
+    // A single received byte, from a plain LComm only.
+    virtual void OnLinkByte(std::uint8_t) { }
+    // Received bytes at a baud rate other than 9600; handled like a frame.
+    virtual void OnLinkRaw(const ByteVector&, std::uint32_t) { }
+};
+
+class LinkMailbox;
+
+// One serial port and the worker thread that owns its QSerialPort: writes the frame it
+// is handed, re-sends it when no answer comes in time and reports what arrives.
+// Open, Close, the writes and the setters are called on the owner's thread.
+class LComm {
+public:
+    static constexpr std::size_t kTransmitCapacity = 1024;
+    static constexpr std::uint32_t kDefaultTimeoutMs = 800;
+    static constexpr std::uint32_t kDefaultResendLimit = 2;
+    static constexpr int kCloseWaitMs = 5000;
+
+    explicit LComm(LinkReceiver* owner);
+    LComm(const LComm&) = delete;
+    LComm& operator=(const LComm&) = delete;
+    virtual ~LComm();
+
+    // portName is a device path (/dev/ttyUSB0, a pseudo-terminal) or a name under /dev.
+    // False when already open or the port cannot be opened and configured.
+    virtual bool Open(const QString& portName, qint32 baudRate = 9600,
+        QSerialPort::DataBits byteSize = QSerialPort::Data8,
+        QSerialPort::Parity parity = QSerialPort::NoParity,
+        QSerialPort::StopBits stopBits = QSerialPort::OneStop);
+    virtual void Close();
+    virtual void WriteBytes(const std::uint8_t* bytes, std::size_t length);
+    virtual void WriteBuffer(const ByteVector& bytes);
+    // Worker thread: one received byte.
+    virtual void OnByte(std::uint8_t byte);
+    // Posts MsgLinkError to the owner.
+    virtual void OnError(LinkError code, std::uint8_t detail);
+    virtual void SetTimeout(std::uint32_t ms);
+    void SetResendLimit(std::uint32_t count);
+
+    bool IsOpen() const { return open.load(); }
+
+protected:
+    qint32 BaudRate() const { return baudRate; }
+    // Worker thread: hands bytes to the owner and waits until it has dealt with them.
+    // False when Close cut the wait short (or came first); the bytes were then not seen.
+    bool HandOff(LinkMessage message, const ByteVector& bytes, std::uint32_t elapsedMs);
+    // Counts every frame copied into the transmit buffer.
+    std::uint64_t TransmitGeneration() const;
+    // The frame of that generation got its answer: no more re-sends or time-outs for it.
+    void MarkAnswered(std::uint64_t generation);
+
+private:
+    class Worker;
+    friend class Worker;
+    friend class LinkMailbox;
+
+    struct HandOffState {
+        std::mutex lock;
+        std::condition_variable changed;
+        enum { Waiting, Done, Cancelled } state = Waiting;
+    };
+    struct Message;
+
+    void StopWorker();
+    void Dispatch(const Message& message);
+    void CancelHandOff();
+    std::uint8_t TransmitByteLocked(std::size_t index) const;
+
+    LinkReceiver* const owner;
+    const std::thread::id ownerThread;
+    std::unique_ptr<LinkMailbox> mailbox;
+
+    std::unique_ptr<Worker> worker;
+    std::unique_ptr<QThread> thread;
+    std::mutex finishLock;
+    std::condition_variable finishChanged;
+    bool finished = true;
+
+    std::atomic<bool> open { false };
+    std::atomic<bool> stopRequested { false };
+    std::atomic<bool> sendRequested { false };
+    std::atomic<std::uint32_t> answerTimeoutMs { kDefaultTimeoutMs };
+    std::atomic<std::uint32_t> resendLimit { kDefaultResendLimit };
+    qint32 baudRate = 9600;
+
+    // The port lock: the transmit buffer and what the worker needs to re-send it.
+    mutable std::mutex portLock;
+    ByteVector transmit;
+    std::uint64_t generation = 0;
+    bool resendable = false; // a frame is there to be written again
+    bool awaiting = false; // the frame in the buffer still waits for its answer
+    bool written = false; // the worker has sent it at least once
+
+    std::mutex handOffLock;
+    std::shared_ptr<HandOffState> handOff;
+};

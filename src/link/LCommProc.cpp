@@ -1,0 +1,193 @@
+#include "link/LCommProc.h"
+
+#include "link/LCmd.h"
+
+#include <QObject>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace {
+constexpr qint32 kFramedBaud = 9600;
+constexpr qint32 kBytewiseBaud = 115200;
+constexpr std::size_t kLengthOffset = 4;
+} // namespace
+
+LCommProc::LCommProc(LinkReceiver* owner)
+    : LComm(owner)
+    , sentAt(std::chrono::steady_clock::now())
+{
+}
+
+LCommProc::~LCommProc()
+{
+    LCommProc::Close();
+}
+
+bool LCommProc::Open(const QString& portName, qint32 baudRate, QSerialPort::DataBits byteSize,
+    QSerialPort::Parity parity, QSerialPort::StopBits stopBits)
+{
+    if (IsOpen())
+        return false;
+    {
+        std::lock_guard<std::mutex> hold(queueLock);
+        busy = false;
+        queue.clear();
+        replaceSlot.reset();
+    }
+    receive.clear();
+    pollTimer = std::make_unique<QTimer>();
+    pollTimer->setInterval(static_cast<int>(pollInterval));
+    QObject::connect(pollTimer.get(), &QTimer::timeout, pollTimer.get(), [this] { IdlePoll(); });
+    pollTimer->start();
+    if (LComm::Open(portName, baudRate, byteSize, parity, stopBits))
+        return true;
+    pollTimer.reset();
+    return false;
+}
+
+void LCommProc::Close()
+{
+    if (pollTimer)
+        pollTimer->stop();
+    {
+        std::lock_guard<std::mutex> hold(queueLock);
+        queue.clear();
+        replaceSlot.reset();
+    }
+    LComm::Close();
+    pollTimer.reset();
+}
+
+void LCommProc::WriteBytes(const std::uint8_t* bytes, std::size_t length)
+{
+    if (bytes == nullptr && length != 0)
+        return;
+    Send(ByteVector(bytes, bytes + length), false);
+}
+
+void LCommProc::WriteBuffer(const ByteVector& bytes)
+{
+    Send(bytes, false);
+}
+
+void LCommProc::Send(const ByteVector& frame, bool append)
+{
+    if (!IsOpen() || frame.empty() || frame.size() > kTransmitCapacity)
+        return;
+    {
+        std::lock_guard<std::mutex> hold(queueLock);
+        if (busy) {
+            if (append) {
+                queue.push_back(frame);
+            } else if (replaceSlot) {
+                queue[*replaceSlot] = frame;
+            } else {
+                queue.push_back(frame);
+                replaceSlot = queue.size() - 1;
+            }
+            return;
+        }
+        busy = true;
+        sentAt = std::chrono::steady_clock::now();
+    }
+    LComm::WriteBuffer(frame);
+}
+
+void LCommProc::SendNext()
+{
+    WriteNextQueued();
+}
+
+bool LCommProc::WriteNextQueued()
+{
+    ByteVector next;
+    {
+        std::lock_guard<std::mutex> hold(queueLock);
+        if (queue.empty()) {
+            busy = false;
+            return false;
+        }
+        next = std::move(queue.front());
+        queue.pop_front();
+        if (replaceSlot) {
+            if (*replaceSlot == 0)
+                replaceSlot.reset();
+            else
+                --*replaceSlot;
+        }
+        sentAt = std::chrono::steady_clock::now();
+    }
+    LComm::WriteBuffer(next);
+    return true;
+}
+
+void LCommProc::OnByte(std::uint8_t byte)
+{
+    if (BaudRate() == kBytewiseBaud) {
+        receive.assign(1, byte);
+        Deliver();
+        return;
+    }
+    if (receive.empty() && byte != kDLE)
+        return;
+    if (receive.size() == 1 && byte != kSTX)
+        return;
+    receive.push_back(byte);
+    // Framed by the length byte alone; the trailer is the owner's to judge.
+    if (receive.size() > kLengthOffset
+        && receive.size() == std::size_t { receive[kLengthOffset] } + kFrameOverhead)
+        Deliver();
+}
+
+void LCommProc::Deliver()
+{
+    const std::uint32_t elapsed = ElapsedMs();
+    const std::uint64_t inFlight = TransmitGeneration();
+    const bool handled
+        = HandOff(BaudRate() == kFramedBaud ? MsgLinkFrame : MsgLinkRaw, receive, elapsed);
+    receive.clear();
+    if (!handled)
+        return; // closing
+    // The owner may already have written the next frame itself (SendNext, or a Send while
+    // idle); that frame is in flight now and the queue waits for its answer.
+    if (TransmitGeneration() != inFlight)
+        return;
+    if (!WriteNextQueued())
+        MarkAnswered(inFlight);
+}
+
+void LCommProc::IdlePoll()
+{
+    {
+        std::lock_guard<std::mutex> hold(queueLock);
+        if (busy || !queue.empty())
+            return;
+    }
+    if (pollSuspended)
+        return;
+    SetTimeout(kPollTimeoutMs);
+    Send(EncodeFrame(LCmd(pollUnit, kPollCode)), false);
+}
+
+void LCommProc::SetPollInterval(std::uint32_t ms)
+{
+    pollInterval = ms;
+    if (pollTimer)
+        pollTimer->setInterval(static_cast<int>(ms));
+}
+
+std::uint32_t LCommProc::ElapsedMs() const
+{
+    std::chrono::steady_clock::time_point start;
+    {
+        std::lock_guard<std::mutex> hold(queueLock);
+        start = sentAt;
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start)
+                        .count();
+    return static_cast<std::uint32_t>(
+        std::clamp<long long>(ms, 0, std::numeric_limits<std::uint32_t>::max()));
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "link/Bytes.h"
+#include "link/LComm.h"
+
+#include <QSerialPort>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+// The paced command link: one frame in flight, the rest queued, live changes coalesced
+// in one replace slot, answers assembled and handed to the owner, and an idle poll.
+class LCommProc : public LComm {
+public:
+    static constexpr std::uint32_t kPollIntervalMs = 2000;
+    static constexpr std::uint32_t kPollTimeoutMs = 2000;
+    static constexpr std::uint8_t kPollCode = 0x12;
+
+    explicit LCommProc(LinkReceiver* owner);
+    ~LCommProc() override;
+
+    // Starts the idle poll on the calling (owner's) thread as well.
+    bool Open(const QString& portName, qint32 baudRate = 9600,
+        QSerialPort::DataBits byteSize = QSerialPort::Data8,
+        QSerialPort::Parity parity = QSerialPort::NoParity,
+        QSerialPort::StopBits stopBits = QSerialPort::OneStop) override;
+    // Drops whatever is still queued.
+    void Close() override;
+    // Both behave as Send(bytes, false).
+    void WriteBytes(const std::uint8_t* bytes, std::size_t length) override;
+    void WriteBuffer(const ByteVector& bytes) override;
+    // Worker thread: frame assembly.
+    void OnByte(std::uint8_t byte) override;
+
+    // append: joins the back of the queue and is never overwritten. Otherwise the frame
+    // is replaceable: while busy, it takes the one replace slot, overwriting the
+    // replaceable frame already waiting there (which keeps its place).
+    void Send(const ByteVector& frame, bool append);
+    // Writes the oldest queued frame, or ends busy when nothing waits.
+    void SendNext();
+    void SetPollUnit(std::uint8_t id) { pollUnit = id; }
+    void SetPollSuspended(bool suspended) { pollSuspended = suspended; }
+    void SetPollInterval(std::uint32_t ms);
+
+private:
+    bool WriteNextQueued();
+    void Deliver();
+    void IdlePoll();
+    std::uint32_t ElapsedMs() const;
+
+    // The queue lock: the queue, its replace slot, busy and the start of the frame in flight.
+    mutable std::mutex queueLock;
+    bool busy = false;
+    std::deque<ByteVector> queue;
+    std::optional<std::size_t> replaceSlot;
+    std::chrono::steady_clock::time_point sentAt;
+
+    ByteVector receive; // worker thread only
+
+    // Owner's thread only.
+    std::unique_ptr<QTimer> pollTimer;
+    std::uint32_t pollInterval = kPollIntervalMs;
+    std::uint8_t pollUnit = 1;
+    bool pollSuspended = false;
+};

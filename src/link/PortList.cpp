@@ -1,0 +1,64 @@
+#include "link/PortList.h"
+
+#include <QSerialPortInfo>
+#include <QString>
+#include <QStringView>
+
+#include <algorithm>
+
+namespace {
+
+// The digits the name ends in, without leading zeros; empty when it has none.
+QStringView TrailingNumber(const QString& name, bool& hasNumber)
+{
+    qsizetype start = name.size();
+    while (start > 0 && name.at(start - 1).isDigit())
+        --start;
+    hasNumber = start < name.size();
+    QStringView digits = QStringView(name).mid(start);
+    while (digits.size() > 1 && digits.front() == u'0')
+        digits = digits.mid(1);
+    return digits;
+}
+
+// Compared as digit strings, so no name is too long a number.
+bool ScansBefore(const QString& a, const QString& b)
+{
+    bool aNumbered = false;
+    bool bNumbered = false;
+    const QStringView aDigits = TrailingNumber(a, aNumbered);
+    const QStringView bDigits = TrailingNumber(b, bNumbered);
+    if (aNumbered != bNumbered)
+        return aNumbered;
+    if (aDigits.size() != bDigits.size())
+        return aDigits.size() < bDigits.size();
+    if (const int c = aDigits.compare(bDigits); c != 0)
+        return c < 0;
+    return a < b;
+}
+
+QString DevicePath(const QString& name)
+{
+    return name.contains(u'/') ? name : QStringLiteral("/dev/") + name;
+}
+
+} // namespace
+
+QStringList OrderPortNames(QStringList names)
+{
+    std::stable_sort(names.begin(), names.end(), ScansBefore);
+    return names;
+}
+
+QStringList ListPorts(const QStringList& named)
+{
+    QStringList ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        ports.append(info.systemLocation());
+    for (const QString& name : named) {
+        if (!name.isEmpty())
+            ports.append(DevicePath(name));
+    }
+    ports.removeDuplicates();
+    return OrderPortNames(ports);
+}

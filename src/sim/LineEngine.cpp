@@ -1,0 +1,86 @@
+#include "sim/LineEngine.h"
+
+#include <algorithm>
+
+LineEngine::LineEngine(FrameHandler handler, bool wireSpeed)
+    : handler_(std::move(handler))
+    , wireSpeed_(wireSpeed)
+{
+}
+
+void LineEngine::TakeIn(const std::uint8_t* data, std::size_t count, std::int64_t now)
+{
+    lastByte_ = now;
+    if (!wireSpeed_) {
+        Accept(reader_.Feed(data, count), now);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t due = pacer_.ReceiveByte(now);
+        Accept(reader_.Feed(data + i, 1), due);
+    }
+}
+
+void LineEngine::Accept(std::vector<ByteVector> frames, std::int64_t due)
+{
+    for (ByteVector& frame : frames) {
+        if (wireSpeed_)
+            incoming_.emplace_back(due, std::move(frame));
+        else
+            Answer(frame, due);
+    }
+}
+
+void LineEngine::Answer(const ByteVector& frame, std::int64_t now)
+{
+    const ByteVector answer = handler_(frame);
+    if (wireSpeed_)
+        pacer_.Transmit(now, answer);
+    else
+        out_.insert(out_.end(), answer.begin(), answer.end());
+}
+
+void LineEngine::Tick(std::int64_t now)
+{
+    if (reader_.HasPartialFrame() && now - lastByte_ >= kFrameGapNs) {
+        lastByte_ = now;
+        Accept(reader_.Expire(), now);
+    }
+    while (!incoming_.empty() && incoming_.front().first <= now) {
+        const ByteVector frame = std::move(incoming_.front().second);
+        incoming_.pop_front();
+        Answer(frame, now);
+    }
+    const ByteVector due = pacer_.TakeDue(now);
+    out_.insert(out_.end(), due.begin(), due.end());
+}
+
+ByteVector LineEngine::TakeOutput()
+{
+    ByteVector out;
+    out.swap(out_);
+    return out;
+}
+
+std::int64_t LineEngine::NextWake() const
+{
+    std::int64_t next = -1;
+    const auto consider = [&next](std::int64_t t) {
+        if (t >= 0 && (next < 0 || t < next))
+            next = t;
+    };
+    if (reader_.HasPartialFrame())
+        consider(lastByte_ + kFrameGapNs);
+    if (!incoming_.empty())
+        consider(incoming_.front().first);
+    consider(pacer_.NextDue());
+    return next;
+}
+
+void LineEngine::Reset()
+{
+    reader_.Reset();
+    pacer_.Reset();
+    incoming_.clear();
+    out_.clear();
+}

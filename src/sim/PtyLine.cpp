@@ -1,0 +1,140 @@
+#include "sim/PtyLine.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+// How often a pseudo-terminal without a client is checked for a new one.
+constexpr int kHangupPollMs = 10;
+
+std::int64_t Now()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Until a client opens the slave, the master reports a hang-up.
+bool SlaveClosed(int fd)
+{
+    pollfd p { fd, POLLIN, 0 };
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLHUP) != 0;
+}
+
+int TimeoutMs(std::int64_t wake, std::int64_t now)
+{
+    if (wake < 0)
+        return -1;
+    const std::int64_t waitNs = wake > now ? wake - now : 0;
+    // Round up: waking early would only mean another round.
+    return static_cast<int>((waitNs + 999'999) / 1'000'000);
+}
+
+} // namespace
+
+PtyLine::PtyLine(int masterFd, LineEngine::FrameHandler handler, bool wireSpeed)
+    : fd_(masterFd)
+    , engine_(std::move(handler), wireSpeed)
+{
+}
+
+PtyLine::~PtyLine()
+{
+    Stop();
+}
+
+bool PtyLine::Start(QString* error)
+{
+    if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        if (error != nullptr)
+            *error = QStringLiteral("pipe: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    thread_ = std::thread([this] { Run(); });
+    return true;
+}
+
+void PtyLine::Stop()
+{
+    if (thread_.joinable()) {
+        stop_ = true;
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
+        thread_.join();
+    }
+    for (int& fd : wake_) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+}
+
+void PtyLine::Run()
+{
+    bool hungUp = SlaveClosed(fd_);
+    while (!stop_) {
+        int timeout = TimeoutMs(engine_.NextWake(), Now());
+        if (hungUp && (timeout < 0 || timeout > kHangupPollMs))
+            timeout = kHangupPollMs;
+        const short events = static_cast<short>(POLLIN | (pending_.empty() ? 0 : POLLOUT));
+        pollfd fds[2] = { { hungUp ? -1 : fd_, events, 0 }, { wake_[0], POLLIN, 0 } };
+        if (::poll(fds, 2, timeout) < 0 && errno != EINTR)
+            return;
+        if (stop_)
+            return;
+        const std::int64_t now = Now();
+        if (hungUp) {
+            hungUp = SlaveClosed(fd_);
+            if (hungUp)
+                continue;
+        }
+        bool open = (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0 || ReadAll(now);
+        if (open) {
+            engine_.Tick(now);
+            const ByteVector out = engine_.TakeOutput();
+            pending_.insert(pending_.end(), out.begin(), out.end());
+            open = WritePending();
+        }
+        if (!open) {
+            engine_.Reset();
+            pending_.clear();
+            hungUp = true;
+        }
+    }
+}
+
+bool PtyLine::ReadAll(std::int64_t now)
+{
+    std::uint8_t buffer[512];
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        if (n > 0) {
+            engine_.TakeIn(buffer, static_cast<std::size_t>(n), now);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        // EIO (or end of file) means the last client closed the slave.
+        return n < 0 && errno == EAGAIN;
+    }
+}
+
+bool PtyLine::WritePending()
+{
+    while (!pending_.empty()) {
+        const ssize_t n = ::write(fd_, pending_.data(), pending_.size());
+        if (n > 0) {
+            pending_.erase(pending_.begin(), pending_.begin() + n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 && errno == EAGAIN;
+    }
+    return true;
+}

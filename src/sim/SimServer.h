@@ -1,0 +1,111 @@
+#pragma once
+
+// The simulator as a running unit on a port: a pseudo-terminal whose slave
+// the editor opens like a serial port, or a real serial port. Used by
+// tunsora-sim, by the editor's demo mode and by tests. A pseudo-terminal is
+// served on a thread of the server's own and needs no Qt event loop; a serial
+// port is served by the event loop of the thread that calls Start.
+//
+//     SimServer server(options);
+//     if (!server.Start(&error)) ...
+//     QString port = server.SlavePath();
+//     ... server.ReceivedCommands() ...
+
+#include "link/Bytes.h"
+#include "link/LCmd.h"
+#include "sim/Simulator.h"
+#include "unit/DeviceBlock.h"
+
+#include <QFile>
+#include <QString>
+#include <QTime>
+
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class FaultInjector;
+class PseudoTerminal;
+class PtyLine;
+class SerialLine;
+
+struct SimOptions {
+    SimSettings device;
+    // Serve this serial device at 9600 8N1; empty: a new pseudo-terminal.
+    QString port;
+    // Pseudo-terminal only: a symlink to the slave, removed again by Stop.
+    QString linkPath;
+    // Take frames in and send answers at the pace of a 9600-baud line.
+    bool wireSpeed = false;
+    // Lose an answer, or change one of its bytes, with these probabilities
+    // (drawn from device.seed).
+    double dropProbability = 0.0;
+    double corruptProbability = 0.0;
+    // One line per received frame; empty: no log file.
+    QString logPath;
+    // User presets to hold from the start (lines of a unit file).
+    std::vector<UserSlot> preload;
+};
+
+// One frame as it came off the wire.
+struct ReceivedFrame {
+    QTime time;
+    LCmd command; // unitId is the addressed unit
+    ByteVector bytes;
+};
+
+class SimServer {
+public:
+    explicit SimServer(SimOptions options = {});
+    ~SimServer();
+    SimServer(const SimServer&) = delete;
+    SimServer& operator=(const SimServer&) = delete;
+
+    bool Start(QString* error = nullptr);
+    // Stops serving and removes the symlink; also done by the destructor.
+    void Stop();
+    bool IsRunning() const { return ptyLine_ != nullptr || serialLine_ != nullptr; }
+
+    // The path a client opens: the pseudo-terminal's slave or the serial device.
+    QString SlavePath() const { return path_; }
+
+    // Every well-formed frame received so far, also those for other units.
+    std::vector<ReceivedFrame> ReceivedFrames() const;
+    std::vector<LCmd> ReceivedCommands() const;
+    std::size_t ReceivedCount() const;
+    // Waits until at least count frames have come in; false on time-out.
+    bool WaitForReceived(std::size_t count, int timeoutMs) const;
+    void ClearReceived();
+
+    // Runs action with the unit's state held still (from any thread).
+    void WithDevice(const std::function<void(Simulator&)>& action);
+    std::size_t DroppedAnswers() const;
+    std::size_t CorruptedAnswers() const;
+
+private:
+    ByteVector OnFrame(const ByteVector& frame);
+    bool OpenPty(QString* error);
+    bool OpenSerial(QString* error);
+    bool MakeLink(QString* error);
+    void RemoveLink();
+
+    SimOptions options_;
+    QString path_;
+
+    mutable std::mutex deviceMutex_;
+    Simulator device_;
+    std::unique_ptr<FaultInjector> faults_;
+
+    mutable std::mutex logMutex_;
+    mutable std::condition_variable logChanged_;
+    std::vector<ReceivedFrame> received_;
+    QFile logFile_;
+
+    std::unique_ptr<PseudoTerminal> pty_;
+    std::unique_ptr<PtyLine> ptyLine_;
+    std::unique_ptr<SerialLine> serialLine_;
+    bool linkMade_ = false;
+};
