@@ -1,0 +1,35 @@
+#include "editor/LMyEdit.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+LMyEdit::LMyEdit(QWidget* parent)
+    : QLineEdit(parent)
+{
+}
+
+void LMyEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit EnterKey();
+        event->accept();
+        return;
+    }
+    const QString typed = event->text();
+    const bool inserts = !typed.isEmpty() && typed.at(0).isPrint()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (inserts && maxTyped > 0
+        && text().size() - selectedText().size() + typed.size() > maxTyped) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void LMyEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // Switching to another window or opening a menu is not leaving the box.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        emit Exit();
+}

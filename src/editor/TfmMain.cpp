@@ -1,0 +1,495 @@
+#include "editor/TfmMain.h"
+
+#include "editor/Captions.h"
+#include "editor/LMyLedRectangle.h"
+#include "editor/LMyTrackBar.h"
+#include "editor/LMyUpDown.h"
+#include "editor/StringTable.h"
+#include "protocol/Commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char kOffLinePanelText[] = "No unit connected";
+
+} // namespace
+
+QString LinkStateText(LinkState state)
+{
+    switch (state) {
+    case LinkState::OnLine: return QStringLiteral("OnLine");
+    case LinkState::Wait: return QStringLiteral("Wait");
+    case LinkState::OffLine: break;
+    }
+    return QStringLiteral("OffLine");
+}
+
+QString ChannelPart(int tag)
+{
+    if (tag == 0 || tag == 1)
+        return QStringLiteral("In") + QChar(QLatin1Char('A').unicode() + tag);
+    return QStringLiteral("Out") + QString::number(tag - 1);
+}
+
+ChannelIndex ChannelOfTag(int tag)
+{
+    if (tag < 2)
+        return { 0, static_cast<std::uint8_t>(tag) };
+    return { 1, static_cast<std::uint8_t>(tag - 2) };
+}
+
+int TagOf(const QObject* control)
+{
+    return control->property("Tag").toInt();
+}
+
+TfmMain::TfmMain(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("fmMain"));
+    setWindowTitle(QLatin1String(kMainWindowTitle));
+    ownUnit = std::make_unique<LUnitControl>();
+    unit = ownUnit.get();
+    unit->SetCommandSink(
+        [this](const LCmd& command, bool append) { SendCommand(command, append); });
+    for (int tag = 0; tag < kChannelTagCount; ++tag) {
+        if (tag != Flat::Out4)
+            plots[static_cast<std::size_t>(tag)] = std::make_unique<Plot>();
+    }
+
+    tmLimitFlag = new QTimer(this);
+    tmLimitFlag->setObjectName(QStringLiteral("tmLimitFlag"));
+    tmLimitFlag->setInterval(kLimitFlagIntervalMs);
+    connect(tmLimitFlag, &QTimer::timeout, this, &TfmMain::tmLimitFlagTimer);
+
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(BuildPresetBar());
+    BuildPages(layout);
+    Memo = new QPlainTextEdit(central);
+    Memo->setObjectName(QStringLiteral("Memo"));
+    Memo->setReadOnly(true);
+    Memo->setVisible(false);
+    auto* bnClear = new QPushButton(QStringLiteral("Clear"), central);
+    bnClear->setObjectName(QStringLiteral("bnClear"));
+    bnClear->setVisible(false);
+    connect(bnClear, &QPushButton::clicked, Memo, &QPlainTextEdit::clear);
+    layout->addWidget(Memo);
+    layout->addWidget(bnClear);
+    setCentralWidget(central);
+    resize(1280, 800);
+
+    RefreshFromModel();
+    ApplyCaptions();
+}
+
+TfmMain::~TfmMain()
+{
+    // A store bound from outside may outlive the window.
+    if (unit != ownUnit.get())
+        unit->SetCommandSink({});
+}
+
+void TfmMain::UseUnit(LUnitControl* store)
+{
+    if (unit != ownUnit.get())
+        unit->SetCommandSink({});
+    unit = store != nullptr ? store : ownUnit.get();
+    unit->SetCommandSink(
+        [this](const LCmd& command, bool append) { SendCommand(command, append); });
+    RefreshFromModel();
+}
+
+void TfmMain::SendCommand(const LCmd& command, bool append)
+{
+    if (commandSink)
+        commandSink(command, append);
+}
+
+Plot* TfmMain::PlotOf(int tag) const
+{
+    if (tag < 0 || tag >= kChannelTagCount)
+        return nullptr;
+    return plots[static_cast<std::size_t>(tag)].get();
+}
+
+QWidget* TfmMain::EqSlot(int tag) const
+{
+    return Find<QWidget>(QStringLiteral("eqSlot") + ChannelPart(tag));
+}
+
+void TfmMain::BuildMenus()
+{
+    struct ItemRow {
+        const char* menu; // the menu this item opens, or null for an item
+        const char* name;
+        const char* text;
+        bool visible;
+        bool checkable;
+    };
+    // Hidden items exist for windows that nothing in the program opens.
+    static const ItemRow items[] = {
+        { "File", nullptr, "File", true, false },
+        { nullptr, "Open", "&Open", true, false },
+        { nullptr, "Save", "&Save", true, false },
+        { nullptr, nullptr, nullptr, true, false },
+        { nullptr, "Upload", "Upload", true, false },
+        { nullptr, "Download", "Download", true, false },
+        { nullptr, "FactoryDefault", "Factory Default", false, false },
+        { nullptr, nullptr, nullptr, true, false },
+        { nullptr, "Connect", "Connect", true, false },
+        { nullptr, nullptr, nullptr, true, false },
+        { nullptr, "Exit", "Exit", true, false },
+        { "View", nullptr, "View", true, false },
+        { nullptr, "StatusBar1", "Status Bar", true, true },
+        { nullptr, "ToolBar1", "Tool Bar", true, true },
+        { nullptr, "LevelDisplay", "Level Display", false, false },
+        { "Action", nullptr, "Tools", true, false },
+        { nullptr, "COMSetup", "&COM Setup", true, false },
+        { nullptr, "Language", "C&hinese", true, false },
+        { nullptr, "LockSetup", "Lock Setup", true, false },
+        { nullptr, "ParameterBackup", "Parameter Backup", true, true },
+        { "Help", nullptr, "Help", true, false },
+        { nullptr, "About1", "About", true, false },
+        { nullptr, "Reverb1", "Reverb", false, false },
+        { nullptr, "Phaser1", "Phaser", false, false },
+    };
+    QMenu* menu = nullptr;
+    for (const ItemRow& item : items) {
+        if (item.menu != nullptr) {
+            menu = menuBar()->addMenu(QLatin1String(item.text));
+            menu->setObjectName(QLatin1String(item.menu));
+            continue;
+        }
+        if (item.name == nullptr) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QLatin1String(item.text));
+        action->setObjectName(QLatin1String(item.name));
+        action->setVisible(item.visible);
+        action->setCheckable(item.checkable);
+        action->setChecked(item.checkable);
+    }
+    const auto action = [this](const char* name) { return Find<QAction>(QLatin1String(name)); };
+    actConnect = action("Connect");
+    actLanguage = action("Language");
+    actParameterBackup = action("ParameterBackup");
+    action("Open")->setShortcut(QKeySequence::Open);
+    action("Save")->setShortcut(QKeySequence::Save);
+    action("Exit")->setShortcut(QKeySequence::Quit);
+
+    struct SignalRow {
+        const char* name;
+        void (TfmMain::*request)();
+    };
+    static const SignalRow requests[] = {
+        { "Open", &TfmMain::OpenRequested },
+        { "Save", &TfmMain::SaveRequested },
+        { "Upload", &TfmMain::UploadRequested },
+        { "Download", &TfmMain::DownloadRequested },
+        { "FactoryDefault", &TfmMain::FactoryDefaultRequested },
+        { "COMSetup", &TfmMain::ComSetupRequested },
+        { "LockSetup", &TfmMain::LockSetupRequested },
+        { "LevelDisplay", &TfmMain::LevelDisplayRequested },
+        { "About1", &TfmMain::AboutRequested },
+        { "Reverb1", &TfmMain::ReverbRequested },
+        { "Phaser1", &TfmMain::PhaserRequested },
+    };
+    for (const SignalRow& r : requests)
+        connect(action(r.name), &QAction::triggered, this, r.request);
+    connect(action("Exit"), &QAction::triggered, this, &QWidget::close);
+    connect(actLanguage, &QAction::triggered, this, &TfmMain::LanguageClick);
+    connect(actParameterBackup, &QAction::triggered, this, &TfmMain::ParameterBackupClick);
+    connect(action("StatusBar1"), &QAction::toggled, this,
+        [this](bool on) { statusBar()->setVisible(on); });
+}
+
+void TfmMain::BuildToolBar()
+{
+    QToolBar* bar = addToolBar(QStringLiteral("Tool Bar"));
+    bar->setObjectName(QStringLiteral("tlbMain"));
+    bar->setMovable(false);
+    struct ButtonRow {
+        const char* name;
+        QStyle::StandardPixmap icon;
+        const char* hint;
+    };
+    static const ButtonRow buttons[] = {
+        { "bnOpen", QStyle::SP_DialogOpenButton, "Open" },
+        { "bnSave", QStyle::SP_DialogSaveButton, "Save" },
+        { "bnConnect", QStyle::SP_DriveNetIcon, "Connect" },
+    };
+    for (const ButtonRow& b : buttons) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QLatin1String(b.name));
+        button->setIcon(style()->standardIcon(b.icon));
+        button->setToolTip(QLatin1String(b.hint));
+        bar->addWidget(button);
+    }
+    bnConnect = Find<QToolButton>(QStringLiteral("bnConnect"));
+    bnConnect->setCheckable(true);
+    connect(bnConnect, &QToolButton::clicked, this, &TfmMain::bnConnectClick);
+    connect(Find<QToolButton>(QStringLiteral("bnOpen")), &QToolButton::clicked, this,
+        &TfmMain::OpenRequested);
+    connect(Find<QToolButton>(QStringLiteral("bnSave")), &QToolButton::clicked, this,
+        &TfmMain::SaveRequested);
+    connect(actConnect, &QAction::triggered, bnConnect, &QToolButton::click);
+    connect(
+        Find<QAction>(QStringLiteral("ToolBar1")), &QAction::toggled, bar, &QToolBar::setVisible);
+}
+
+void TfmMain::BuildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("sbMain"));
+    sbPanel0 = new QLabel(QLatin1String(kOffLinePanelText), bar);
+    sbPanel1 = new QLabel(bar);
+    sbPanel2 = new QLabel(LinkStateText(LinkState::OffLine), bar);
+    int n = 0;
+    for (QLabel* panel : { sbPanel0, sbPanel1, sbPanel2 }) {
+        panel->setObjectName(QStringLiteral("sbPanel") + QString::number(n++));
+        panel->setMinimumWidth(panel->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 12);
+        bar->addWidget(panel, panel == sbPanel0 ? 1 : 0);
+    }
+}
+
+QWidget* TfmMain::BuildPresetBar()
+{
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* gbPreset = new QGroupBox(bar);
+    gbPreset->setObjectName(QStringLiteral("gbPreset"));
+    auto* presetRow = new QHBoxLayout(gbPreset);
+    const auto label = [&](const char* name) {
+        auto* l = new QLabel(gbPreset);
+        l->setObjectName(QLatin1String(name));
+        presetRow->addWidget(l);
+    };
+    const auto box = [&](const char* name, const char* widest) {
+        auto* b = new QLineEdit(gbPreset);
+        b->setObjectName(QLatin1String(name));
+        b->setReadOnly(true);
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QLatin1String(widest)) + 16);
+        presetRow->addWidget(b);
+    };
+    label("lPstNum");
+    box("edPresetNum", "U00");
+    label("lPstName");
+    box("edPreset", "WWWWWWW");
+    struct ButtonRow {
+        const char* name;
+        void (TfmMain::*request)();
+    };
+    static const ButtonRow buttons[] = {
+        { "bStore", &TfmMain::StoreRequested },
+        { "bRecall", &TfmMain::RecallRequested },
+    };
+    for (const ButtonRow& b : buttons) {
+        auto* button = new QPushButton(gbPreset);
+        button->setObjectName(QLatin1String(b.name));
+        connect(button, &QPushButton::clicked, this, b.request);
+        presetRow->addWidget(button);
+    }
+    row->addWidget(gbPreset);
+
+    auto* gbMute = new QGroupBox(bar);
+    gbMute->setObjectName(QStringLiteral("gbMicMusicMute"));
+    auto* muteRow = new QHBoxLayout(gbMute);
+    auto* plInAMute = new QPushButton(gbMute);
+    plInAMute->setObjectName(QStringLiteral("plInAMute"));
+    plInAMute->setCheckable(true);
+    plInAMute->setMinimumWidth(
+        plInAMute->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM")));
+    connect(plInAMute, &QPushButton::clicked, this, &TfmMain::plInAMuteClick);
+    muteRow->addWidget(plInAMute);
+    row->addWidget(gbMute);
+    row->addStretch();
+    return bar;
+}
+
+// --- the view of the session -------------------------------------------------
+
+void TfmMain::ShowMessage(const QString& text, const QString& detail)
+{
+    // Not exec(): the caller may be handling a frame while the link waits.
+    auto* box = new QMessageBox(
+        QMessageBox::Information, QLatin1String(kMainWindowTitle), text, QMessageBox::Ok, this);
+    if (!detail.isEmpty())
+        box->setDetailedText(detail);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+}
+
+void TfmMain::ShowLinkState(LinkState state)
+{
+    linkState = state;
+    sbPanel2->setText(LinkStateText(state));
+    statusBar()->setStyleSheet(
+        state == LinkState::OnLine ? QStringLiteral("QStatusBar { background: red; }") : QString());
+    if (state == LinkState::OffLine) {
+        sbPanel0->setText(QLatin1String(kOffLinePanelText));
+        SetLimitFlagPolling(false);
+        ShowLimiterLamps(0);
+        SetConnectLatched(false);
+    }
+}
+
+void TfmMain::SetConnectLatched(bool down)
+{
+    connectLatched = down;
+    bnConnect->setChecked(down);
+}
+
+void TfmMain::ShowLimiterLamps(std::uint8_t flags)
+{
+    for (int output = 0; output < 3; ++output) {
+        const QString n = QString::number(output + 1);
+        auto* led = Find<LMyLedRectangle>(QStringLiteral("ilrOut%1Led").arg(n));
+        auto* ratio = Find<LMyUpDown>(QStringLiteral("udOut%1Ratio").arg(n));
+        if (led == nullptr || ratio == nullptr)
+            continue;
+        // A compressor at 1:1 does nothing, whatever the unit reports.
+        led->SetActive((flags & (1u << output)) != 0 && ratio->Position() != 0);
+    }
+}
+
+void TfmMain::SetLimitFlagPolling(bool on)
+{
+    if (on)
+        tmLimitFlag->start();
+    else
+        tmLimitFlag->stop();
+}
+
+void TfmMain::AddLogLine(const QString& name)
+{
+    Memo->appendPlainText(name);
+}
+
+// --- menu, tool bar, timer ---------------------------------------------------
+
+void TfmMain::bnConnectClick()
+{
+    // The button shows the link, not the click.
+    bnConnect->setChecked(connectLatched);
+    if (linkState == LinkState::OffLine) {
+        actConnect->setText(LoadText(30089));
+        emit ConnectRequested();
+    } else {
+        actConnect->setText(LoadText(30090));
+        emit DisconnectRequested();
+    }
+}
+
+void TfmMain::ParameterBackupClick(bool ticked)
+{
+    unit->SetParameterBackup(ticked ? 1 : 0);
+    // The unit keeps its own state over power-off, so the lamps stop polling.
+    if (ticked)
+        tmLimitFlag->stop();
+}
+
+void TfmMain::tmLimitFlagTimer()
+{
+    SendCommand(CM_MCS_CMD(unit->UnitId(), Cmd::LimitFlagQuery), true);
+}
+
+void TfmMain::LanguageClick()
+{
+    chineseText = ChineseAfterLanguageClick(actLanguage->text());
+    ApplyCaptions();
+}
+
+void TfmMain::ApplyCaptions()
+{
+    for (const ::Caption& caption : CaptionsFor(chineseText, linkState != LinkState::OffLine))
+        ApplyCaption(caption.objectName, caption.property, caption.text);
+}
+
+void TfmMain::ApplyCaption(const QString& objectName, CaptionProperty property, const QString& text)
+{
+    QObject* target = Find<QObject>(objectName);
+    if (target == nullptr)
+        return; // e.g. a PEQ group that this build does not carry
+    if (property == CaptionProperty::TabText) {
+        if (auto* page = qobject_cast<QWidget*>(target)) {
+            const int index = pcMain->indexOf(page);
+            if (index >= 0)
+                pcMain->setTabText(index, text);
+        }
+        return;
+    }
+    // Panel titles are group boxes here; labels take a title as their text.
+    const char* name = property == CaptionProperty::Title ? "title" : "text";
+    if (property == CaptionProperty::Title && qobject_cast<QLabel*>(target) != nullptr)
+        name = "text";
+    if (target->metaObject()->indexOfProperty(name) >= 0)
+        target->setProperty(name, text);
+}
+
+void TfmMain::closeEvent(QCloseEvent* event)
+{
+    emit Closing();
+    tmLimitFlag->stop();
+    QMainWindow::closeEvent(event);
+}
+
+bool TfmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // A control's tool tip is the value its box shows.
+    if (event->type() == QEvent::ToolTip) {
+        const QString name = watched->objectName();
+        QString text = BoxText(QStringLiteral("ed") + name.mid(2));
+        if (auto* combo = qobject_cast<QComboBox*>(watched))
+            text = combo->currentText();
+        const QString meter = BoxText(QStringLiteral("ed")
+            + name.mid(2).replace(QStringLiteral("Delay"), QStringLiteral("Meter")));
+        if (name.contains(QStringLiteral("Delay")) && !meter.isEmpty())
+            text += QStringLiteral(" / ") + meter.trimmed();
+        if (!text.trimmed().isEmpty()) {
+            const auto* help = static_cast<QHelpEvent*>(event);
+            QToolTip::showText(help->globalPos(), text.trimmed(), qobject_cast<QWidget*>(watched));
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfmMain::SetBoxText(const QString& name, const QString& text)
+{
+    if (auto* box = Find<QLineEdit>(name))
+        box->setText(text);
+}
+
+QString TfmMain::BoxText(const QString& name) const
+{
+    const auto* box = Find<QLineEdit>(name);
+    return box != nullptr ? box->text() : QString();
+}
