@@ -1,5 +1,6 @@
 // The channel pages: every control by its form name, placed in strips.
 
+#include "editor/FieldText.h"
 #include "editor/LMyEdit.h"
 #include "editor/LMyLedRectangle.h"
 #include "editor/LMyRadioGroup.h"
@@ -26,20 +27,6 @@ const QColor kSilver(192, 192, 192);
 const QColor kShownTab(0, 0, 160);
 constexpr int kFaderHeight = 190;
 
-// Item index = type number; the woofer lists start at type 1.
-const QStringList kCutTypes = {
-    QStringLiteral("BYPASS"),
-    QStringLiteral("Butterworth -6dB"),
-    QStringLiteral("Bessel -6dB"),
-    QStringLiteral("Butterworth -12dB"),
-    QStringLiteral("Bessel -12dB"),
-    QStringLiteral("Linkwitz-Riley -12dB"),
-    QStringLiteral("Butterworth -18dB"),
-    QStringLiteral("Bessel -18dB"),
-    QStringLiteral("Butterworth -24dB"),
-    QStringLiteral("Bessel -24dB"),
-    QStringLiteral("Linkwitz-Riley -24dB"),
-};
 
 // A box wide enough for the longest text of any family ("100.000 ms").
 int BoxWidth(const QWidget* box)
@@ -251,7 +238,8 @@ QComboBox* TfmMain::CutTypeCombo(
     auto* combo = new QComboBox(this);
     combo->setObjectName(QLatin1String(name));
     combo->setProperty("Tag", tag);
-    combo->addItems(withBypass ? kCutTypes : kCutTypes.mid(1));
+    // Item index = type number; the woofer lists start at type 1.
+    combo->addItems(withBypass ? CutTypeTexts() : CutTypeTexts().mid(1));
     combo->installEventFilter(this);
     // activated, not currentIndexChanged: only the user's choice is sent.
     connect(combo, &QComboBox::activated, this, [this, combo, change] { (this->*change)(combo); });
@@ -437,11 +425,7 @@ QWidget* TfmMain::BuildMicPage()
         ->addWidget(CutTypeCombo("cbInAHpType", 0, true, &TfmMain::cbInAHpTypeChange));
     lowCut->addWidget(type);
     QBoxLayout* fbt = Strip(page.strips, "stMicFbt");
-    auto* rgMicFbt = new LMyRadioGroup(
-        { QStringLiteral("Normal"), QStringLiteral("Level 1"), QStringLiteral("Level 2"),
-            QStringLiteral("Level 3"), QStringLiteral("Level 4"), QStringLiteral("Level 5"),
-            QStringLiteral("Level 6") },
-        this);
+    auto* rgMicFbt = new LMyRadioGroup(FbtTexts(), this);
     rgMicFbt->setObjectName(QStringLiteral("rgMicFbt"));
     rgMicFbt->SetItemIndex(0);
     connect(rgMicFbt, &LMyRadioGroup::Click, this, &TfmMain::rgMicFbtClick);
@@ -473,8 +457,7 @@ QWidget* TfmMain::BuildMusicPage()
         ->addWidget(CutTypeCombo("cbInBHpType", 1, true, &TfmMain::cbInAHpTypeChange));
     lowCut->addWidget(type);
     QBoxLayout* select = Strip(page.strips, "stMusicSel");
-    auto* rgInSelect = new LMyRadioGroup(
-        { QStringLiteral("AUTO"), QStringLiteral("DVD"), QStringLiteral("BGM") }, this);
+    auto* rgInSelect = new LMyRadioGroup(InputSelectTexts(), this);
     rgInSelect->setObjectName(QStringLiteral("rgInSelect"));
     rgInSelect->SetItemIndex(0);
     connect(rgInSelect, &LMyRadioGroup::Click, this, &TfmMain::rgInSelectClick);
