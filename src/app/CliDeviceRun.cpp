@@ -1,0 +1,333 @@
+#include "app/CliDeviceRun.h"
+
+#include "app/Cli.h"
+#include "unit/LUnitControl.h"
+
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// Long enough for a download of sixteen presets at 9600 baud.
+constexpr int kWatchdogMs = 180000;
+// How long the goodbye waits for the answer still on its way.
+constexpr int kGoodbyeWaitMs = 1000;
+constexpr int kBarWidth = 30;
+
+QString PresetCode(int number)
+{
+    return number < kFirstUserPreset ? QString("F%1").arg(number + 1, 2, 10, QChar('0'))
+                                     : QString("U%1").arg(number - 3, 2, 10, QChar('0'));
+}
+
+QString NameText(const PresetName& name)
+{
+    return QString::fromLatin1(
+        reinterpret_cast<const char*>(name.data()), static_cast<qsizetype>(name.size()))
+        .trimmed();
+}
+
+} // namespace
+
+CliDeviceRun::CliDeviceRun(DeviceJob job, DeviceJobOptions options)
+    : job(job)
+    , options(std::move(options))
+    , session(*this)
+    , progressTerminal(::isatty(STDERR_FILENO) == 1)
+{
+    // Every answer then belongs to a frame of ours, so "idle" means done.
+    session.SetIdlePollEnabled(false);
+    watchdog.setSingleShot(true);
+    watchdog.setInterval(kWatchdogMs);
+    QObject::connect(&watchdog, &QTimer::timeout, [this] {
+        PrintError("tunsora-cli: the unit did not finish in time");
+        Finish(CliExit::Unit);
+    });
+    goodbye.setSingleShot(true);
+    goodbye.setInterval(kGoodbyeWaitMs);
+    QObject::connect(&goodbye, &QTimer::timeout, [this] { Quit(); });
+}
+
+CliDeviceRun::~CliDeviceRun() = default;
+
+int CliDeviceRun::Exec()
+{
+    watchdog.start();
+    session.ConnectClick(options.ports);
+    return loop.exec();
+}
+
+void CliDeviceRun::Interrupt()
+{
+    Finish(job == DeviceJob::Levels && phase == Phase::Acting ? CliExit::Ok : CliExit::Unit);
+}
+
+// The link must not be closed from inside a frame hand-off, so the end always
+// comes from the event loop; the answer still on its way is waited for, so
+// that the goodbye to the unit really goes out.
+void CliDeviceRun::Finish(int code)
+{
+    if (phase == Phase::Finishing)
+        return;
+    phase = Phase::Finishing;
+    exitCode = code;
+    session.StopLevelPoll();
+    if (session.PendingFrameCount() == 0)
+        QTimer::singleShot(0, &loop, [this] { Quit(); });
+    else
+        goodbye.start();
+}
+
+void CliDeviceRun::Quit()
+{
+    goodbye.stop();
+    watchdog.stop();
+    session.GoOffline();
+    loop.exit(exitCode);
+}
+
+void CliDeviceRun::SessionIdle()
+{
+    if (phase == Phase::Finishing) {
+        if (goodbye.isActive()) {
+            goodbye.stop();
+            QTimer::singleShot(0, &loop, [this] { Quit(); });
+        }
+        return;
+    }
+    const bool idle = session.PendingAfterAck() == DeviceSession::AckNone;
+    if (phase == Phase::Connecting && idle && refreshes > 0 && session.IsConnected()) {
+        phase = Phase::Acting;
+        refreshesAtStart = refreshes;
+        QTimer::singleShot(0, &loop, [this] { StartJob(); });
+        return;
+    }
+    if (phase == Phase::Acting && idle && JobDone())
+        Finish(CliExit::Ok);
+}
+
+void CliDeviceRun::StartJob()
+{
+    if (phase != Phase::Acting)
+        return;
+    LUnitControl& unit = session.Unit();
+    switch (job) {
+    case DeviceJob::Scan: break;
+    case DeviceJob::Info:
+        PrintInfo();
+        Finish(CliExit::Ok);
+        break;
+    case DeviceJob::Unlock:
+        QTextStream(stdout) << (session.IsLocked() ? "unlocked" : "not locked") << Qt::endl;
+        Finish(CliExit::Ok);
+        break;
+    case DeviceJob::Save: {
+        const SaveResult saved = SavePresetFile(options.output, unit.ToPresetImage());
+        if (!saved.ok) {
+            PrintError(saved.message);
+            Finish(CliExit::File);
+            break;
+        }
+        QTextStream(stdout) << saved.path << Qt::endl;
+        Finish(CliExit::Ok);
+        break;
+    }
+    case DeviceJob::Apply: unit.ApplyPresetImage(options.image.data(), options.image.size()); break;
+    case DeviceJob::Recall: session.RecallPreset(options.presetNumber); break;
+    case DeviceJob::Store: session.StorePreset(options.userIndex, options.name); break;
+    case DeviceJob::Upload: session.UploadClick(); break;
+    case DeviceJob::Download: session.DownloadClick(); break;
+    case DeviceJob::FactoryDefault: session.FactoryDefaultClick(); break;
+    case DeviceJob::Lock: session.SetLock(options.newPassword); break;
+    case DeviceJob::Levels:
+        watchdog.stop();
+        session.StartLevelPoll();
+        break;
+    }
+}
+
+bool CliDeviceRun::JobDone() const
+{
+    const bool reread = refreshes > refreshesAtStart;
+    switch (job) {
+    case DeviceJob::Apply:
+    case DeviceJob::Store: return true;
+    case DeviceJob::Recall:
+    case DeviceJob::FactoryDefault: return reread;
+    case DeviceJob::Download:
+        return reread && session.DownloadCounter() == DeviceSession::kTransferDone;
+    default: return false;
+    }
+}
+
+void CliDeviceRun::PrintInfo() const
+{
+    const LUnitControl& unit = session.Unit();
+    QTextStream out(stdout);
+    out << "port " << session.PortText() << '\n';
+    out << "version " << session.VersionText() << '\n';
+    out << "lock " << (session.IsLocked() ? "on" : "off") << '\n';
+    out << "preset " << PresetCode(session.CurrentPreset()) << ' ' << NameText(unit.Name()) << '\n';
+    for (int i = 0; i < kUserPresetCount; ++i) {
+        out << PresetCode(i + kFirstUserPreset) << ' ' << (unit.IsStored(i) ? "stored" : "empty")
+            << ' ' << NameText(unit.UserName(i)) << '\n';
+    }
+    out.flush();
+}
+
+// Messages.
+
+void CliDeviceRun::ShowMessage(const QString& text, const QString& detail)
+{
+    PrintError(detail.isEmpty() ? text : text + ": " + detail);
+    // One port that cannot be opened does not end a scan of several.
+    if (text == QLatin1String(SessionText::ComPortError) && session.IsScanning())
+        return;
+    Finish(text == QLatin1String(SessionText::FileForeign) ? CliExit::File : CliExit::Unit);
+}
+
+bool CliDeviceRun::Confirm(const QString&)
+{
+    // factory-default runs only with --yes.
+    return true;
+}
+
+void CliDeviceRun::ShowLinkState(ConnectionState state)
+{
+    if (state == ConnectionState::OnLine && job == DeviceJob::Scan) {
+        QTextStream(stdout) << session.PortText() << ' ' << session.VersionText() << Qt::endl;
+        Finish(CliExit::Ok);
+        return;
+    }
+    if (state != ConnectionState::OffLine || phase == Phase::Finishing)
+        return;
+    if (job == DeviceJob::Lock && phase == Phase::Acting)
+        return; // setting the lock ends the link on purpose
+    PrintError("tunsora-cli: the connection to the unit ended");
+    Finish(CliExit::Unit);
+}
+
+void CliDeviceRun::AddLogLine(const QString& name)
+{
+    if (name != QLatin1String("NAK") || phase == Phase::Finishing)
+        return;
+    nakSeen = true;
+    PrintError("tunsora-cli: the unit refused a command");
+    Finish(CliExit::Unit);
+}
+
+void CliDeviceRun::ShowScanStatus(const QString& text, int, int)
+{
+    PrintError(text);
+}
+
+void CliDeviceRun::ScanFinished(bool found)
+{
+    if (!found)
+        Finish(CliExit::Unit);
+}
+
+// Progress on stderr: a bar on a terminal, one line per step otherwise.
+
+void CliDeviceRun::ShowProgress(const QString& status, int maximum)
+{
+    progressStatus = status;
+    progressMaximum = maximum;
+    progressPosition = 0;
+    if (!progressTerminal)
+        PrintError(status);
+    DrawProgress();
+}
+
+void CliDeviceRun::SetProgressPosition(int position)
+{
+    position = std::min(position, progressMaximum);
+    if (position == progressPosition)
+        return;
+    progressPosition = position;
+    DrawProgress();
+}
+
+void CliDeviceRun::HideProgress()
+{
+    if (progressTerminal)
+        std::fputc('\n', stderr);
+    progressMaximum = 0;
+}
+
+void CliDeviceRun::DrawProgress()
+{
+    if (progressMaximum <= 0)
+        return;
+    const int shown = std::min(progressPosition, progressMaximum);
+    if (!progressTerminal) {
+        PrintError(QString("%1/%2").arg(shown).arg(progressMaximum));
+        return;
+    }
+    const int filled = kBarWidth * shown / progressMaximum;
+    const QString bar = QString(filled, '#') + QString(kBarWidth - filled, '.');
+    const QByteArray line = QString("\r%1 [%2] %3/%4")
+                                .arg(progressStatus, bar)
+                                .arg(shown)
+                                .arg(progressMaximum)
+                                .toLocal8Bit();
+    std::fputs(line.constData(), stderr);
+    std::fflush(stderr);
+}
+
+// Files, lock and levels.
+
+void CliDeviceRun::SaveUnitFile(const LUnitControl& unit)
+{
+    if (job != DeviceJob::Upload || phase == Phase::Finishing)
+        return;
+    const SaveResult saved = ::SaveUnitFile(options.output, unit);
+    if (!saved.ok) {
+        PrintError(saved.message);
+        Finish(CliExit::File);
+        return;
+    }
+    QTextStream(stdout) << saved.path << Qt::endl;
+    Finish(CliExit::Ok);
+}
+
+void CliDeviceRun::ShowUnlockPrompt()
+{
+    const std::optional<QString> password
+        = options.unlockPassword ? options.unlockPassword() : std::nullopt;
+    if (!password) {
+        PrintError("tunsora-cli: the unit is locked; give its password on stdin or with "
+                   "--password-file");
+        Finish(CliExit::Unit);
+        session.CancelUnlock();
+        return;
+    }
+    session.SubmitPassword(*password);
+}
+
+void CliDeviceRun::UnlockRefused()
+{
+    Finish(CliExit::Unit);
+}
+
+void CliDeviceRun::LockSetupFinished()
+{
+    if (job == DeviceJob::Lock)
+        Finish(nakSeen ? CliExit::Unit : CliExit::Ok);
+}
+
+void CliDeviceRun::ShowLevels(const LevelPositions& positions)
+{
+    if (job != DeviceJob::Levels || phase != Phase::Acting)
+        return;
+    QStringList fields;
+    for (int p : positions)
+        fields.append(QString::number(p));
+    QTextStream(stdout) << fields.join(' ') << Qt::endl;
+    ++levelLines;
+    if (options.levelCount > 0 && levelLines >= options.levelCount)
+        Finish(CliExit::Ok);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+// One device command of tunsora-cli: the session on a port, its messages and
+// progress on stderr, and the wait until the command's chain has finished.
+
+#include "protocol/DeviceSession.h"
+#include "protocol/SessionView.h"
+#include "unit/PresetFiles.h"
+#include "unit/PresetRecord.h"
+
+#include <QEventLoop>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+enum class DeviceJob {
+    Scan,
+    Info,
+    Save,
+    Apply,
+    Recall,
+    Store,
+    Upload,
+    Download,
+    FactoryDefault,
+    Unlock,
+    Lock,
+    Levels
+};
+
+struct DeviceJobOptions {
+    QStringList ports; // tried in this order
+    QString output; // save, upload
+    PresetImage image {}; // apply
+    UnitSlots unitFile {}; // download
+    int presetNumber = 0; // recall
+    int userIndex = 0; // store
+    QString name; // store
+    QString newPassword; // lock
+    int levelCount = 0; // levels; 0 until interrupted
+    // Asked for only when the unit turns out to be locked; nothing: not given.
+    std::function<std::optional<QString>()> unlockPassword;
+};
+
+class CliDeviceRun : public SessionView {
+public:
+    CliDeviceRun(DeviceJob job, DeviceJobOptions options);
+    ~CliDeviceRun() override;
+
+    // Runs the event loop until the job is done; the exit status.
+    int Exec();
+    // Ends a running job as interrupted (levels without a count).
+    void Interrupt();
+
+    // SessionView
+    void ShowMessage(const QString& text, const QString& detail) override;
+    bool Confirm(const QString& text) override;
+    void ShowLinkState(ConnectionState state) override;
+    void SetConnectLatched(bool) override { }
+    void SetWindowEnabled(bool) override { }
+    void AddLogLine(const QString& name) override;
+    void ShowScanStatus(const QString& text, int position, int count) override;
+    void ScanFinished(bool found) override;
+    void ShowPreset(int, const QString&) override { }
+    void RefreshPages() override { ++refreshes; }
+    void ShowUserPresetName(int, const PresetName&) override { }
+    void ShowProgress(const QString& status, int maximum) override;
+    void SetProgressPosition(int position) override;
+    void HideProgress() override;
+    std::optional<UnitSlots> ReadUnitFile() override { return options.unitFile; }
+    void SaveUnitFile(const LUnitControl& unit) override;
+    void ShowUnlockPrompt() override;
+    void UnlockRefused() override;
+    void CloseUnlockPrompt() override { }
+    void ShowLevels(const LevelPositions& positions) override;
+    void ShowLimiterLamps(LimiterLamps) override { }
+    void LockSetupFinished() override;
+    void SessionIdle() override;
+
+private:
+    enum class Phase { Connecting, Acting, Finishing };
+
+    void StartJob();
+    bool JobDone() const;
+    void PrintInfo() const;
+    void Finish(int code);
+    void Quit();
+    void DrawProgress();
+
+    DeviceJob job;
+    DeviceJobOptions options;
+    DeviceSession session;
+    QEventLoop loop;
+    QTimer watchdog;
+    QTimer goodbye;
+    Phase phase = Phase::Connecting;
+    int exitCode = 0;
+    int refreshes = 0;
+    int refreshesAtStart = 0;
+    int levelLines = 0;
+    bool nakSeen = false;
+    bool progressTerminal = false;
+    QString progressStatus;
+    int progressMaximum = 0;
+    int progressPosition = 0;
+};

@@ -1,0 +1,262 @@
+#pragma once
+
+// The connection to one processor: the port scan, the handshake, the handling
+// of every received message, the follow-up command each ACK calls for and
+// the chains built on them (store, recall, upload, download, factory default,
+// unlock, lock, levels). Runs on the main thread; shows nothing itself but
+// goes through a SessionView.
+
+#include "link/Bytes.h"
+#include "link/LCmd.h"
+#include "link/LComm.h"
+#include "protocol/PendingFrames.h"
+#include "protocol/SessionLink.h"
+#include "protocol/SessionView.h"
+#include "unit/LUnitControl.h"
+#include "unit/PresetFiles.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// True when every stored line of a unit file is the user preset of its own
+// position (byte 0 = position + 4), so that all six pieces of a line can go
+// to one slot.
+bool DownloadStoreMatches(const UnitSlots& store);
+
+class DeviceSession : public LinkReceiver {
+public:
+    // What the next ACK completes.
+    enum AfterAck : std::uint32_t {
+        AckNone = 0,
+        AckRecall = 1,
+        AckStore = 2,
+        AckFactoryDefault = 3,
+        AckUpload = 4,
+        AckDownload = 5,
+        AckLock = 6,
+        AckUnlockPrompt = 8, // not an ACK follow-up: the unlock prompt is due
+    };
+
+    static constexpr int kComScanMs = 1;
+    static constexpr int kDisconnectMs = 300;
+    static constexpr int kLimitFlagMs = 300;
+    static constexpr int kUploadSaveMs = 300;
+    static constexpr int kUnlockDelayMs = 100;
+    static constexpr int kScanStepMs = 100;
+    static constexpr int kPasswordTickMs = 100;
+    static constexpr int kPasswordTicks = 4;
+    static constexpr int kLockCloseMs = 100;
+    static constexpr int kLevelPollMs = 300;
+    static constexpr std::uint32_t kScanTimeoutMs = 100;
+    static constexpr std::uint32_t kAnswerTimeoutMs = 2000;
+    static constexpr std::uint32_t kRecallTimeoutMs = 3000;
+    static constexpr std::uint32_t kScanResendLimit = 0;
+    static constexpr std::uint32_t kResendLimit = 2;
+    // The only type and version this editor speaks to.
+    static constexpr char kUnitType[] = "4CHTUNSORA";
+    static constexpr char kUnitVersion[] = "4CHTUNSORA D010M";
+    // Upload and download counters stand here when no transfer runs.
+    static constexpr int kTransferDone = kPresetCount;
+
+    explicit DeviceSession(SessionView& view, SessionLinkFactory makeLink = MakeSerialLink);
+    ~DeviceSession() override;
+    DeviceSession(const DeviceSession&) = delete;
+    DeviceSession& operator=(const DeviceSession&) = delete;
+
+    // The unit store; every command it builds goes out through SendCommand.
+    LUnitControl& Unit() { return unit; }
+    const LUnitControl& Unit() const { return unit; }
+
+    // The port the next OpenLink opens: a system location or any device path.
+    QString PortText() const { return portText; }
+    void SetPortText(const QString& port) { portText = port; }
+    // Off keeps the link's idle poll suspended, so that every answer belongs
+    // to a frame of ours (the command-line tool runs this way).
+    void SetIdlePollEnabled(bool on);
+
+    // The connect button: off line, scans ports in order for unit 1;
+    // otherwise ends the connection.
+    void ConnectClick(const QStringList& ports);
+    // The scan window's "Start Scan": one port after the other until a unit
+    // answers with its version.
+    void StartScan(const QStringList& ports);
+    // One connection attempt on the port text.
+    void OpenLink();
+    void GoOffline();
+    // The main window closes: the units are told, the link is closed, the
+    // view is not touched.
+    void Shutdown();
+    // Does nothing without a link.
+    void SendCommand(const LCmd& command, bool append);
+
+    // userIndex 0..15; name as typed (at most 7 characters are kept). The
+    // list rows change also when not connected.
+    void StorePreset(int userIndex, const QString& name);
+    // 0..3 F01..F04, 4..19 U01..U16.
+    void RecallPreset(int presetNumber);
+    void UploadClick();
+    void DownloadClick();
+    // Asks the view to confirm first.
+    void FactoryDefaultClick();
+
+    // Lock setup: the unit is locked with the first 4 characters (upper
+    // case), and the link ends 100 ms later.
+    void SetLock(const QString& password);
+    // The unlock prompt's OK and Cancel.
+    void SubmitPassword(const QString& password);
+    void CancelUnlock();
+
+    // The level meter window is open: LEVEL SHOW is asked for every 300 ms.
+    void StartLevelPoll();
+    void StopLevelPoll();
+    // Menu "Parameter Backup"; ticking it stops the limit-flag polling.
+    void SetParameterBackup(bool on);
+
+    ConnectionState State() const { return state; }
+    bool HasLink() const { return link != nullptr; }
+    bool IsConnected() const { return link != nullptr && state == ConnectionState::OnLine; }
+    bool IsScanning() const { return scanning; }
+    std::uint8_t UnitId() const { return unitId; }
+    int UnitCount() const { return unitCount; }
+    int UnitsFound() const { return unitsFound; }
+    bool IdScan() const { return idScan; }
+    std::uint32_t PendingAfterAck() const { return afterAck; }
+    int CurrentPreset() const { return currentPreset; }
+    int UploadCounter() const { return uploadCounter; }
+    int DownloadCounter() const { return downloadCounter; }
+    // As reported in this connection.
+    QString VersionText() const { return versionText; }
+    bool IsLocked() const { return locked; }
+    bool LimitFlagPolling() const { return tmLimitFlag.isActive(); }
+    // Frames handed to the link and not answered yet.
+    std::size_t PendingFrameCount() const { return pending.Count(); }
+
+    // LinkReceiver
+    void OnLinkFrame(const LCmd& frame, const ByteVector& bytes, std::uint32_t elapsedMs) override;
+    void OnLinkError(LinkError code, std::uint8_t detail) override;
+
+private:
+    using Handler = void (DeviceSession::*)(const LCmd& frame);
+    struct Route {
+        std::uint8_t code;
+        Handler handle;
+    };
+    static const Route kRoutes[];
+
+    void InitTimer(QTimer& timer, int ms, bool singleShot, void (DeviceSession::*tick)());
+    void Send(std::uint8_t code, bool append = true);
+    void SendByte(std::uint8_t code, std::uint8_t value, bool append = true);
+    void SetTimeout(std::uint32_t ms);
+    void SetPollSuspended(bool suspended);
+    // The queued frame goes out now; the one in flight counts as answered.
+    void SendNextNow();
+    void DiscardLink();
+    void ResetUnitStore();
+    void Dispatch(const LCmd& frame);
+
+    // Scan.
+    void TryScanPort();
+    void ScanResult(bool found);
+    void OnScanStep();
+
+    // Handshake and messages.
+    void OnAck(const LCmd& frame);
+    void OnIdType(const LCmd& frame);
+    void OnVersion(const LCmd& frame);
+    void Mismatch(const char* text);
+    void OnLockParam(const LCmd& frame);
+    void OnSaveFlag(const LCmd& frame);
+    void OnPresetNumber(const LCmd& frame);
+    void OnPresetName(const LCmd& frame);
+    void OnPresetData(const LCmd& frame);
+    void OnDownloadPreset(const LCmd& frame);
+    void OnRomData(const LCmd& frame);
+    void OnPassword(const LCmd& frame);
+    void OnLevelShow(const LCmd& frame);
+    void OnLimitFlag(const LCmd& frame);
+    void SetDefaultNames();
+
+    // Timers.
+    void OnComScan();
+    void OnDisconnect();
+    void OnLimitFlagTick();
+    void OnUnlockDelay();
+    void OnUploadSave();
+    void OnPasswordCheck();
+    void OnPasswordAccepted();
+    void OnLockClose();
+    void OnLevelTick();
+
+    // Chains.
+    bool RequireConnection();
+    void OnAckUpload();
+    void OnAckDownload();
+    void OnAckFactoryDefault();
+    void SendNextStored();
+    void SendDownloadPiece(int piece);
+    void EndDownloadProgress();
+    void SetProgress(int position);
+    void StopUnlock();
+    void CloseUnlock();
+
+    SessionView& view;
+    SessionLinkFactory makeLink;
+    LUnitControl unit;
+
+    std::unique_ptr<SessionLink> link;
+    // Closed links wait here for the event loop, so that none is deleted
+    // while one of its own notifications is being delivered.
+    std::vector<std::unique_ptr<SessionLink>> retired;
+    PendingFrames pending;
+    bool answerRetired = false;
+    bool idlePollEnabled = true;
+    bool pollSuspended = false;
+
+    QString portText;
+    ConnectionState state = ConnectionState::OffLine;
+    std::uint8_t unitId = 0;
+    int unitCount = 0;
+    int unitsFound = 0;
+    bool idScan = false;
+    // The link is open and the unit has not told its version yet.
+    bool attemptOpen = false;
+    std::uint32_t afterAck = AckNone;
+    int currentPreset = 0;
+    QString versionText;
+    bool locked = false;
+
+    QStringList scanPorts;
+    int scanPosition = 0;
+    bool scanning = false;
+    bool scanWaiting = false; // the port being tried has not given its result
+    bool scanFound = false;
+
+    int uploadCounter = kTransferDone;
+    int downloadCounter = kTransferDone;
+    UnitSlots downloadStore {};
+    bool progressShown = false;
+    int progressMaximum = 0;
+    int progressPosition = 0;
+
+    bool unlockPromptOpen = false;
+    std::uint8_t unlockVerdict = 255;
+    int unlockTries = 0;
+
+    QTimer reaper;
+    QTimer tmComScan;
+    QTimer tmDisconnect;
+    QTimer tmLimitFlag;
+    QTimer tmUpload;
+    QTimer tmUnlockDelay;
+    QTimer tmConnect;
+    QTimer tmCheck;
+    QTimer tmCmd;
+    QTimer tmClose;
+    QTimer tmLevel;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+// Follows the link's queue from the outside: every frame the session hands
+// over gets exactly one answer, in order, so counting what was sent against
+// what came back tells when the unit has dealt with everything. The one
+// replace slot is followed too, since a replaced frame is never answered.
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+
+class PendingFrames {
+public:
+    void Clear();
+    // A frame handed to the link; the first one of an idle link is in flight.
+    void Sent(bool append);
+    // The frame in flight was answered (or given up); the next one goes out.
+    void Answered();
+
+    std::size_t Count() const { return frames.size(); }
+    bool Empty() const { return frames.empty(); }
+
+private:
+    // One flag per frame, true for the replaceable ones; the front is in flight.
+    std::deque<bool> frames;
+    std::optional<std::size_t> replaceSlot;
+};

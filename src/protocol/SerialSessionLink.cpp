@@ -1,0 +1,74 @@
+#include "protocol/SessionLink.h"
+
+#include "link/LComm.h"
+#include "link/LCommProc.h"
+
+#include <QSerialPort>
+
+namespace {
+
+// Passes frames and errors on only while open: a closed link has nothing
+// more to say, even about what was still on its way.
+class SerialSessionLink : public SessionLink, private LinkReceiver {
+public:
+    explicit SerialSessionLink(LinkReceiver& receiver)
+        : target(&receiver)
+        , link(this)
+    {
+    }
+    ~SerialSessionLink() override { SerialSessionLink::Close(); }
+
+    bool Open(const QString& port, QString* reason) override
+    {
+        if (link.Open(port, 9600, QSerialPort::Data8, QSerialPort::NoParity, QSerialPort::OneStop))
+            return true;
+        if (reason != nullptr)
+            *reason = WhyNotOpen(port);
+        return false;
+    }
+    void Close() override
+    {
+        target = nullptr;
+        link.Close();
+    }
+    void Send(const ByteVector& frame, bool append) override { link.Send(frame, append); }
+    void SendNext() override { link.SendNext(); }
+    void SetTimeout(std::uint32_t ms) override { link.SetTimeout(ms); }
+    void SetResendLimit(std::uint32_t count) override { link.SetResendLimit(count); }
+    void SetPollUnit(std::uint8_t unitId) override { link.SetPollUnit(unitId); }
+    void SetPollSuspended(bool suspended) override { link.SetPollSuspended(suspended); }
+
+private:
+    void OnLinkFrame(const LCmd& frame, const ByteVector& bytes, std::uint32_t elapsedMs) override
+    {
+        if (target != nullptr)
+            target->OnLinkFrame(frame, bytes, elapsedMs);
+    }
+    void OnLinkError(LinkError code, std::uint8_t detail) override
+    {
+        if (target != nullptr)
+            target->OnLinkError(code, detail);
+    }
+
+    // The link only says that it failed; a second try on a port of our own
+    // gets the system's words for the user.
+    static QString WhyNotOpen(const QString& port)
+    {
+        QSerialPort probe(port);
+        if (probe.open(QIODevice::ReadWrite)) {
+            probe.close();
+            return QString();
+        }
+        return probe.errorString();
+    }
+
+    LinkReceiver* target;
+    LCommProc link;
+};
+
+} // namespace
+
+std::unique_ptr<SessionLink> MakeSerialLink(LinkReceiver& receiver)
+{
+    return std::make_unique<SerialSessionLink>(receiver);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// What the device session needs of a link: the paced command queue of one
+// open port. The serial implementation wraps LCommProc; tests script a fake.
+
+#include "link/Bytes.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class LinkReceiver;
+
+class SessionLink {
+public:
+    virtual ~SessionLink() = default;
+
+    // 9600 baud, 8 data bits, no parity, 1 stop bit. On failure reason gets the
+    // system's explanation when there is one.
+    virtual bool Open(const QString& port, QString* reason) = 0;
+    // Drops whatever is still queued; never called from inside a frame hand-off.
+    virtual void Close() = 0;
+    // append: joins the back of the queue; otherwise the frame is replaceable.
+    virtual void Send(const ByteVector& frame, bool append) = 0;
+    // Writes the oldest queued frame now.
+    virtual void SendNext() = 0;
+    virtual void SetTimeout(std::uint32_t ms) = 0;
+    virtual void SetResendLimit(std::uint32_t count) = 0;
+    virtual void SetPollUnit(std::uint8_t unitId) = 0;
+    virtual void SetPollSuspended(bool suspended) = 0;
+};
+
+// Makes the link for one connection attempt; frames and errors go to receiver.
+using SessionLinkFactory = std::function<std::unique_ptr<SessionLink>(LinkReceiver& receiver)>;
+
+// The real thing: an LCommProc on a serial port or pseudo-terminal.
+std::unique_ptr<SessionLink> MakeSerialLink(LinkReceiver& receiver);

@@ -1,0 +1,107 @@
+#pragma once
+
+// Everything the device session shows or asks of the user. The main window
+// implements it with widgets, tunsora-cli with text on stderr, the tests with
+// a recorder. The session calls it on the main thread, often from inside the
+// hand-off of a received frame: an implementation must not block there (no
+// nested wait for the user) and must not close the link itself.
+
+#include "unit/DeviceBlock.h"
+#include "unit/PresetFiles.h"
+#include "unit/PresetRecord.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class LUnitControl;
+
+// Panel 2 of the status bar.
+enum class ConnectionState { OffLine, OnLine, Wait };
+QString ConnectionStateText(ConnectionState state);
+
+// The system's own texts, exactly as shown.
+namespace SessionText {
+constexpr char ComPortError[] = "COM Port Error!!";
+constexpr char MustConnectFirst[] = "You Must Connect First !!";
+constexpr char TypeUnmatched[] = "The Control Unit's Type is UnMatched!!";
+constexpr char VersionUnmatched[] = "The Control Unit's Version is UnMatched!!";
+constexpr char NoSavingPreset[] = "No Saving Preset Exist!!";
+constexpr char ConfirmFactoryDefault[] = "Are you Sure to Reset Unit to Factory Default?";
+constexpr char PasswordError[] = "Password Error!!";
+constexpr char CheckTimeOut[] = "Check Time Out!";
+constexpr char UploadStatus[] = "Upload preset now , please wait...";
+constexpr char DownloadStatus[] = "Download preset now , please wait...";
+constexpr char NoComPortFound[] = "No COM Port Found.";
+constexpr char NoDeviceFound[] = "No Device found.";
+// A unit file line that does not belong where it stands.
+constexpr const char* FileForeign = kMsgUnitFileForeign;
+} // namespace SessionText
+
+// "Scaning Port " + port + " ......"
+QString ScanningText(const QString& port);
+
+// Level meter positions 0..8 of the nine bars, in the order of their titles.
+constexpr int kLevelBars = 9;
+using LevelPositions = std::array<int, kLevelBars>;
+
+// Lit limiter lamps: bit 0, 1, 2 for Out1, Out2, Out3.
+using LimiterLamps = std::uint8_t;
+
+class SessionView {
+public:
+    virtual ~SessionView() = default;
+
+    // An information box with OK; detail is the system's reason, if any.
+    virtual void ShowMessage(const QString& text, const QString& detail) = 0;
+    // A question with OK and Cancel; true for OK.
+    virtual bool Confirm(const QString& text) = 0;
+
+    // Status bar panel 2 and its colour (red while on line).
+    virtual void ShowLinkState(ConnectionState state) = 0;
+    // The connect button stays down while a link is open.
+    virtual void SetConnectLatched(bool down) = 0;
+    virtual void SetWindowEnabled(bool on) = 0;
+    // One line of the protocol log per received message.
+    virtual void AddLogLine(const QString& name) = 0;
+
+    // The scan window: status text ("Scaning Port ...", "No Device found."),
+    // position 1..count of the port being tried (0 when none).
+    virtual void ShowScanStatus(const QString& text, int position, int count) = 0;
+    // found: a unit answered with its version; otherwise every port failed.
+    virtual void ScanFinished(bool found) = 0;
+
+    // The preset bar: number 0..19, name as typed or received.
+    virtual void ShowPreset(int number, const QString& name) = 0;
+    // Every page from the working set; stores and sends nothing.
+    virtual void RefreshPages() = 0;
+    // Row of user preset 0..15 in both preset lists.
+    virtual void ShowUserPresetName(int userIndex, const PresetName& name) = 0;
+
+    // The progress window of upload and download.
+    virtual void ShowProgress(const QString& status, int maximum) = 0;
+    virtual void SetProgressPosition(int position) = 0;
+    virtual void HideProgress() = 0;
+
+    // A unit file for a download (the view asks for it and reports its own
+    // file errors); nothing when cancelled or unreadable.
+    virtual std::optional<UnitSlots> ReadUnitFile() = 0;
+    // Saves the user slots of unit after an upload (the user may cancel).
+    virtual void SaveUnitFile(const LUnitControl& unit) = 0;
+
+    // The unlock prompt; SubmitPassword or CancelUnlock of the session answers it.
+    virtual void ShowUnlockPrompt() = 0;
+    // The password was wrong: the prompt asks again.
+    virtual void UnlockRefused() = 0;
+    virtual void CloseUnlockPrompt() = 0;
+
+    virtual void ShowLevels(const LevelPositions& positions) = 0;
+    virtual void ShowLimiterLamps(LimiterLamps lit) = 0;
+
+    // Optional: the lock has been set and the link ended.
+    virtual void LockSetupFinished() { }
+    // Optional: every frame handed to the link has been answered.
+    virtual void SessionIdle() { }
+};

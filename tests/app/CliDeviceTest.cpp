@@ -1,0 +1,250 @@
+// tunsora-cli against a running tunsora-sim, as a user runs them.
+
+#include "unit/PresetFiles.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kSafetyMs = 60000; // only a guard against a hung program
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CliRun Cli(const QStringList& args, const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(TUNSORA_CLI, args);
+    if (!p.waitForStarted(kSafetyMs))
+        return {};
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(kSafetyMs))
+        p.kill();
+    p.waitForFinished();
+    return CliRun { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+        QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()) };
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A tunsora-sim of its own; its port is the first line it prints.
+class Sim {
+public:
+    explicit Sim(const QStringList& args = {})
+    {
+        process.start(TUNSORA_SIM, args);
+        if (process.waitForStarted(kSafetyMs) && process.waitForReadyRead(kSafetyMs)
+            && process.canReadLine())
+            port = QString::fromLocal8Bit(process.readLine()).trimmed();
+    }
+    ~Sim()
+    {
+        process.terminate();
+        if (!process.waitForFinished(kSafetyMs))
+            process.kill();
+    }
+    QString Port() const { return port; }
+
+private:
+    QProcess process;
+    QString port;
+};
+
+class CliDevice : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<Sim> sim;
+
+    void StartSim(const QStringList& args = {})
+    {
+        sim = std::make_unique<Sim>(args);
+        ASSERT_FALSE(sim->Port().isEmpty());
+    }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    CliRun OnSim(QStringList args, const QByteArray& input = {}) const
+    {
+        args << "--port" << sim->Port();
+        return Cli(args, input);
+    }
+};
+
+} // namespace
+
+TEST_F(CliDevice, InfoShowsTheUnit)
+{
+    StartSim();
+    const CliRun run = OnSim({ "info" });
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("version 4CHTUNSORA D010M\n"));
+    EXPECT_TRUE(run.out.contains("lock off\n"));
+    EXPECT_TRUE(run.out.contains("preset F01 "));
+    EXPECT_TRUE(run.out.contains("U16 empty"));
+    EXPECT_TRUE(run.err.contains("Scaning Port " + sim->Port() + " ......"));
+
+    const CliRun scan = OnSim({ "scan" });
+    ASSERT_EQ(scan.exitCode, 0) << scan.err.toStdString();
+    EXPECT_EQ(scan.out, sim->Port() + " 4CHTUNSORA D010M\n");
+}
+
+TEST_F(CliDevice, SaveAndApplyRoundTrip)
+{
+    StartSim();
+    ASSERT_EQ(OnSim({ "save", "-o", Path("running") }).exitCode, 0);
+    QByteArray file = ReadAll(Path("running.prs"));
+    ASSERT_EQ(file.size(), 217);
+    EXPECT_EQ(file.right(2), QByteArray("\r\n"));
+
+    // A different InA gain and name, applied and read back.
+    file[12] = 40;
+    file.replace(0, 7, "Applied");
+    ASSERT_TRUE(WriteAll(Path("changed.prs"), file));
+    const CliRun apply = OnSim({ "apply", Path("changed.prs") });
+    ASSERT_EQ(apply.exitCode, 0) << apply.err.toStdString();
+    ASSERT_EQ(OnSim({ "save", "-o", Path("back.prs") }).exitCode, 0);
+    EXPECT_EQ(ReadAll(Path("back.prs")), file);
+}
+
+TEST_F(CliDevice, StoreRecallAndWholeUnitTransfer)
+{
+    StartSim();
+    const CliRun store = OnSim({ "store", "U02", "Two" });
+    ASSERT_EQ(store.exitCode, 0) << store.err.toStdString();
+    EXPECT_TRUE(OnSim({ "info" }).out.contains("U02 stored Two\n"));
+
+    const CliRun recall = OnSim({ "recall", "F03" });
+    ASSERT_EQ(recall.exitCode, 0) << recall.err.toStdString();
+    EXPECT_TRUE(OnSim({ "info" }).out.contains("preset F03 "));
+
+    const CliRun upload = OnSim({ "upload", "-o", Path("room") });
+    ASSERT_EQ(upload.exitCode, 0) << upload.err.toStdString();
+    const QByteArray unitFile = ReadAll(Path("room.unt"));
+    ASSERT_EQ(unitFile.size(), 3600);
+    EXPECT_EQ(unitFile.left(16), QByteArray("***TunsoraFile**"));
+    EXPECT_EQ(static_cast<std::uint8_t>(unitFile[16 + 224]), 5);
+    EXPECT_EQ(static_cast<std::uint8_t>(unitFile[16 + 224 + 1]), 255);
+
+    // Into a fresh unit.
+    sim.reset();
+    StartSim();
+    const CliRun download = OnSim({ "download", Path("room.unt") });
+    ASSERT_EQ(download.exitCode, 0) << download.err.toStdString();
+    const CliRun info = OnSim({ "info" });
+    EXPECT_TRUE(info.out.contains("U02 stored Two\n")) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains("preset F01 "));
+
+    ASSERT_EQ(OnSim({ "factory-default", "--yes" }).exitCode, 0);
+    EXPECT_TRUE(OnSim({ "info" }).out.contains("U02 empty"));
+    // Nothing stored: nothing to upload, and no file.
+    const CliRun empty = OnSim({ "upload", "-o", Path("none.unt") });
+    EXPECT_EQ(empty.exitCode, 2);
+    EXPECT_TRUE(empty.err.contains("No Saving Preset Exist!!"));
+    EXPECT_FALSE(QFile::exists(Path("none.unt")));
+}
+
+TEST_F(CliDevice, LockedUnitWantsItsPasswordFromStdinOrAFile)
+{
+    StartSim({ "--locked", "12AB" });
+    const CliRun none = OnSim({ "info" });
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_TRUE(none.err.contains("locked"));
+
+    const CliRun wrong = OnSim({ "info" }, "9999\n");
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(wrong.err.contains("Password Error!!"));
+
+    const CliRun right = OnSim({ "info" }, "12ab\n");
+    ASSERT_EQ(right.exitCode, 0) << right.err.toStdString();
+    EXPECT_TRUE(right.out.contains("lock on\n"));
+    EXPECT_FALSE(right.err.contains("12ab")) << "a password is never shown";
+
+    ASSERT_TRUE(WriteAll(Path("pin"), "12AB\n"));
+    EXPECT_EQ(OnSim({ "unlock", "--password-file", Path("pin") }).exitCode, 0);
+    // The new password first, then the old one to get in.
+    ASSERT_EQ(OnSim({ "lock", "--password-file", Path("pin") }, "77\n").exitCode, 0);
+    EXPECT_EQ(OnSim({ "unlock" }, "12AB\n").exitCode, 2);
+    EXPECT_EQ(OnSim({ "unlock" }, "77\n").exitCode, 0);
+}
+
+TEST_F(CliDevice, LevelsPrintOneLinePerReading)
+{
+    StartSim();
+    const CliRun run = OnSim({ "levels", "--count", "2" });
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(' ');
+        ASSERT_EQ(fields.size(), 9);
+        for (const QString& f : fields) {
+            bool ok = false;
+            const int position = f.toInt(&ok);
+            EXPECT_TRUE(ok && position >= 0 && position <= 8) << line.toStdString();
+        }
+    }
+}
+
+TEST_F(CliDevice, ExitStatusNamesTheTrouble)
+{
+    const CliRun noPort = Cli({ "info", "--port", Path("no-such-port") });
+    EXPECT_EQ(noPort.exitCode, 2);
+    EXPECT_TRUE(noPort.err.contains("COM Port Error!!"));
+
+    ASSERT_TRUE(WriteAll(Path("short.prs"), QByteArray(216, 'x')));
+    const CliRun shortFile = Cli({ "apply", Path("short.prs"), "--port", Path("no-such-port") });
+    EXPECT_EQ(shortFile.exitCode, 3);
+    EXPECT_TRUE(shortFile.err.contains(" The unit type is unmatched!! "));
+
+    // A unit file whose line for U01 holds U05 is refused before any port is opened.
+    QByteArray unit("***TunsoraFile**");
+    for (int k = 0; k < 16; ++k) {
+        QByteArray line(222, 'd');
+        if (k == 0) {
+            line[0] = 8;
+            line[1] = static_cast<char>(255);
+        }
+        unit += line + "\r\n";
+    }
+    ASSERT_TRUE(WriteAll(Path("moved.unt"), unit));
+    const CliRun moved = Cli({ "download", Path("moved.unt"), "--port", Path("no-such-port") });
+    EXPECT_EQ(moved.exitCode, 3);
+    EXPECT_TRUE(moved.err.contains(" The file not match the machine !! "));
+    EXPECT_FALSE(moved.err.contains("COM Port Error!!"));
+
+    const QStringList usage[] = {
+        { "recall", "X09" },
+        { "recall", "U17" },
+        { "store", "U03", "EightChr" },
+        { "store", "F01", "Name" },
+        { "save" },
+        { "factory-default" },
+        { "levels", "--count", "0" },
+    };
+    for (const QStringList& args : usage)
+        EXPECT_EQ(Cli(args).exitCode, 1) << args.join(' ').toStdString();
+
+    StartSim({ "--version-text", "4CHTUNSORA D011M" });
+    const CliRun foreign = OnSim({ "info" });
+    EXPECT_EQ(foreign.exitCode, 2);
+    EXPECT_TRUE(foreign.err.contains("The Control Unit's Version is UnMatched!!"));
+}

@@ -1,0 +1,384 @@
+// The session on the real link, over a pseudo-terminal, against the software
+// processor or a scripted unit; the frames are checked as the unit received them.
+
+#include "SessionFixture.h"
+
+#include "sim/SimServer.h"
+#include "unit/PresetFiles.h"
+
+using Codes = std::vector<std::uint8_t>;
+
+namespace {
+
+constexpr int kSafetyMs = 20000; // only a guard against a hung test
+
+UserSlot StoredSlot(int userIndex, const char* name, std::uint8_t inAGain)
+{
+    PresetRecord record = DefaultPreset();
+    record.name = MakePresetName(name);
+    record.inAGain = inAGain;
+    return MakeUserSlot(userIndex + kFirstUserPreset, ToDeviceBlock(record));
+}
+
+UnitSlots UnitFileWith(std::initializer_list<UserSlot> stored)
+{
+    UnitSlots lines;
+    for (UserSlot& slot : lines)
+        slot.fill(kUnitEmptyLineByte);
+    for (const UserSlot& line : stored)
+        lines[static_cast<std::size_t>(line[0] - kFirstUserPreset)] = line;
+    return lines;
+}
+
+} // namespace
+
+class SessionSimTest : public ::testing::Test {
+protected:
+    std::unique_ptr<SimServer> sim;
+    RecorderView view;
+    std::unique_ptr<DeviceSession> session;
+
+    void Start(SimOptions options = {})
+    {
+        sim = std::make_unique<SimServer>(std::move(options));
+        QString error;
+        ASSERT_TRUE(sim->Start(&error)) << error.toStdString();
+        session = std::make_unique<DeviceSession>(view);
+        session->SetIdlePollEnabled(false);
+    }
+
+    bool Idle() const
+    {
+        return session->PendingFrameCount() == 0
+            && session->PendingAfterAck() == DeviceSession::AckNone;
+    }
+
+    void Connect()
+    {
+        session->ConnectClick({ sim->SlavePath() });
+        ASSERT_TRUE(SpinUntil([&] { return view.refreshes >= 1 && Idle(); }, kSafetyMs))
+            << view.messages.join(", ").toStdString();
+    }
+
+    // What the unit received from position from on, without the limit-flag queries.
+    std::vector<LCmd> Wire(std::size_t from = 0) const
+    {
+        std::vector<LCmd> out;
+        const std::vector<LCmd> all = sim->ReceivedCommands();
+        for (std::size_t i = from; i < all.size(); ++i) {
+            if (all[i].code != Cmd::LimitFlagQuery && all[i].code != Cmd::Poll)
+                out.push_back(all[i]);
+        }
+        return out;
+    }
+
+    Codes WireCodes(std::size_t from = 0) const
+    {
+        Codes codes;
+        for (const LCmd& c : Wire(from))
+            codes.push_back(c.code);
+        return codes;
+    }
+
+    std::size_t Mark() const { return sim->ReceivedCount(); }
+
+    static Codes Handshake()
+    {
+        Codes codes { Cmd::Identify, Cmd::VersionQuery, Cmd::LockParamQuery, Cmd::StoredFlagsQuery,
+            Cmd::PresetNumberQuery };
+        codes.insert(codes.end(), 16, Cmd::ReadName);
+        codes.insert(codes.end(), 6, Cmd::ReadWorkingBlock);
+        return codes;
+    }
+};
+
+TEST_F(SessionSimTest, HandshakeOnTheWire)
+{
+    Start();
+    Connect();
+    const std::vector<LCmd> wire = Wire();
+    EXPECT_EQ(WireCodes(), Handshake());
+    for (std::size_t s = 0; s < 16; ++s)
+        EXPECT_EQ(wire[5 + s].payload, ByteVector { static_cast<std::uint8_t>(s) });
+    for (std::size_t b = 0; b < 6; ++b)
+        EXPECT_EQ(wire[21 + b].payload, ByteVector { static_cast<std::uint8_t>(b) });
+    for (const LCmd& c : wire)
+        EXPECT_EQ(c.unitId, 1);
+    EXPECT_EQ(session->VersionText(), "4CHTUNSORA D010M");
+    EXPECT_EQ(view.LastState(), ConnectionState::OnLine);
+    EXPECT_TRUE(view.messages.isEmpty());
+
+    const std::size_t mark = Mark();
+    session->GoOffline();
+    ASSERT_TRUE(sim->WaitForReceived(mark + 1, kSafetyMs));
+    const LCmd bye = sim->ReceivedCommands().back();
+    EXPECT_EQ(bye.code, Cmd::EndLink);
+    EXPECT_EQ(bye.unitId, 255);
+}
+
+TEST_F(SessionSimTest, LockedUnitTakesOnlyItsPassword)
+{
+    SimOptions options;
+    options.device.lockPin = "93AB";
+    Start(options);
+    view.onPrompt = [&] { session->SubmitPassword("0000"); };
+    session->ConnectClick({ sim->SlavePath() });
+    ASSERT_TRUE(SpinUntil([&] { return view.refusals == 1; }, kSafetyMs));
+    EXPECT_EQ(view.messages, QStringList { "Password Error!!" });
+    EXPECT_TRUE(session->IsLocked());
+
+    // Typed in lower case, sent in upper case.
+    const std::size_t mark = Mark();
+    session->SubmitPassword("93ab");
+    ASSERT_TRUE(SpinUntil([&] { return view.refreshes == 1 && Idle(); }, kSafetyMs));
+    Codes expected { Cmd::PassSubmit };
+    const Codes rest = Handshake();
+    expected.insert(expected.end(), rest.begin() + 3, rest.end());
+    EXPECT_EQ(WireCodes(mark), expected);
+    EXPECT_EQ(Wire(mark).front().payload, Payload({ 0, '9', '3', 'A', 'B' }));
+    EXPECT_EQ(view.promptCloses, 1);
+}
+
+TEST_F(SessionSimTest, ForeignUnitIsToldGoodbye)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "4CHTUNSORA D011M", SessionText::VersionUnmatched },
+        { "8CHOTHER D010M", SessionText::TypeUnmatched },
+    };
+    for (const auto& [version, message] : cases) {
+        SCOPED_TRACE(version);
+        session.reset();
+        view = RecorderView {};
+        SimOptions options;
+        options.device.versionText = version;
+        Start(options);
+        session->ConnectClick({ sim->SlavePath() });
+        ASSERT_TRUE(SpinUntil([&] { return !view.states.empty(); }, kSafetyMs));
+        EXPECT_EQ(view.messages, QStringList { message });
+        EXPECT_EQ(view.states, std::vector<ConnectionState> { ConnectionState::OffLine });
+        EXPECT_EQ(view.scanResults, std::vector<bool> { true });
+        const std::vector<LCmd> wire = Wire();
+        ASSERT_GE(wire.size(), 3u);
+        EXPECT_EQ(wire[0].code, Cmd::Identify);
+        EXPECT_EQ(wire[1].code, Cmd::VersionQuery);
+        EXPECT_EQ(wire[2].code, Cmd::EndLink);
+        EXPECT_EQ(wire[2].unitId, 255);
+        for (std::size_t i = 3; i < wire.size(); ++i)
+            EXPECT_EQ(wire[i].code, Cmd::EndLink);
+    }
+}
+
+TEST_F(SessionSimTest, ApplyingAPresetSendsItsSixtySevenCommands)
+{
+    Start();
+    Connect();
+    PresetRecord applied = DefaultPreset();
+    applied.name = MakePresetName("Applied");
+    applied.inAGain = 33;
+    applied.out3Comp.release = 700;
+    const PresetImage image = ToPresetImage(applied);
+    const std::size_t mark = Mark();
+    session->Unit().ApplyPresetImage(image.data(), image.size());
+    ASSERT_TRUE(SpinUntil([&] { return Idle(); }, kSafetyMs));
+    const std::vector<LCmd> wire = Wire(mark);
+    ASSERT_EQ(wire.size(), 67u);
+    EXPECT_EQ(wire.front().code, Cmd::PresetName);
+    EXPECT_EQ(wire[2].code, Cmd::Fbt);
+    EXPECT_EQ(wire.back().code, Cmd::Comp);
+    EXPECT_EQ(wire.back().payload[0], 1);
+    EXPECT_EQ(wire.back().payload[1], 2);
+    // The unit now runs what the file holds.
+    PresetImage running {};
+    sim->WithDevice([&](Simulator& unit) { running = ToPresetImage(unit.Running()); });
+    EXPECT_EQ(running, image);
+}
+
+TEST_F(SessionSimTest, UploadReadsU02AndU05)
+{
+    SimOptions options;
+    options.preload = { StoredSlot(1, "Two", 11), StoredSlot(4, "Five", 55) };
+    Start(options);
+    Connect();
+    const std::size_t mark = Mark();
+    session->UploadClick();
+    ASSERT_TRUE(SpinUntil([&] { return view.unitFilesSaved == 1; }, kSafetyMs));
+    Codes expected;
+    for (int p = 0; p < 2; ++p) {
+        expected.push_back(Cmd::SelectStored);
+        expected.insert(expected.end(), 6, Cmd::ReadStoredBlock);
+    }
+    EXPECT_EQ(WireCodes(mark), expected);
+    EXPECT_EQ(Wire(mark)[0].payload, ByteVector { 5 });
+    EXPECT_EQ(Wire(mark)[7].payload, ByteVector { 8 });
+    EXPECT_EQ(view.progressMaximum, 2);
+    for (int k : { 1, 4 }) {
+        DeviceBlock block {};
+        sim->WithDevice([&](Simulator& unit) { block = unit.PresetBlock(k + kFirstUserPreset); });
+        const UserSlot& slot = session->Unit().GetUserSlot(k);
+        EXPECT_EQ(slot[0], k + kFirstUserPreset);
+        EXPECT_TRUE(std::equal(slot.begin() + 1, slot.end(), block.begin()));
+    }
+    // The unit file of this upload: line 1 is U02, the others are empty lines.
+    const ByteVector file = BuildUnitFile(session->Unit());
+    EXPECT_EQ(file[16 + 224], 5);
+    EXPECT_EQ(file[16 + 224 + 1], 255);
+    EXPECT_EQ(file[16], 'd');
+}
+
+TEST_F(SessionSimTest, DownloadWritesTheStoredLines)
+{
+    struct Case {
+        UserSlot line;
+        bool recallsF01;
+    };
+    const Case cases[] = {
+        { StoredSlot(15, "Last", 16), true },
+        { StoredSlot(0, "First", 1), false },
+    };
+    for (const Case& c : cases) {
+        const int index = c.line[0] - kFirstUserPreset;
+        SCOPED_TRACE(index);
+        session.reset();
+        view = RecorderView {};
+        SimOptions options;
+        options.preload = { StoredSlot(7, "Gone", 8) }; // the reset clears it
+        Start(options);
+        Connect();
+        view.unitFile = UnitFileWith({ c.line });
+        const std::size_t mark = Mark();
+        const int refreshes = view.refreshes;
+        session->DownloadClick();
+        ASSERT_TRUE(SpinUntil(
+            [&] {
+                return session->DownloadCounter() == 20 && Idle() && view.refreshes > refreshes;
+            },
+            kSafetyMs));
+        const std::vector<LCmd> wire = Wire(mark);
+        Codes head { Cmd::FactoryReset };
+        head.insert(head.end(), 6, Cmd::Download);
+        if (c.recallsF01)
+            head.push_back(Cmd::Recall);
+        head.push_back(Cmd::StoredFlagsQuery);
+        const Codes codes = WireCodes(mark);
+        ASSERT_GE(codes.size(), head.size());
+        EXPECT_EQ(Codes(codes.begin(), codes.begin() + static_cast<long>(head.size())), head);
+        for (std::size_t n = 1; n <= 6; ++n) {
+            EXPECT_EQ(wire[n].payload[1], index);
+            EXPECT_EQ(wire[n].payload.size(), n < 6 ? 42u : 22u);
+        }
+        DeviceBlock block {};
+        bool stored = false;
+        bool goneStored = true;
+        sim->WithDevice([&](Simulator& unit) {
+            block = unit.PresetBlock(index + kFirstUserPreset);
+            stored = unit.IsStored(index);
+            goneStored = unit.IsStored(7);
+        });
+        EXPECT_TRUE(stored);
+        EXPECT_FALSE(goneStored);
+        EXPECT_TRUE(std::equal(block.begin(), block.begin() + 220, c.line.begin() + 1));
+        EXPECT_TRUE(session->Unit().IsStored(index));
+        EXPECT_TRUE(view.windowEnabled);
+    }
+}
+
+TEST_F(SessionSimTest, FactoryDefaultClearsTheUserPresets)
+{
+    SimOptions options;
+    options.preload = { StoredSlot(2, "Three", 3) };
+    Start(options);
+    Connect();
+    ASSERT_TRUE(session->Unit().IsStored(2));
+    std::size_t mark = Mark();
+    view.confirmAnswer = false;
+    session->FactoryDefaultClick();
+    EXPECT_TRUE(Wire(mark).empty());
+
+    view.confirmAnswer = true;
+    session->FactoryDefaultClick();
+    ASSERT_TRUE(SpinUntil([&] { return view.refreshes == 2 && Idle(); }, kSafetyMs));
+    Codes expected { Cmd::FactoryReset };
+    const Codes rest = Handshake();
+    expected.insert(expected.end(), rest.begin() + 3, rest.end());
+    EXPECT_EQ(WireCodes(mark), expected);
+    EXPECT_FALSE(session->Unit().IsStored(2));
+}
+
+TEST_F(SessionSimTest, StoreThenRecall)
+{
+    Start();
+    Connect();
+    session->Unit().SetGain(Channel::InA, 21);
+    ASSERT_TRUE(SpinUntil([&] { return Idle(); }, kSafetyMs));
+    std::size_t mark = Mark();
+    session->StorePreset(2, "AB");
+    ASSERT_TRUE(SpinUntil([&] { return Idle(); }, kSafetyMs));
+    EXPECT_EQ(WireCodes(mark), (Codes { Cmd::PresetName, Cmd::Store }));
+    EXPECT_EQ(Wire(mark)[1].payload, ByteVector { 6 });
+    bool stored = false;
+    DeviceBlock block {};
+    sim->WithDevice([&](Simulator& unit) {
+        stored = unit.IsStored(2);
+        block = unit.PresetBlock(6);
+    });
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(block[1], 'A');
+    EXPECT_EQ(block[3], ' ');
+
+    session->Unit().SetGain(Channel::InA, 5);
+    ASSERT_TRUE(SpinUntil([&] { return Idle(); }, kSafetyMs));
+    mark = Mark();
+    const int refreshes = view.refreshes;
+    session->RecallPreset(6);
+    ASSERT_TRUE(SpinUntil([&] { return view.refreshes > refreshes && Idle(); }, kSafetyMs));
+    Codes expected { Cmd::Recall };
+    expected.insert(expected.end(), 6, Cmd::ReadWorkingBlock);
+    EXPECT_EQ(WireCodes(mark), expected);
+    EXPECT_EQ(session->Unit().Gain(Channel::InA), 21);
+    EXPECT_EQ(session->Unit().Name(), MakePresetName("AB"));
+    EXPECT_EQ(view.presets.back(), std::make_pair(6, QString("AB     ")));
+}
+
+TEST(SessionPortTest, SilentUnitAndUnitZeroAreNotFound)
+{
+    struct Case {
+        const char* what;
+        ScriptedUnit::Answer answer;
+    };
+    const Case cases[] = {
+        { "silent", [](const LCmd&) { return ByteVector {}; } },
+        { "unit 0", [](const LCmd& c) { return EncodeDeviceFrame(LCmd(0, c.code)); } },
+        { "noise",
+            [](const LCmd&) {
+                return Payload({ 0x10, 0x02, 1, 1, 1, 0x10, 0x77, 0x77, 0 });
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedUnit unit(c.answer);
+        ASSERT_TRUE(unit.IsValid());
+        RecorderView view;
+        DeviceSession session(view);
+        session.ConnectClick({ unit.SlavePath() });
+        ASSERT_TRUE(SpinUntil([&] { return !view.scanResults.empty(); }, kSafetyMs));
+        EXPECT_EQ(view.scanResults, std::vector<bool> { false });
+        EXPECT_EQ(view.scanTexts.last(), "No Device found.");
+        EXPECT_FALSE(session.HasLink());
+        EXPECT_TRUE(view.states.empty());
+        // Identify is written once: no re-sends while scanning.
+        ASSERT_EQ(unit.Received().size(), 1u);
+        EXPECT_EQ(unit.Received()[0].code, Cmd::Identify);
+    }
+}
+
+TEST(SessionPortTest, PortThatCannotOpenGivesTheSystemReason)
+{
+    RecorderView view;
+    DeviceSession session(view);
+    session.ConnectClick({ QStringLiteral("/nonexistent/ttyNONE") });
+    ASSERT_EQ(view.messages.size(), 1);
+    EXPECT_TRUE(view.messages[0].startsWith("COM Port Error!! | "))
+        << view.messages[0].toStdString();
+    ASSERT_TRUE(SpinUntil([&] { return !view.scanResults.empty(); }));
+    EXPECT_EQ(view.scanResults, std::vector<bool> { false });
+}
