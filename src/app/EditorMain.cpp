@@ -1,12 +1,15 @@
-// The desktop editor: parses its command line, then creates the main window
-// and runs until it closes.
+// The desktop editor: parses its command line, starts the simulated unit of
+// --demo, creates the main window and its dialogs and runs until it closes.
 
 #include "editor/TfmMain.h"
+#include "sim/SimServer.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QStringList>
 #include <QTextStream>
+
+#include <memory>
 
 namespace {
 
@@ -33,8 +36,12 @@ int main(int argc, char** argv)
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption demoOption(QStringLiteral("demo"),
-        QStringLiteral("Offer a built-in software processor to connect to."));
+        QStringLiteral("Start a simulated unit and offer it as the first port, so that Connect "
+                       "finds it."));
+    const QCommandLineOption serviceOption(QStringLiteral("service"),
+        QStringLiteral("Show the Help menu items of the Reverb and Phaser service windows."));
     parser.addOption(demoOption);
+    parser.addOption(serviceOption);
 
     // --help and --version must work without a display, so they are answered
     // before the window system is touched; the rest waits for QApplication,
@@ -53,8 +60,28 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     parser.process(app);
-    // --demo is accepted; the built-in processor arrives with the session.
+
+    // Outlives the window, whose session may still be talking to it.
+    std::unique_ptr<SimServer> demoUnit;
+    QString demoError;
+    if (parser.isSet(demoOption)) {
+        demoUnit = std::make_unique<SimServer>();
+        if (!demoUnit->Start(&demoError)) {
+            QTextStream(stderr) << "tunsora-editor: cannot start the simulated unit: " << demoError
+                                << Qt::endl;
+            demoUnit.reset();
+        }
+    }
+
+    // The window creates its dialogs right after itself, in their order.
     TfmMain window;
+    if (demoUnit)
+        window.OfferPorts({ demoUnit->SlavePath() });
+    window.SetServiceMode(parser.isSet(serviceOption));
     window.show();
+    if (parser.isSet(demoOption) && !demoUnit)
+        window.ShowMessage(QStringLiteral("The simulated unit could not be started."), demoError);
+    else
+        window.CheckPortsAtStart();
     return app.exec();
 }

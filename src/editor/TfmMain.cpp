@@ -1,11 +1,11 @@
 #include "editor/TfmMain.h"
 
+#include "dialogs/TfmDialogs.h"
 #include "editor/Captions.h"
 #include "editor/LMyLedRectangle.h"
 #include "editor/LMyTrackBar.h"
 #include "editor/LMyUpDown.h"
 #include "editor/StringTable.h"
-#include "protocol/Commands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,10 +20,10 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -31,19 +31,11 @@
 
 namespace {
 
-constexpr char kOffLinePanelText[] = "No unit connected";
+constexpr QSize kPreferredSize(1280, 800);
+// The unit answers the limiter query every 300 ms; the log keeps the recent past.
+constexpr int kLogLines = 2000;
 
 } // namespace
-
-QString LinkStateText(LinkState state)
-{
-    switch (state) {
-    case LinkState::OnLine: return QStringLiteral("OnLine");
-    case LinkState::Wait: return QStringLiteral("Wait");
-    case LinkState::OffLine: break;
-    }
-    return QStringLiteral("OffLine");
-}
 
 QString ChannelPart(int tag)
 {
@@ -64,24 +56,19 @@ int TagOf(const QObject* control)
     return control->property("Tag").toInt();
 }
 
-TfmMain::TfmMain(QWidget* parent)
+TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     : QMainWindow(parent)
+    , session(std::make_unique<DeviceSession>(*this, std::move(makeLink)))
 {
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QLatin1String(kMainWindowTitle));
-    ownUnit = std::make_unique<LUnitControl>();
-    unit = ownUnit.get();
+    unit = &session->Unit();
     unit->SetCommandSink(
         [this](const LCmd& command, bool append) { SendCommand(command, append); });
     for (int tag = 0; tag < kChannelTagCount; ++tag) {
         if (tag != Flat::Out4)
             plots[static_cast<std::size_t>(tag)] = std::make_unique<Plot>();
     }
-
-    tmLimitFlag = new QTimer(this);
-    tmLimitFlag->setObjectName(QStringLiteral("tmLimitFlag"));
-    tmLimitFlag->setInterval(kLimitFlagIntervalMs);
-    connect(tmLimitFlag, &QTimer::timeout, this, &TfmMain::tmLimitFlagTimer);
 
     BuildMenus();
     BuildToolBar();
@@ -93,6 +80,7 @@ TfmMain::TfmMain(QWidget* parent)
     Memo = new QPlainTextEdit(central);
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setReadOnly(true);
+    Memo->setMaximumBlockCount(kLogLines);
     Memo->setVisible(false);
     auto* bnClear = new QPushButton(QStringLiteral("Clear"), central);
     bnClear->setObjectName(QStringLiteral("bnClear"));
@@ -101,24 +89,40 @@ TfmMain::TfmMain(QWidget* parent)
     layout->addWidget(Memo);
     layout->addWidget(bnClear);
     setCentralWidget(central);
-    resize(1280, 800);
+    QSize size = kPreferredSize;
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableSize() * 9 / 10);
+    resize(size);
 
     RefreshFromModel();
     ApplyCaptions();
+    dialogs = std::make_unique<TfmDialogs>(this, *session);
+    ConnectMenuActions();
 }
 
 TfmMain::~TfmMain()
 {
-    // A store bound from outside may outlive the window.
-    if (unit != ownUnit.get())
+    session->Shutdown();
+    // Nothing may reach this window any more, and the dialogs and boxes go
+    // while the session they use still exists.
+    if (unit != &session->Unit())
         unit->SetCommandSink({});
+    DeviceSession* own = session.get();
+    own->Unit().SetCommandSink(
+        [own](const LCmd& command, bool append) { own->SendCommand(command, append); });
+    dialogs.reset();
+    const QList<QWidget*> windows = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : windows) {
+        if (child->isWindow())
+            delete child;
+    }
 }
 
 void TfmMain::UseUnit(LUnitControl* store)
 {
-    if (unit != ownUnit.get())
+    if (unit != &session->Unit())
         unit->SetCommandSink({});
-    unit = store != nullptr ? store : ownUnit.get();
+    unit = store != nullptr ? store : &session->Unit();
     unit->SetCommandSink(
         [this](const LCmd& command, bool append) { SendCommand(command, append); });
     RefreshFromModel();
@@ -128,6 +132,8 @@ void TfmMain::SendCommand(const LCmd& command, bool append)
 {
     if (commandSink)
         commandSink(command, append);
+    else
+        session->SendCommand(command, append);
 }
 
 Plot* TfmMain::PlotOf(int tag) const
@@ -151,7 +157,8 @@ void TfmMain::BuildMenus()
         bool visible;
         bool checkable;
     };
-    // Hidden items exist for windows that nothing in the program opens.
+    // The hidden items are for service work (--service) and the one that
+    // wipes the unit.
     static const ItemRow items[] = {
         { "File", nullptr, "File", true, false },
         { nullptr, "Open", "&Open", true, false },
@@ -167,7 +174,7 @@ void TfmMain::BuildMenus()
         { "View", nullptr, "View", true, false },
         { nullptr, "StatusBar1", "Status Bar", true, true },
         { nullptr, "ToolBar1", "Tool Bar", true, true },
-        { nullptr, "LevelDisplay", "Level Display", false, false },
+        { nullptr, "LevelDisplay", "Level Display", true, false },
         { "Action", nullptr, "Tools", true, false },
         { nullptr, "COMSetup", "&COM Setup", true, false },
         { nullptr, "Language", "C&hinese", true, false },
@@ -203,25 +210,6 @@ void TfmMain::BuildMenus()
     action("Save")->setShortcut(QKeySequence::Save);
     action("Exit")->setShortcut(QKeySequence::Quit);
 
-    struct SignalRow {
-        const char* name;
-        void (TfmMain::*request)();
-    };
-    static const SignalRow requests[] = {
-        { "Open", &TfmMain::OpenRequested },
-        { "Save", &TfmMain::SaveRequested },
-        { "Upload", &TfmMain::UploadRequested },
-        { "Download", &TfmMain::DownloadRequested },
-        { "FactoryDefault", &TfmMain::FactoryDefaultRequested },
-        { "COMSetup", &TfmMain::ComSetupRequested },
-        { "LockSetup", &TfmMain::LockSetupRequested },
-        { "LevelDisplay", &TfmMain::LevelDisplayRequested },
-        { "About1", &TfmMain::AboutRequested },
-        { "Reverb1", &TfmMain::ReverbRequested },
-        { "Phaser1", &TfmMain::PhaserRequested },
-    };
-    for (const SignalRow& r : requests)
-        connect(action(r.name), &QAction::triggered, this, r.request);
     connect(action("Exit"), &QAction::triggered, this, &QWidget::close);
     connect(actLanguage, &QAction::triggered, this, &TfmMain::LanguageClick);
     connect(actParameterBackup, &QAction::triggered, this, &TfmMain::ParameterBackupClick);
@@ -254,11 +242,16 @@ void TfmMain::BuildToolBar()
     bnConnect = Find<QToolButton>(QStringLiteral("bnConnect"));
     bnConnect->setCheckable(true);
     connect(bnConnect, &QToolButton::clicked, this, &TfmMain::bnConnectClick);
-    connect(Find<QToolButton>(QStringLiteral("bnOpen")), &QToolButton::clicked, this,
-        &TfmMain::OpenRequested);
-    connect(Find<QToolButton>(QStringLiteral("bnSave")), &QToolButton::clicked, this,
-        &TfmMain::SaveRequested);
+    auto* bnOpen = Find<QToolButton>(QStringLiteral("bnOpen"));
+    auto* bnSave = Find<QToolButton>(QStringLiteral("bnSave"));
+    connect(bnOpen, &QToolButton::clicked, this, &TfmMain::bnOpenClick);
+    connect(bnSave, &QToolButton::clicked, this, &TfmMain::bnSaveClick);
+    // The menu items press the buttons, which hold the handlers.
     connect(actConnect, &QAction::triggered, bnConnect, &QToolButton::click);
+    connect(
+        Find<QAction>(QStringLiteral("Open")), &QAction::triggered, bnOpen, &QToolButton::click);
+    connect(
+        Find<QAction>(QStringLiteral("Save")), &QAction::triggered, bnSave, &QToolButton::click);
     connect(
         Find<QAction>(QStringLiteral("ToolBar1")), &QAction::toggled, bar, &QToolBar::setVisible);
 }
@@ -269,7 +262,7 @@ void TfmMain::BuildStatusBar()
     bar->setObjectName(QStringLiteral("sbMain"));
     sbPanel0 = new QLabel(QLatin1String(kOffLinePanelText), bar);
     sbPanel1 = new QLabel(bar);
-    sbPanel2 = new QLabel(LinkStateText(LinkState::OffLine), bar);
+    sbPanel2 = new QLabel(ConnectionStateText(ConnectionState::OffLine), bar);
     int n = 0;
     for (QLabel* panel : { sbPanel0, sbPanel1, sbPanel2 }) {
         panel->setObjectName(QStringLiteral("sbPanel") + QString::number(n++));
@@ -302,18 +295,9 @@ QWidget* TfmMain::BuildPresetBar()
     box("edPresetNum", "U00");
     label("lPstName");
     box("edPreset", "WWWWWWW");
-    struct ButtonRow {
-        const char* name;
-        void (TfmMain::*request)();
-    };
-    static const ButtonRow buttons[] = {
-        { "bStore", &TfmMain::StoreRequested },
-        { "bRecall", &TfmMain::RecallRequested },
-    };
-    for (const ButtonRow& b : buttons) {
+    for (const char* name : { "bStore", "bRecall" }) {
         auto* button = new QPushButton(gbPreset);
-        button->setObjectName(QLatin1String(b.name));
-        connect(button, &QPushButton::clicked, this, b.request);
+        button->setObjectName(QLatin1String(name));
         presetRow->addWidget(button);
     }
     row->addWidget(gbPreset);
@@ -333,94 +317,6 @@ QWidget* TfmMain::BuildPresetBar()
     return bar;
 }
 
-// --- the view of the session -------------------------------------------------
-
-void TfmMain::ShowMessage(const QString& text, const QString& detail)
-{
-    // Not exec(): the caller may be handling a frame while the link waits.
-    auto* box = new QMessageBox(
-        QMessageBox::Information, QLatin1String(kMainWindowTitle), text, QMessageBox::Ok, this);
-    if (!detail.isEmpty())
-        box->setDetailedText(detail);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::ApplicationModal);
-    box->show();
-}
-
-void TfmMain::ShowLinkState(LinkState state)
-{
-    linkState = state;
-    sbPanel2->setText(LinkStateText(state));
-    statusBar()->setStyleSheet(
-        state == LinkState::OnLine ? QStringLiteral("QStatusBar { background: red; }") : QString());
-    if (state == LinkState::OffLine) {
-        sbPanel0->setText(QLatin1String(kOffLinePanelText));
-        SetLimitFlagPolling(false);
-        ShowLimiterLamps(0);
-        SetConnectLatched(false);
-    }
-}
-
-void TfmMain::SetConnectLatched(bool down)
-{
-    connectLatched = down;
-    bnConnect->setChecked(down);
-}
-
-void TfmMain::ShowLimiterLamps(std::uint8_t flags)
-{
-    for (int output = 0; output < 3; ++output) {
-        const QString n = QString::number(output + 1);
-        auto* led = Find<LMyLedRectangle>(QStringLiteral("ilrOut%1Led").arg(n));
-        auto* ratio = Find<LMyUpDown>(QStringLiteral("udOut%1Ratio").arg(n));
-        if (led == nullptr || ratio == nullptr)
-            continue;
-        // A compressor at 1:1 does nothing, whatever the unit reports.
-        led->SetActive((flags & (1u << output)) != 0 && ratio->Position() != 0);
-    }
-}
-
-void TfmMain::SetLimitFlagPolling(bool on)
-{
-    if (on)
-        tmLimitFlag->start();
-    else
-        tmLimitFlag->stop();
-}
-
-void TfmMain::AddLogLine(const QString& name)
-{
-    Memo->appendPlainText(name);
-}
-
-// --- menu, tool bar, timer ---------------------------------------------------
-
-void TfmMain::bnConnectClick()
-{
-    // The button shows the link, not the click.
-    bnConnect->setChecked(connectLatched);
-    if (linkState == LinkState::OffLine) {
-        actConnect->setText(LoadText(30089));
-        emit ConnectRequested();
-    } else {
-        actConnect->setText(LoadText(30090));
-        emit DisconnectRequested();
-    }
-}
-
-void TfmMain::ParameterBackupClick(bool ticked)
-{
-    unit->SetParameterBackup(ticked ? 1 : 0);
-    // The unit keeps its own state over power-off, so the lamps stop polling.
-    if (ticked)
-        tmLimitFlag->stop();
-}
-
-void TfmMain::tmLimitFlagTimer()
-{
-    SendCommand(CM_MCS_CMD(unit->UnitId(), Cmd::LimitFlagQuery), true);
-}
-
 void TfmMain::LanguageClick()
 {
     chineseText = ChineseAfterLanguageClick(actLanguage->text());
@@ -429,7 +325,9 @@ void TfmMain::LanguageClick()
 
 void TfmMain::ApplyCaptions()
 {
-    for (const ::Caption& caption : CaptionsFor(chineseText, linkState != LinkState::OffLine))
+    // An open link, on line or still being tried, can be dropped.
+    const bool offersDisconnect = linkState != ConnectionState::OffLine || connectLatched;
+    for (const ::Caption& caption : CaptionsFor(chineseText, offersDisconnect))
         ApplyCaption(caption.objectName, caption.property, caption.text);
 }
 
@@ -456,8 +354,8 @@ void TfmMain::ApplyCaption(const QString& objectName, CaptionProperty property, 
 
 void TfmMain::closeEvent(QCloseEvent* event)
 {
-    emit Closing();
-    tmLimitFlag->stop();
+    // The unit is told goodbye while the window can still be seen going.
+    session->Shutdown();
     QMainWindow::closeEvent(event);
 }
 

@@ -3,14 +3,17 @@
 // The editor's main window: menus, tool bar, preset bar, the channel pages
 // and every handler that turns a control into a working-set change.
 
-#include "editor/TfmMainView.h"
 #include "editor/ValueScales.h"
 #include "eq/Plot.h"
+#include "protocol/DeviceSession.h"
+#include "protocol/SessionLink.h"
+#include "protocol/SessionView.h"
 #include "unit/ChannelIndex.h"
 #include "unit/LUnitControl.h"
 
 #include <QHash>
 #include <QMainWindow>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -30,30 +33,46 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QTimer;
 class QToolButton;
+class TfmDialogs;
 
 constexpr char kMainWindowTitle[] = "4 CH Digital Tunsora Editor V1.0M";
-constexpr int kLimitFlagIntervalMs = 300;
+// Panel 0 of the status bar while off line.
+constexpr char kOffLinePanelText[] = "No unit connected";
 // Channel tags of the controls; 5 is the hidden aux page, 6 the effect return.
 constexpr int kChannelTagCount = 7;
 
-class TfmMain : public QMainWindow, public TfmMainView {
+class TfmMain : public QMainWindow, public SessionView {
     Q_OBJECT
 
 public:
-    explicit TfmMain(QWidget* parent = nullptr);
+    // makeLink opens the port of each connection attempt (a test may script it).
+    explicit TfmMain(SessionLinkFactory makeLink = MakeSerialLink, QWidget* parent = nullptr);
     ~TfmMain() override;
 
-    // The working set the pages edit. The window starts with its own store;
-    // a session may bind another one (not owned, nullptr returns to the own
-    // one), which is then shown on the pages. Either store sends through the
-    // window's command sink.
+    DeviceSession& Session() { return *session; }
+    // The dialogs, created once right after the window itself.
+    TfmDialogs* Dialogs() const { return dialogs.get(); }
+
+    // The working set the pages edit: the session's store, unless another
+    // one is bound (not owned; nullptr returns to the session's).
     LUnitControl& Unit() { return *unit; }
     void UseUnit(LUnitControl* store);
-    // Where every command of the pages, the menu and the timers goes.
+    // Where the commands of the pages and the menu go; the session's link
+    // unless a sink is set (tests record them this way).
     void SetCommandSink(CommandSink sink) { commandSink = std::move(sink); }
     void SendCommand(const LCmd& command, bool append);
+
+    // Ports tried before the system's own, such as the simulated unit of
+    // --demo; the port dialog lists them too.
+    void OfferPorts(const QStringList& ports);
+    // What the connect button scans, in order (the dialogs keep the list).
+    QStringList PortsToScan() const;
+    // Without any port there is nothing to connect to: says so and
+    // disables the connect button and item. True when a port exists.
+    bool CheckPortsAtStart();
+    // Shows the menu items of the two service windows.
+    void SetServiceMode(bool on);
 
     // The response calculator of an equaliser page (null for tag 5 and out of
     // range) and the empty place where its plot and PEQ group belong.
@@ -62,42 +81,36 @@ public:
 
     bool Refreshing() const { return refreshing; }
     int CurrentPreset() const { return currentPreset; }
+    ConnectionState CurrentLinkState() const { return linkState; }
+    // The pages, menu and tool bar; off while a download writes the unit.
+    bool WindowEnabled() const;
 
     void RefreshFromModel();
     void ApplyCaptions();
 
-    // TfmMainView
+    // SessionView
     void ShowMessage(const QString& text, const QString& detail = QString()) override;
-    void ShowLinkState(LinkState state) override;
-    LinkState CurrentLinkState() const override { return linkState; }
+    bool Confirm(const QString& text) override;
+    void ShowLinkState(ConnectionState state) override;
     void SetConnectLatched(bool down) override;
-    void SetCurrentPreset(int number) override { currentPreset = number; }
-    void RefreshPages() override { RefreshFromModel(); }
-    void ShowLimiterLamps(std::uint8_t flags) override;
-    void SetLimitFlagPolling(bool on) override;
+    void SetWindowEnabled(bool on) override;
     void AddLogLine(const QString& name) override;
-    void SetWindowEnabled(bool on) override { setEnabled(on); }
-
-signals:
-    // The buttons and menu items whose work belongs to the session and the
-    // dialogs; the window only reports the click.
-    void ConnectRequested();
-    void DisconnectRequested();
-    void OpenRequested();
-    void SaveRequested();
-    void StoreRequested();
-    void RecallRequested();
-    void UploadRequested();
-    void DownloadRequested();
-    void FactoryDefaultRequested();
-    void ComSetupRequested();
-    void LockSetupRequested();
-    void LevelDisplayRequested();
-    void AboutRequested();
-    void ReverbRequested();
-    void PhaserRequested();
-    // Before the window closes, while a link may still be open.
-    void Closing();
+    void ShowScanStatus(const QString& text, int position, int count) override;
+    void ScanFinished(bool found) override;
+    void ShowPreset(int number, const QString& name) override;
+    void RefreshPages() override { RefreshFromModel(); }
+    void ShowUserPresetName(int userIndex, const PresetName& name) override;
+    void ShowProgress(const QString& status, int maximum) override;
+    void SetProgressPosition(int position) override;
+    void HideProgress() override;
+    std::optional<UnitSlots> ReadUnitFile() override;
+    void SaveUnitFile(const LUnitControl& store) override;
+    void ShowUnlockPrompt() override;
+    void UnlockRefused() override;
+    void CloseUnlockPrompt() override;
+    void ShowLevels(const LevelPositions& positions) override;
+    void ShowLimiterLamps(LimiterLamps lit) override;
+    void LockSetupFinished() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -107,6 +120,11 @@ protected:
     // slots: the refresh calls them where the bands and curves are due.
     virtual void RefreshPeqGroup(int tag);
     virtual void RedrawResponsePlots();
+
+    // The file dialogs; an empty name means cancelled. The save dialog has
+    // already asked before replacing the file it returns.
+    virtual QString ChooseOpenFile(const QString& filter);
+    virtual QString ChooseSaveFile(const QString& filter, const QString& suffix);
 
 private:
     using FaderHandler = void (TfmMain::*)(LMyTrackBar*);
@@ -220,11 +238,24 @@ private:
     void edOut3AgcKeyDown(LMyEdit* sender);
     void MoveUpDownQuietly(LMyUpDown* upDown, int position);
 
-    // Menu, tool bar and timer (TfmMain.cpp).
+    // Menu and tool bar (TfmMain.cpp, TfmMainSession.cpp).
+    void ConnectMenuActions();
     void bnConnectClick();
+    void UploadClick();
+    void DownloadClick();
+    void FactoryDefaultClick();
     void ParameterBackupClick(bool ticked);
     void LanguageClick();
-    void tmLimitFlagTimer();
+    void ShowConnectCaption(bool offersDisconnect);
+    void ShowMessageBox(const QString& text, const QString& informative, const QString& detail);
+
+    // Preset and unit files (TfmMainFiles.cpp).
+    void bnOpenClick();
+    void bnSaveClick();
+    // The name the file goes under; empty when cancelled or when the user
+    // would not replace an existing file of that name.
+    QString ChooseSaveName(const QString& filter, const QString& extension);
+    QString FileDialogFolder() const;
 
     // Refresh steps (TfmMainRefresh.cpp).
     void SetRefreshing(bool on);
@@ -251,9 +282,13 @@ private:
     void SetBoxText(const QString& name, const QString& text);
     QString BoxText(const QString& name) const;
 
-    std::unique_ptr<LUnitControl> ownUnit;
+    std::unique_ptr<DeviceSession> session;
+    // Declared after the session: the dialogs reach it until they are gone.
+    std::unique_ptr<TfmDialogs> dialogs;
     LUnitControl* unit = nullptr;
     CommandSink commandSink;
+    QStringList offeredPorts;
+    QString lastFolder;
     std::array<std::unique_ptr<Plot>, kChannelTagCount> plots;
 
     bool refreshing = false;
@@ -263,7 +298,7 @@ private:
     // until the first click and after the program moved it.
     QHash<QString, int> lastSeenPosition;
     int currentPreset = 0;
-    LinkState linkState = LinkState::OffLine;
+    ConnectionState linkState = ConnectionState::OffLine;
     bool connectLatched = false;
 
     QTabWidget* pcMain = nullptr;
@@ -275,7 +310,6 @@ private:
     QAction* actConnect = nullptr;
     QAction* actLanguage = nullptr;
     QAction* actParameterBackup = nullptr;
-    QTimer* tmLimitFlag = nullptr;
 };
 
 // The channel part of a control name: "InA", "InB", "Out1" .. "Out5".

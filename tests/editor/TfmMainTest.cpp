@@ -20,9 +20,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QSignalSpy>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -51,9 +49,13 @@ TEST_F(TfmMainTest, OpensOnTheGainPageWithTheTabsInOrderAndAuxHidden)
     EXPECT_EQ(Find<QLabel>(QStringLiteral("sbPanel2"))->text(), QStringLiteral("OffLine"));
     EXPECT_FALSE(Find<QWidget>(QStringLiteral("Memo"))->isVisible());
     EXPECT_FALSE(Find<QWidget>(QStringLiteral("bnClear"))->isVisible());
-    for (const char* hidden : { "FactoryDefault", "LevelDisplay", "Reverb1", "Phaser1" })
+    for (const char* hidden : { "FactoryDefault", "Reverb1", "Phaser1" })
         EXPECT_FALSE(Find<QAction>(QLatin1String(hidden))->isVisible()) << hidden;
-    EXPECT_TRUE(Find<QAction>(QStringLiteral("Upload"))->isVisible());
+    for (const char* shown : { "Upload", "LevelDisplay" })
+        EXPECT_TRUE(Find<QAction>(QLatin1String(shown))->isVisible()) << shown;
+    window->SetServiceMode(true);
+    for (const char* service : { "Reverb1", "Phaser1" })
+        EXPECT_TRUE(Find<QAction>(QLatin1String(service))->isVisible()) << service;
     for (const char* slot :
         { "eqSlotInA", "eqSlotInB", "eqSlotOut1", "eqSlotOut2", "eqSlotOut3", "eqSlotOut5" })
         EXPECT_NE(window->findChild<QWidget*>(QLatin1String(slot)), nullptr) << slot;
@@ -91,40 +93,45 @@ TEST_F(TfmMainTest, LanguageItemTogglesEveryCaption)
 
 TEST_F(TfmMainTest, ConnectItemOffersDisconnectWhileOnLine)
 {
-    window->ShowLinkState(LinkState::OnLine);
+    window->ShowLinkState(ConnectionState::OnLine);
     Find<QAction>(QStringLiteral("Language"))->trigger();
     EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("Disconnect"));
-    window->ShowLinkState(LinkState::OffLine);
+    window->ShowLinkState(ConnectionState::OffLine);
     Find<QAction>(QStringLiteral("Language"))->trigger();
     EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("連線"));
 }
 
-TEST_F(TfmMainTest, LinkStateDrivesPanelButtonLampsAndPolling)
+TEST_F(TfmMainTest, LinkStateDrivesPanelButtonAndLamps)
 {
+    window->Dialogs()->SetPortSource([] { return QStringList { "/dev/ttyUSB7" }; });
     auto* bnConnect = Find<QToolButton>(QStringLiteral("bnConnect"));
-    QSignalSpy connects(window.get(), &TfmMain::ConnectRequested);
-    QSignalSpy disconnects(window.get(), &TfmMain::DisconnectRequested);
 
+    // The stand-in link opens and stays silent: the unit is being tried.
     QTest::mouseClick(bnConnect, Qt::LeftButton);
-    EXPECT_EQ(connects.count(), 1);
-    EXPECT_FALSE(bnConnect->isChecked()); // only an open link latches it
+    EXPECT_EQ(link->opened, QStringList { "/dev/ttyUSB7" });
+    ASSERT_FALSE(link->frames.empty());
+    EXPECT_EQ(link->frames[0].command.code, Cmd::Identify);
+    EXPECT_TRUE(bnConnect->isChecked()); // an open link latches it
     EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("斷線"));
 
-    window->SetConnectLatched(true);
-    window->ShowLinkState(LinkState::OnLine);
+    // As if the unit had answered with its version.
+    window->ScanFinished(true);
+    window->ShowLinkState(ConnectionState::OnLine);
     EXPECT_EQ(Find<QLabel>(QStringLiteral("sbPanel2"))->text(), QStringLiteral("OnLine"));
     EXPECT_TRUE(window->statusBar()->styleSheet().contains(QStringLiteral("red")));
-    window->SetLimitFlagPolling(true);
     window->ShowLimiterLamps(0x07);
     EXPECT_TRUE(Find<LMyLedRectangle>(QStringLiteral("ilrOut2Led"))->Active());
 
+    // On line a click ends the link; the unit is told goodbye.
+    link->frames.clear();
     QTest::mouseClick(bnConnect, Qt::LeftButton);
-    EXPECT_EQ(disconnects.count(), 1);
-    EXPECT_TRUE(bnConnect->isChecked());
-
-    window->ShowLinkState(LinkState::OffLine);
+    ASSERT_EQ(link->frames.size(), 1u);
+    EXPECT_EQ(link->frames[0].command.code, Cmd::EndLink);
+    EXPECT_EQ(link->frames[0].command.unitId, 255);
+    EXPECT_FALSE(window->Session().HasLink());
     EXPECT_FALSE(bnConnect->isChecked());
-    EXPECT_FALSE(Find<QTimer>(QStringLiteral("tmLimitFlag"))->isActive());
+    EXPECT_EQ(Find<QLabel>(QStringLiteral("sbPanel2"))->text(), QStringLiteral("OffLine"));
+    EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("連線"));
     EXPECT_TRUE(window->statusBar()->styleSheet().isEmpty());
     for (const char* led : { "ilrOut1Led", "ilrOut2Led", "ilrOut3Led" })
         EXPECT_FALSE(Find<LMyLedRectangle>(QLatin1String(led))->Active()) << led;
@@ -141,28 +148,6 @@ TEST_F(TfmMainTest, LimiterLampStaysDarkWhileItsRatioIsOneToOne)
     EXPECT_FALSE(Find<LMyLedRectangle>(QStringLiteral("ilrOut1Led"))->Active());
     EXPECT_TRUE(Find<LMyLedRectangle>(QStringLiteral("ilrOut2Led"))->Active());
     EXPECT_FALSE(Find<LMyLedRectangle>(QStringLiteral("ilrOut3Led"))->Active());
-}
-
-TEST_F(TfmMainTest, LimitFlagPollingQueriesTheUnitUntilBackupIsTicked)
-{
-    window->SetLimitFlagPolling(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !SentWithCode(Cmd::LimitFlagQuery).empty(); }, 2000));
-    EXPECT_TRUE(sent.back().append);
-    EXPECT_TRUE(sent.back().command.payload.empty());
-
-    sent.clear();
-    Find<QAction>(QStringLiteral("ParameterBackup"))->trigger();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].command.code, Cmd::ParameterBackup);
-    EXPECT_EQ(sent[0].command.payload, ByteVector { 1 });
-    EXPECT_TRUE(sent[0].append);
-    EXPECT_EQ(window->Unit().ParameterBackup(), 1);
-    EXPECT_FALSE(Find<QTimer>(QStringLiteral("tmLimitFlag"))->isActive());
-
-    // Unticking stores and sends, but does not restart the polling.
-    Find<QAction>(QStringLiteral("ParameterBackup"))->trigger();
-    EXPECT_EQ(sent.back().command.payload, ByteVector { 0 });
-    EXPECT_FALSE(Find<QTimer>(QStringLiteral("tmLimitFlag"))->isActive());
 }
 
 TEST_F(TfmMainTest, MessagesAndLogReachTheUser)
@@ -214,7 +199,7 @@ void OddWorkingSet(LUnitControl& unit)
 TEST_F(TfmMainTest, RefreshSendsNothingStoresNothingAndShowsEveryValue)
 {
     OddWorkingSet(window->Unit());
-    window->SetCurrentPreset(4);
+    window->ShowPreset(4, QString());
     sent.clear();
     const PresetRecord before = window->Unit().Record();
     window->RefreshFromModel();
@@ -297,7 +282,7 @@ TEST_F(TfmMainTest, RefreshShowsAnEffectLevelAboveItsLimitAtTheLimit)
 {
     window->Unit().SetEffectLevel(80);
     window->Unit().SetLimit(Channel::EffectLimit, 50);
-    window->SetCurrentPreset(3);
+    window->ShowPreset(3, QString());
     sent.clear();
     window->RefreshFromModel();
     EXPECT_TRUE(sent.empty());

@@ -1,0 +1,39 @@
+#pragma once
+
+// UnLock: asks for the password of a locked unit. The session sends it,
+// waits for the unit's verdict and tells this dialog to ask again or close.
+
+#include <QDialog>
+
+class DeviceSession;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TfmLockPassWord : public QDialog {
+    Q_OBJECT
+public:
+    TfmLockPassWord(QWidget* parent, DeviceSession& session);
+
+    // From the session.
+    void Prompt();
+    void Refused();
+    void ClosePrompt();
+
+    void btnOKClick();
+    void bnCancelClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Escape and the close button end the connection, as "Cancel" does.
+    void reject() override { bnCancelClick(); }
+
+private:
+    void AskAgain();
+
+    DeviceSession& session;
+    QLabel* lblLockPassword = nullptr;
+    QLineEdit* edName = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* bnCancel = nullptr;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+// The scan window: tries every port in scan order until a unit answers with
+// its version. The session does the trying and steps on with its tmConnect;
+// this window starts it and shows how far it got.
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class DeviceSession;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class TfmNetwork : public QDialog {
+    Q_OBJECT
+public:
+    using PortSource = std::function<QStringList()>;
+
+    TfmNetwork(QWidget* parent, DeviceSession& session, PortSource ports);
+
+    // Shows the window and starts a scan.
+    void OpenAndScan();
+    bool IsScanning() const { return scanning; }
+
+    // From the session.
+    void ShowScanStatus(const QString& text, int position, int count);
+    void ScanFinished(bool found);
+
+    void btnOKClick();
+    void btnExitClick();
+
+private:
+    void SetButtonsEnabled(bool on);
+
+    DeviceSession& session;
+    PortSource portSource;
+    bool scanning = false;
+    QComboBox* cbCOM = nullptr;
+    QProgressBar* pbScan = nullptr;
+    QLabel* lblDeviceID = nullptr;
+    QLabel* lblScan = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnExit = nullptr;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+// The name dialog that both preset lists share: in store mode it asks for
+// the name (at most 7 characters), in recall mode it only shows it and
+// confirms the choice.
+
+#include <QDialog>
+#include <QString>
+
+class DeviceSession;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TfmStoreName : public QDialog {
+    Q_OBJECT
+public:
+    enum class Mode { Store, Recall };
+
+    TfmStoreName(QWidget* parent, DeviceSession& session);
+
+    // index: user index 0..15 in store mode, preset number 0..19 in recall
+    // mode; name as the row shows it (trailing spaces are dropped); list is
+    // closed together with this dialog on "OK".
+    void ShowFor(Mode mode, int index, const QString& title, const QString& name, QDialog* list);
+
+    Mode CurrentMode() const { return mode; }
+    int Index() const { return index; }
+
+    void btnOKClick();
+    void bnCancelClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormActivate();
+
+    DeviceSession& session;
+    Mode mode = Mode::Store;
+    int index = 0;
+    QDialog* list = nullptr;
+    QLabel* lblPresetName = nullptr;
+    QLabel* lTitle = nullptr;
+    QLineEdit* edName = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* bnCancel = nullptr;
+};

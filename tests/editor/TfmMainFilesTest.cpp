@@ -1,0 +1,171 @@
+// Preset and unit files through the window's handlers, with the file
+// dialogs answered by the test.
+
+#include "TfmMainFixture.h"
+
+#include "editor/ValueScales.h"
+#include "unit/PresetFiles.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+using TfmMainFilesTest = TfmMainFixture;
+
+ByteVector ReadAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return ByteVector(bytes.begin(), bytes.end());
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST_F(TfmMainFilesTest, SavedPresetReopensAndIsApplied)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ShowWorkingSet([](LUnitControl& unit) {
+        unit.SetPresetName(MakePresetName("Party"));
+        unit.SetGain(Channel::InA, 80);
+    });
+    const PresetImage saved = window->Unit().ToPresetImage();
+    window->saveAnswer = [&] { return dir.filePath(QStringLiteral("room")); };
+    QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnSave")), Qt::LeftButton);
+    const QString file = dir.filePath(QStringLiteral("room.prs"));
+    EXPECT_EQ(ReadAll(file), BuildPresetFile(saved));
+    EXPECT_TRUE(window->filters.value(0).contains(QStringLiteral("*.prs")));
+    EXPECT_TRUE(sent.empty());
+
+    ShowWorkingSet([](LUnitControl& unit) {
+        unit.ResetToDefaults();
+        unit.SetInputSelect(2); // kept by the unit, not by a preset
+    });
+    window->openAnswer = [&] { return file; };
+    Find<QAction>(QStringLiteral("Open"))->trigger();
+    EXPECT_EQ(sent.size(), 67u);
+    EXPECT_EQ(window->Unit().ToPresetImage(), saved);
+    EXPECT_EQ(window->Unit().InputSelect(), 2);
+    EXPECT_EQ(Find<QLineEdit>(QStringLiteral("edInAGain"))->text(), FormatGain(80));
+    EXPECT_EQ(Find<QLineEdit>(QStringLiteral("edPreset"))->text(), QStringLiteral("Party  "));
+    EXPECT_TRUE(MessageTexts().isEmpty());
+}
+
+TEST_F(TfmMainFilesTest, SaveNamesGetTheExtensionAndOnlyReplaceWhenAllowed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("my.dir")));
+    struct Case {
+        const char* chosen; // empty: cancelled
+        const char* written; // empty: nothing
+        bool replace; // the answer to a question about an existing file
+    };
+    const Case cases[] = {
+        { "a.b.prs", "a.b.prs", false },
+        { "my.dir/plain", "my.dir/plain.prs", false },
+        { "old.txt", "", false }, // old.prs exists: kept
+        { "old.txt", "old.prs", true },
+        { "", "", false },
+    };
+    const QString old = dir.filePath(QStringLiteral("old.prs"));
+    const QByteArray oldBytes("not a preset");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        WriteAll(old, oldBytes);
+        window->questions.clear();
+        window->confirmAnswer = c.replace;
+        const QString chosen = *c.chosen ? dir.filePath(QLatin1String(c.chosen)) : QString();
+        window->saveAnswer = [&] { return chosen; };
+        Find<QAction>(QStringLiteral("Save"))->trigger();
+
+        const bool asked = QLatin1String(c.chosen).startsWith(QLatin1String("old"));
+        EXPECT_EQ(window->questions.size(), asked ? 1 : 0);
+        if (*c.written != 0) {
+            EXPECT_EQ(ReadAll(dir.filePath(QLatin1String(c.written))).size(), kPresetFileSize);
+        }
+        if (QLatin1String(c.written) != QLatin1String("old.prs")) {
+            EXPECT_EQ(ReadAll(old), ByteVector(oldBytes.begin(), oldBytes.end()));
+        }
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("old.txt"))));
+    }
+    EXPECT_TRUE(MessageTexts().isEmpty());
+}
+
+TEST_F(TfmMainFilesTest, BadPresetFilesAreRefusedAndChangeNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ShowWorkingSet([](LUnitControl& unit) { unit.SetGain(Channel::InB, 42); });
+    const PresetImage before = window->Unit().ToPresetImage();
+    const QString shortFile = dir.filePath(QStringLiteral("short.prs"));
+    const QString longFile = dir.filePath(QStringLiteral("long.prs"));
+    WriteAll(shortFile, QByteArray(216, '\x01'));
+    WriteAll(longFile, QByteArray(218, '\x01'));
+    for (const QString& path : { shortFile, longFile, dir.filePath(QStringLiteral("gone.prs")) }) {
+        SCOPED_TRACE(path.toStdString());
+        window->openAnswer = [&] { return path; };
+        QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnOpen")), Qt::LeftButton);
+        EXPECT_EQ(MessageTexts(), QStringList { " The unit type is unmatched!! " });
+        EXPECT_TRUE(sent.empty());
+        EXPECT_EQ(window->Unit().ToPresetImage(), before);
+        CloseMessages();
+    }
+    // Cancelled: not even a message.
+    window->openAnswer = [] { return QString(); };
+    QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnOpen")), Qt::LeftButton);
+    EXPECT_TRUE(MessageTexts().isEmpty());
+}
+
+TEST_F(TfmMainFilesTest, UnitFilesAreWrittenAndReadWithTheirChecks)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LUnitControl store;
+    PresetRecord record = DefaultPreset();
+    record.name = MakePresetName("Second");
+    store.SetUserSlot(1, MakeUserSlot(kFirstUserPreset + 1, ToDeviceBlock(record)));
+    store.MarkStored(1);
+    window->saveAnswer = [&] { return dir.filePath(QStringLiteral("room.txt")); };
+    window->SaveUnitFile(store);
+    const QString file = dir.filePath(QStringLiteral("room.unt"));
+    EXPECT_EQ(ReadAll(file), BuildUnitFile(store));
+    EXPECT_TRUE(window->filters.value(0).contains(QStringLiteral("*.unt")));
+
+    window->openAnswer = [&] { return file; };
+    const std::optional<UnitSlots> read = window->ReadUnitFile();
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ((*read)[1], store.GetUserSlot(1));
+    EXPECT_EQ((*read)[0][0], kUnitEmptyLineByte);
+
+    QByteArray whole(reinterpret_cast<const char*>(BuildUnitFile(store).data()),
+        static_cast<int>(kUnitFileSize));
+    QByteArray foreign = whole;
+    foreign[0] = '#';
+    const std::pair<QByteArray, const char*> bad[] = {
+        { whole.left(3567), " The file can not be loaded all presets !! " },
+        { foreign, " The file not match the machine !! " },
+    };
+    const QString badFile = dir.filePath(QStringLiteral("bad.unt"));
+    window->openAnswer = [&] { return badFile; };
+    for (const auto& [bytes, message] : bad) {
+        SCOPED_TRACE(message);
+        WriteAll(badFile, bytes);
+        EXPECT_FALSE(window->ReadUnitFile().has_value());
+        EXPECT_EQ(MessageTexts(), QStringList { QLatin1String(message) });
+        CloseMessages();
+    }
+}
+
+} // namespace
