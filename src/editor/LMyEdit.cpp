@@ -29,7 +29,10 @@ void LMyEdit::keyPressEvent(QKeyEvent* event)
 void LMyEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    // Switching to another window or opening a menu is not leaving the box.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    // Switching to another window or opening a menu is not leaving the box, and
+    // passing through a box without typing is no entry: focus lands on boxes by
+    // itself when a page is shown, and must not resend their values.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason
+        && isModified())
         emit Exit();
 }

@@ -19,7 +19,7 @@ public:
     void CaretToEnd() { end(false); }
 
 signals:
-    // The focus moved to another control of the window.
+    // The focus moved to another control of the window after the text was edited.
     void Exit();
     void EnterKey();
 

@@ -1,6 +1,8 @@
 #include "editor/TfmMain.h"
 
 #include "dialogs/TfmDialogs.h"
+#include "eq/TMyEqEditor.h"
+#include "eq/TMyPEQHpLp.h"
 #include "editor/Captions.h"
 #include "editor/LMyLedRectangle.h"
 #include "editor/LMyTrackBar.h"
@@ -93,6 +95,15 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     if (const QScreen* shown = screen())
         size = size.boundedTo(shown->availableSize() * 9 / 10);
     resize(size);
+
+    eqEditor = new TMyEqEditor(this,
+        { [this]() -> LUnitControl& { return *unit; }, [this](int tag) { return PlotOf(tag); },
+            [this] { return refreshing; } });
+    for (const int tag : { Flat::InA, Flat::InB, Flat::Out1, Flat::Out2, Flat::Out3, Flat::Out5 })
+        eqEditor->BuildPage(EqSlot(tag), tag);
+    // The form's caption; the language table renames some of the groups.
+    for (auto* group : findChildren<TMyPEQHpLp*>())
+        group->setTitle(QStringLiteral(" PEQ "));
 
     RefreshFromModel();
     ApplyCaptions();

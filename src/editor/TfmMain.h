@@ -42,6 +42,8 @@ constexpr char kOffLinePanelText[] = "No unit connected";
 // Channel tags of the controls; 5 is the hidden aux page, 6 the effect return.
 constexpr int kChannelTagCount = 7;
 
+class TMyEqEditor;
+
 class TfmMain : public QMainWindow, public SessionView {
     Q_OBJECT
 
@@ -285,6 +287,7 @@ private:
     std::unique_ptr<DeviceSession> session;
     // Declared after the session: the dialogs reach it until they are gone.
     std::unique_ptr<TfmDialogs> dialogs;
+    TMyEqEditor* eqEditor = nullptr; // child of this window
     LUnitControl* unit = nullptr;
     CommandSink commandSink;
     QStringList offeredPorts;

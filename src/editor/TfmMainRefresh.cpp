@@ -7,7 +7,7 @@
 #include "editor/LMyUpDown.h"
 #include "editor/StringTable.h"
 #include "editor/TfmMain.h"
-#include "eq/ChannelCurves.h"
+#include "eq/TMyEqEditor.h"
 #include "eq/FreqScale.h"
 
 #include <QAction>
@@ -22,7 +22,6 @@
 namespace {
 
 // Equaliser pages in the order their curves are redrawn.
-constexpr int kEqPageTags[] = { 0, 1, 2, 3, 4, 6 };
 
 QString PresetNumberText(int number)
 {
@@ -248,28 +247,14 @@ void TfmMain::SetUpDownRaw(const QString& name, int raw)
     SetBoxText(box, FormatValue(scale, shown));
 }
 
-void TfmMain::RefreshPeqGroup(int) { }
+void TfmMain::RefreshPeqGroup(int tag)
+{
+    if (eqEditor != nullptr)
+        eqEditor->RefreshPeqGroup(tag);
+}
 
 void TfmMain::RedrawResponsePlots()
 {
-    for (const int tag : kEqPageTags) {
-        Plot* plot = PlotOf(tag);
-        if (plot == nullptr)
-            continue;
-        const ChannelIndex channel = ChannelOfTag(tag);
-        std::vector<PeqBandRaw> bands;
-        for (int i = 0; i < BandCount(tag); ++i) {
-            const Band band = unit->GetBand(channel, i);
-            bands.push_back({ band.gain, band.freq, band.q, band.type, false });
-        }
-        RefreshPeqCurves(*plot, tag, bands);
-        if (tag == Flat::InA || tag == Flat::InB || tag == Flat::Out3) {
-            const CutFilter low = unit->LowCut(channel);
-            RefreshLowCut(*plot, tag, { low.type, low.freq });
-        }
-        if (tag == Flat::Out3) {
-            const CutFilter high = unit->HighCut(channel);
-            RefreshHighCut(*plot, tag, { high.type, high.freq });
-        }
-    }
+    if (eqEditor != nullptr)
+        eqEditor->RedrawResponsePlots();
 }
