@@ -15,6 +15,11 @@
 #include <future>
 #include <utility>
 
+#ifdef Q_OS_LINUX
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#endif
+
 struct LComm::Message {
     LinkMessage type = MsgLinkError;
     ByteVector bytes;
@@ -85,6 +90,43 @@ struct PortSettings {
     QSerialPort::Parity parity;
     QSerialPort::StopBits stopBits;
 };
+
+// A USB-serial adapter holds received bytes back until its buffer fills or its latency
+// timer runs out (16 ms on an FTDI): one such wait per answer is about a second over a
+// preset. Low latency brings the timer down to 1 ms. Pseudo-terminals and drivers without
+// the request refuse it and simply stay as they are; what we changed is put back on close.
+class LowLatency {
+public:
+    void Request([[maybe_unused]] QSerialPort& port)
+    {
+#ifdef Q_OS_LINUX
+        serial_struct info {};
+        const int fd = port.handle();
+        if (::ioctl(fd, TIOCGSERIAL, &info) != 0 || (info.flags & ASYNC_LOW_LATENCY) != 0)
+            return;
+        info.flags |= ASYNC_LOW_LATENCY;
+        changed = ::ioctl(fd, TIOCSSERIAL, &info) == 0;
+#endif
+    }
+
+    void Restore([[maybe_unused]] QSerialPort& port)
+    {
+#ifdef Q_OS_LINUX
+        if (!changed)
+            return;
+        changed = false;
+        serial_struct info {};
+        const int fd = port.handle();
+        if (::ioctl(fd, TIOCGSERIAL, &info) != 0)
+            return; // unplugged: nothing left to put back
+        info.flags &= ~ASYNC_LOW_LATENCY;
+        ::ioctl(fd, TIOCSSERIAL, &info);
+#endif
+    }
+
+private:
+    bool changed = false;
+};
 } // namespace
 
 // Lives on the worker thread; every QSerialPort call happens here.
@@ -107,6 +149,8 @@ public:
             opened.set_value(false);
             return;
         }
+        LowLatency lowLatency;
+        lowLatency.Request(serial);
         serial.clear(QSerialPort::AllDirections);
 
         QEventLoop events;
@@ -133,6 +177,7 @@ public:
         if (!failed && link.sendRequested.exchange(false))
             WriteFrame(TakeNewFrame());
         QObject::disconnect(&serial, nullptr, nullptr, nullptr);
+        lowLatency.Restore(serial);
         serial.close();
         port = nullptr;
         timer = nullptr;
@@ -312,6 +357,12 @@ bool LComm::Open(const QString& portName, qint32 baud, QSerialPort::DataBits byt
         return false;
     }
     if (!result.get()) {
+        // Join through our own lock first, so the worker's last notify is ordered before
+        // the condition variable can go away (Qt's own join is invisible to TSan).
+        {
+            std::unique_lock<std::mutex> wait(finishLock);
+            finishChanged.wait(wait, [this] { return finished; });
+        }
         thread->wait();
         thread.reset();
         worker.reset();

@@ -260,7 +260,7 @@ void DeviceSession::GoOffline()
 {
     if (!link)
         return;
-    SendCommand(CM_MCS_CMD(kAllUnits, Cmd::EndLink), true);
+    link->SendLast(EncodeFrame(CM_MCS_CMD(kAllUnits, Cmd::EndLink), true));
     DiscardLink();
     state = ConnectionState::OffLine;
     view.ShowLinkState(state);
@@ -284,7 +284,7 @@ void DeviceSession::Shutdown()
         timer->stop();
     if (!link)
         return;
-    SendCommand(CM_MCS_CMD(kAllUnits, Cmd::EndLink), true);
+    link->SendLast(EncodeFrame(CM_MCS_CMD(kAllUnits, Cmd::EndLink), true));
     DiscardLink();
     state = ConnectionState::OffLine;
     scanning = false;

@@ -32,6 +32,7 @@ public:
         link.Close();
     }
     void Send(const ByteVector& frame, bool append) override { link.Send(frame, append); }
+    void SendLast(const ByteVector& frame) override { link.LComm::WriteBuffer(frame); }
     void SendNext() override { link.SendNext(); }
     void SetTimeout(std::uint32_t ms) override { link.SetTimeout(ms); }
     void SetResendLimit(std::uint32_t count) override { link.SetResendLimit(count); }

@@ -22,6 +22,9 @@ public:
     virtual bool Open(const QString& port, QString* reason) = 0;
     // Drops whatever is still queued; never called from inside a frame hand-off.
     virtual void Close() = 0;
+    // The last frame before Close: it goes out now, ahead of anything queued or
+    // unanswered, so the goodbye is not lost with the queue.
+    virtual void SendLast(const ByteVector& frame) { Send(frame, true); }
     // append: joins the back of the queue; otherwise the frame is replaceable.
     virtual void Send(const ByteVector& frame, bool append) = 0;
     // Writes the oldest queued frame now.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -26,13 +27,19 @@ bool SlaveClosed(int fd)
     return ::poll(&p, 1, 0) > 0 && (p.revents & POLLHUP) != 0;
 }
 
-int TimeoutMs(std::int64_t wake, std::int64_t now)
+// Null for "no wake-up due"; nanoseconds, so a paced answer leaves on time
+// rather than at the next whole millisecond.
+const timespec* WaitFor(std::int64_t wake, std::int64_t now, bool hungUp, timespec& out)
 {
-    if (wake < 0)
-        return -1;
-    const std::int64_t waitNs = wake > now ? wake - now : 0;
-    // Round up: waking early would only mean another round.
-    return static_cast<int>((waitNs + 999'999) / 1'000'000);
+    constexpr std::int64_t hangupPollNs = std::int64_t { kHangupPollMs } * 1'000'000;
+    std::int64_t waitNs = wake < 0 ? -1 : (wake > now ? wake - now : 0);
+    if (hungUp && (waitNs < 0 || waitNs > hangupPollNs))
+        waitNs = hangupPollNs;
+    if (waitNs < 0)
+        return nullptr;
+    out.tv_sec = static_cast<time_t>(waitNs / 1'000'000'000);
+    out.tv_nsec = static_cast<long>(waitNs % 1'000'000'000);
+    return &out;
 }
 
 } // namespace
@@ -78,12 +85,11 @@ void PtyLine::Run()
 {
     bool hungUp = SlaveClosed(fd_);
     while (!stop_) {
-        int timeout = TimeoutMs(engine_.NextWake(), Now());
-        if (hungUp && (timeout < 0 || timeout > kHangupPollMs))
-            timeout = kHangupPollMs;
+        timespec wait {};
+        const timespec* timeout = WaitFor(engine_.NextWake(), Now(), hungUp, wait);
         const short events = static_cast<short>(POLLIN | (pending_.empty() ? 0 : POLLOUT));
         pollfd fds[2] = { { hungUp ? -1 : fd_, events, 0 }, { wake_[0], POLLIN, 0 } };
-        if (::poll(fds, 2, timeout) < 0 && errno != EINTR)
+        if (::ppoll(fds, 2, timeout, nullptr) < 0 && errno != EINTR)
             return;
         if (stop_)
             return;
