@@ -199,8 +199,10 @@ void TfmMain::ShowLinkState(ConnectionState state)
     statusBar()->setStyleSheet(state == ConnectionState::OnLine
             ? QStringLiteral("QStatusBar { background: red; }")
             : QString());
-    if (state == ConnectionState::OnLine)
+    if (state == ConnectionState::OnLine) {
         ShowConnectCaption(true);
+        sbPanel0->setText(session->PortText());
+    }
     if (state == ConnectionState::OffLine) {
         sbPanel0->setText(QLatin1String(kOffLinePanelText));
         ShowLimiterLamps(0);

@@ -123,6 +123,10 @@ template <class T> T* TMyEqEditor::Find(const QString& name)
 
 // --- building the pages ------------------------------------------------------
 
+namespace {
+constexpr int kPlotMinHeight = 260;
+} // namespace
+
 void TMyEqEditor::BuildPage(QWidget* place, int channelTag)
 {
     auto* draw = new LMyFFTDraw(place);
@@ -134,6 +138,8 @@ void TMyEqEditor::BuildPage(QWidget* place, int channelTag)
         draw->SetXRange(kPageXMin, kPageXMax);
     draw->SetYRange(kPageYMin, kPageYMax);
     draw->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Tall enough for the seven dB labels to stand apart; the page scrolls.
+    draw->setMinimumHeight(kPlotMinHeight);
 
     auto* group = new TMyPEQHpLp(place);
     group->setObjectName(PeqName(channelTag));
