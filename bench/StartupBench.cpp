@@ -75,8 +75,10 @@ int main(int argc, char** argv)
 
     window.Session().ConnectClick({ unit->SlavePath() });
     const bool online = SpinUntil(
-        [&] { return window.CurrentLinkState() == ConnectionState::OnLine
-                  && window.Session().PendingFrameCount() == 0; },
+        [&] {
+            return window.CurrentLinkState() == ConnectionState::OnLine
+                && window.Session().PendingFrameCount() == 0;
+        },
         20000);
     const double memoryMb = ResidentMb();
 
@@ -85,8 +87,8 @@ int main(int argc, char** argv)
         << " ms, goal < " << kStartGoalMs << " ms: " << (startMs < kStartGoalMs ? "met" : "not met")
         << '\n';
     out << "resident memory after connecting in demo mode: " << QString::number(memoryMb, 'f', 1)
-        << " MB, goal < " << kMemoryGoalMb << " MB: "
-        << (online && memoryMb >= 0 && memoryMb < kMemoryGoalMb ? "met" : "not met")
+        << " MB, goal < " << kMemoryGoalMb
+        << " MB: " << (online && memoryMb >= 0 && memoryMb < kMemoryGoalMb ? "met" : "not met")
         << (online ? "" : " (did not connect)") << Qt::endl;
     window.Session().Shutdown();
     return online ? 0 : 1;

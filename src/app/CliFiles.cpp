@@ -189,8 +189,7 @@ public:
 int Response(const QStringList& args)
 {
     QCommandLineParser parser;
-    const QCommandLineOption channel(
-        "channel", "mic, music, lr, center, woofer or effect.", "CH");
+    const QCommandLineOption channel("channel", "mic, music, lr, center, woofer or effect.", "CH");
     const QCommandLineOption slot("slot", "One response slot (0..22) instead of the total.", "N");
     const QCommandLineOption markers("markers", "Print the markers instead of the curve.");
     parser.addOptions({ channel, slot, markers });

@@ -11,7 +11,7 @@ namespace {
 QString ListText(const QStringList& items, std::uint32_t raw)
 {
     return raw < static_cast<std::uint32_t>(items.size()) ? items[static_cast<int>(raw)]
-                                                         : QString::number(raw);
+                                                          : QString::number(raw);
 }
 
 int AsInt(std::uint32_t raw)
@@ -91,6 +91,6 @@ QString FieldText(const FieldInfo& field, const PresetRecord& record)
 
 QString PresetNameText(const PresetName& name)
 {
-    return QString::fromLatin1(reinterpret_cast<const char*>(name.data()),
-        static_cast<qsizetype>(name.size()));
+    return QString::fromLatin1(
+        reinterpret_cast<const char*>(name.data()), static_cast<qsizetype>(name.size()));
 }

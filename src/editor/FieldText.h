@@ -11,9 +11,9 @@
 #include <cstdint>
 
 // Item lists of the editor's choice controls, by raw value.
-const QStringList& CutTypeTexts();   // 0 "BYPASS", 1 "Butterworth -6dB" .. 10
-const QStringList& PeqTypeTexts();   // "Peak" .. "High Cut"
-const QStringList& FbtTexts();       // "Normal", "Level 1" .. "Level 6"
+const QStringList& CutTypeTexts(); // 0 "BYPASS", 1 "Butterworth -6dB" .. 10
+const QStringList& PeqTypeTexts(); // "Peak" .. "High Cut"
+const QStringList& FbtTexts(); // "Normal", "Level 1" .. "Level 6"
 const QStringList& InputSelectTexts(); // "AUTO", "DVD", "BGM"
 
 // The display text of raw under a field's scale. Out-of-range list values

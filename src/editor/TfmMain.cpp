@@ -1,13 +1,13 @@
 #include "editor/TfmMain.h"
 
 #include "dialogs/TfmDialogs.h"
-#include "eq/TMyEqEditor.h"
-#include "eq/TMyPEQHpLp.h"
 #include "editor/Captions.h"
 #include "editor/LMyLedRectangle.h"
 #include "editor/LMyTrackBar.h"
 #include "editor/LMyUpDown.h"
 #include "editor/StringTable.h"
+#include "eq/TMyEqEditor.h"
+#include "eq/TMyPEQHpLp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -30,6 +31,8 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace {
 
@@ -79,6 +82,7 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     auto* layout = new QVBoxLayout(central);
     layout->addWidget(BuildPresetBar());
     BuildPages(layout);
+    ShowValuesInTooltips();
     Memo = new QPlainTextEdit(central);
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setReadOnly(true);
@@ -389,6 +393,28 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TfmMain::ShowValuesInTooltips()
+{
+    for (QLineEdit* box : findChildren<QLineEdit*>()) {
+        const QString name = box->objectName();
+        if (!name.startsWith(QLatin1String("ed")))
+            continue;
+        std::vector<QPointer<QWidget>> shown { box };
+        for (const char* prefix : { "tb", "ud" }) {
+            if (auto* partner = Find<QWidget>(QLatin1String(prefix) + name.mid(2)))
+                shown.emplace_back(partner);
+        }
+        const auto show = [shown](const QString& text) {
+            for (const QPointer<QWidget>& widget : shown) {
+                if (widget)
+                    widget->setToolTip(text.trimmed());
+            }
+        };
+        connect(box, &QLineEdit::textChanged, this, show);
+        show(box->text());
+    }
 }
 
 void TfmMain::SetBoxText(const QString& name, const QString& text)

@@ -281,6 +281,8 @@ private:
 
     // Lookups by the names the handlers build.
     template <class T> T* Find(const QString& name) const { return findChild<T*>(name); }
+    // Each value box and its fader or up/down show the value as their tooltip.
+    void ShowValuesInTooltips();
     void SetBoxText(const QString& name, const QString& text);
     QString BoxText(const QString& name) const;
 

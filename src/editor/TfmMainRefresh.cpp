@@ -7,8 +7,8 @@
 #include "editor/LMyUpDown.h"
 #include "editor/StringTable.h"
 #include "editor/TfmMain.h"
-#include "eq/TMyEqEditor.h"
 #include "eq/FreqScale.h"
+#include "eq/TMyEqEditor.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -70,6 +70,7 @@ TEST_F(TfmMainHandlersTest, GainMoveShowsOnBothPagesAndSendsOncePerFader)
         const QString copyBox = QStringLiteral("ed") + QLatin1String(c.copy + 2);
         EXPECT_EQ(BoxText(*window, box), FormatGain(raw)) << c.fader;
         EXPECT_EQ(BoxText(*window, copyBox), FormatGain(raw)) << c.fader;
+        EXPECT_EQ(fader->toolTip(), FormatGain(raw).trimmed()) << c.fader;
     }
     EXPECT_EQ(BoxText(*window, "edInAGain"), QStringLiteral("  -59dB"));
     EXPECT_EQ(BoxText(*window, "edOut1Gain"), QStringLiteral("  +0.5dB"));
