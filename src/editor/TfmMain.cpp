@@ -172,8 +172,8 @@ void TfmMain::BuildMenus()
         bool visible;
         bool checkable;
     };
-    // The hidden items are for service work (--service) and the one that
-    // wipes the unit.
+    // The hidden items are for service work (--service). Factory Default and
+    // Level Display are shown: a technician needs both, and the first asks.
     static const ItemRow items[] = {
         { "File", nullptr, "File", true, false },
         { nullptr, "Open", "&Open", true, false },
@@ -181,7 +181,7 @@ void TfmMain::BuildMenus()
         { nullptr, nullptr, nullptr, true, false },
         { nullptr, "Upload", "Upload", true, false },
         { nullptr, "Download", "Download", true, false },
-        { nullptr, "FactoryDefault", "Factory Default", false, false },
+        { nullptr, "FactoryDefault", "Factory Default", true, false },
         { nullptr, nullptr, nullptr, true, false },
         { nullptr, "Connect", "Connect", true, false },
         { nullptr, nullptr, nullptr, true, false },

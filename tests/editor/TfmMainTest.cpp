@@ -49,9 +49,9 @@ TEST_F(TfmMainTest, OpensOnTheGainPageWithTheTabsInOrderAndAuxHidden)
     EXPECT_EQ(Find<QLabel>(QStringLiteral("sbPanel2"))->text(), QStringLiteral("OffLine"));
     EXPECT_FALSE(Find<QWidget>(QStringLiteral("Memo"))->isVisible());
     EXPECT_FALSE(Find<QWidget>(QStringLiteral("bnClear"))->isVisible());
-    for (const char* hidden : { "FactoryDefault", "Reverb1", "Phaser1" })
+    for (const char* hidden : { "Reverb1", "Phaser1" })
         EXPECT_FALSE(Find<QAction>(QLatin1String(hidden))->isVisible()) << hidden;
-    for (const char* shown : { "Upload", "LevelDisplay" })
+    for (const char* shown : { "Upload", "LevelDisplay", "FactoryDefault" })
         EXPECT_TRUE(Find<QAction>(QLatin1String(shown))->isVisible()) << shown;
     window->SetServiceMode(true);
     for (const char* service : { "Reverb1", "Phaser1" })
