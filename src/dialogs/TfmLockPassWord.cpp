@@ -1,5 +1,6 @@
 #include "dialogs/TfmLockPassWord.h"
 
+#include "dialogs/DialogButtons.h"
 #include "dialogs/PasswordEdit.h"
 #include "protocol/DeviceSession.h"
 
@@ -26,24 +27,16 @@ TfmLockPassWord::TfmLockPassWord(QWidget* parent, DeviceSession& session)
     edName->setObjectName(QStringLiteral("edName"));
     SetUpPasswordEdit(edName);
 
-    // The default button makes Enter in edName act as "OK".
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    bnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    bnCancel->setObjectName(QStringLiteral("bnCancel"));
-    bnCancel->setAutoDefault(false);
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    btnOK = buttons.ok;
+    bnCancel = buttons.cancel;
     connect(btnOK, &QPushButton::clicked, this, &TfmLockPassWord::btnOKClick);
     connect(bnCancel, &QPushButton::clicked, this, &TfmLockPassWord::bnCancelClick);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(lblLockPassword, 0, 0);
     grid->addWidget(edName, 0, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(bnCancel);
-    grid->addLayout(buttons, 1, 0, 1, 2);
+    grid->addLayout(buttons.row, 1, 0, 1, 2);
 }
 
 void TfmLockPassWord::Prompt()

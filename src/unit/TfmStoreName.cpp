@@ -1,5 +1,6 @@
 #include "unit/TfmStoreName.h"
 
+#include "dialogs/DialogButtons.h"
 #include "protocol/DeviceSession.h"
 #include "unit/PresetRecord.h"
 
@@ -42,13 +43,9 @@ TfmStoreName::TfmStoreName(QWidget* parent, DeviceSession& session)
     edName->setMaxLength(static_cast<int>(kPresetNameSize));
     edName->setValidator(new QRegularExpressionValidator(kNameChars, edName));
 
-    // The default button makes Enter in edName act as "OK".
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    bnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    bnCancel->setObjectName(QStringLiteral("bnCancel"));
-    bnCancel->setAutoDefault(false);
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    btnOK = buttons.ok;
+    bnCancel = buttons.cancel;
     connect(btnOK, &QPushButton::clicked, this, &TfmStoreName::btnOKClick);
     connect(bnCancel, &QPushButton::clicked, this, &TfmStoreName::bnCancelClick);
 
@@ -56,11 +53,7 @@ TfmStoreName::TfmStoreName(QWidget* parent, DeviceSession& session)
     grid->addWidget(lblPresetName, 0, 0, 1, 2);
     grid->addWidget(lTitle, 1, 0);
     grid->addWidget(edName, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(bnCancel);
-    grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->addLayout(buttons.row, 2, 0, 1, 2);
 }
 
 void TfmStoreName::ShowFor(

@@ -1,5 +1,7 @@
 #include "LinkTestSupport.h"
 
+#include "../support/HeldPty.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -12,24 +14,8 @@
 
 PtyDevice::PtyDevice()
 {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (master < 0)
+    if (!OpenHeldPty(master, slaveHold, slavePath))
         return;
-    const char* name
-        = (::grantpt(master) == 0 && ::unlockpt(master) == 0) ? ::ptsname(master) : nullptr;
-    if (name != nullptr)
-        slaveHold = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (slaveHold < 0) {
-        ::close(master);
-        master = -1;
-        return;
-    }
-    slavePath = QString::fromLocal8Bit(name);
-    termios raw {};
-    if (::tcgetattr(slaveHold, &raw) == 0) {
-        ::cfmakeraw(&raw);
-        ::tcsetattr(slaveHold, TCSANOW, &raw);
-    }
     notifier = std::make_unique<QSocketNotifier>(master, QSocketNotifier::Read);
     QObject::connect(
         notifier.get(), &QSocketNotifier::activated, &context, [this] { OnReadable(); });

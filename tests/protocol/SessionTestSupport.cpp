@@ -1,5 +1,7 @@
 #include "SessionTestSupport.h"
 
+#include "../support/HeldPty.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -105,24 +107,8 @@ LCmd Message(std::uint8_t code, ByteVector payload, std::uint8_t unitId)
 ScriptedUnit::ScriptedUnit(Answer answer)
     : answer(std::move(answer))
 {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (master < 0)
+    if (!OpenHeldPty(master, slaveHold, slavePath))
         return;
-    const char* name
-        = (::grantpt(master) == 0 && ::unlockpt(master) == 0) ? ::ptsname(master) : nullptr;
-    if (name != nullptr)
-        slaveHold = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (slaveHold < 0) {
-        ::close(master);
-        master = -1;
-        return;
-    }
-    slavePath = QString::fromLocal8Bit(name);
-    termios raw {};
-    if (::tcgetattr(slaveHold, &raw) == 0) {
-        ::cfmakeraw(&raw);
-        ::tcsetattr(slaveHold, TCSANOW, &raw);
-    }
     notifier = std::make_unique<QSocketNotifier>(master, QSocketNotifier::Read);
     QObject::connect(notifier.get(), &QSocketNotifier::activated, [this] { OnReadable(); });
 }
