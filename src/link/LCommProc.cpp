@@ -143,6 +143,14 @@ void LCommProc::OnByte(std::uint8_t byte)
 
 void LCommProc::Deliver()
 {
+    // A frame whose check byte disagrees was damaged on the line: acting on it
+    // could store a wrong value, so it is dropped as if it never came and the
+    // frame in flight is sent again on its time-out.
+    if (BaudRate() == kFramedBaud && receive.size() >= kFrameOverhead
+        && FrameCheckByte(receive.data(), receive.size() - 1) != receive.back()) {
+        receive.clear();
+        return;
+    }
     const std::uint32_t elapsed = ElapsedMs();
     const std::uint64_t inFlight = TransmitGeneration();
     const bool handled

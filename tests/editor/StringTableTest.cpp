@@ -43,6 +43,7 @@ const TextCase kTextCases[] = {
     { 30042, u"EXCITOR", u"EXCITOR" },
 };
 
+// Points into captions, so it must outlive the result.
 const Caption* FindCaption(const std::vector<Caption>& captions, const char* name)
 {
     for (const Caption& c : captions)
@@ -169,7 +170,8 @@ TEST(Captions, EachLanguageClickToggles)
 {
     // The item always reads the other language, so a click on it flips.
     for (const bool chinese : { true, false }) {
-        const Caption* item = FindCaption(CaptionsFor(chinese, false), "Language");
+        const std::vector<Caption> captions = CaptionsFor(chinese, false);
+        const Caption* item = FindCaption(captions, "Language");
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(ChineseAfterLanguageClick(item->text), !chinese) << item->text.toStdString();
     }
@@ -204,7 +206,8 @@ TEST(Captions, SampleCaptionsPerLanguageAndConnection)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << (c.chinese ? " chinese" : " english")
                                         << (c.onLine ? " on line" : " off line"));
-        const Caption* caption = FindCaption(CaptionsFor(c.chinese, c.onLine), c.name);
+        const std::vector<Caption> captions = CaptionsFor(c.chinese, c.onLine);
+        const Caption* caption = FindCaption(captions, c.name);
         ASSERT_NE(caption, nullptr);
         EXPECT_EQ(caption->text, QString::fromUtf16(c.text));
         EXPECT_EQ(caption->property, c.property);

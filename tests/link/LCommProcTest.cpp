@@ -199,8 +199,16 @@ TEST_P(Assembly, DeliversWholeFramesByTheirLength)
 
 const ByteVector kAnswer = DeviceFrame(1, 0x14, { 0x05 });
 const ByteVector kStuffedLooking = DeviceFrame(2, 0x24, { 0x10, 0x02, 0x10, 0x03, 0x10 });
-const ByteVector kBadTrailer { 0x10, 0x02, 0x01, 0x00, 0x02, 0x41, 0x07, 0x00, 0x00, 0x44 };
-const ByteVector kEmptyLength { 0x10, 0x02, 0x01, 0x00, 0x00, 0x10, 0x03, 0x12 };
+// Check bytes agree with the bytes before them: these frames are whole as sent.
+const ByteVector kBadTrailer { 0x10, 0x02, 0x01, 0x00, 0x02, 0x41, 0x07, 0x00, 0x00, 0x57 };
+const ByteVector kEmptyLength { 0x10, 0x02, 0x01, 0x00, 0x00, 0x10, 0x03, 0x00 };
+
+// kAnswer's shape with one payload byte damaged on the line.
+ByteVector Damaged(ByteVector frame)
+{
+    frame[6] ^= 0x20;
+    return frame;
+}
 
 ByteVector Part(const ByteVector& frame, std::size_t from, std::size_t to)
 {
@@ -221,7 +229,9 @@ INSTANTIATE_TEST_SUITE_P(LCommProc, Assembly,
         StreamCase { "WrongTrailerIsStillCutByLength", { Concat({ kBadTrailer, kAnswer }) },
             { kBadTrailer, kAnswer } },
         StreamCase { "LengthZeroIsEightBytes", { Concat({ kEmptyLength, kAnswer }) },
-            { kEmptyLength, kAnswer } }),
+            { kEmptyLength, kAnswer } },
+        StreamCase { "DamagedFrameIsDropped", { Concat({ Damaged(kStuffedLooking), kAnswer }) },
+            { kAnswer } }),
     [](const testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LCommProcTest, IdlePollOnlyWhenNothingIsInFlight)

@@ -1,0 +1,248 @@
+// tunsora-cli against a tunsora-sim that dies in the middle of a transfer or
+// loses and garbles its answers: the tool fails with status 2 and leaves
+// every file as it was, or it writes exactly what the unit holds.
+
+#include "sim/FactoryPresets.h"
+#include "unit/DeviceBlock.h"
+#include "unit/PresetFiles.h"
+#include "unit/PresetRecord.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Only a guard against a hung program. It is far below the tool's own
+// watchdog, so a tool that needs its watchdog to notice a dead unit fails.
+constexpr int kSafetyMs = 30000;
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Hidden ones too: QSaveFile leaves its temporary beside the target.
+QStringList Entries(const QString& dir)
+{
+    return QDir(dir).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QByteArray Bytes(const std::uint8_t* data, std::size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+// All sixteen user presets stored, each with a gain and name of its own.
+QByteArray FullUnitFile()
+{
+    QByteArray file(kUnitFileMagic, kUnitMagicSize);
+    for (int k = 0; k < kUserPresetCount; ++k) {
+        PresetRecord record = DefaultPreset();
+        record.name = MakePresetName("Room" + std::to_string(k));
+        record.inAGain = static_cast<std::uint8_t>(k + 1);
+        const UserSlot slot = MakeUserSlot(k + kFirstUserPreset, ToDeviceBlock(record));
+        file += Bytes(slot.data(), slot.size()) + "\r\n";
+    }
+    return file;
+}
+
+// What save must write for a unit that runs F01.
+QByteArray F01PresetFile()
+{
+    const DeviceBlock block = FactoryPresetBlock(0);
+    PresetImage image {};
+    std::copy(block.begin() + kBlockImageOffset, block.begin() + kBlockImageOffset + image.size(),
+        image.begin());
+    const ByteVector file = BuildPresetFile(image);
+    return Bytes(file.data(), file.size());
+}
+
+// Frames of one code the unit has logged so far.
+int LoggedCount(const QString& log, const char* code)
+{
+    int count = 0;
+    for (const QByteArray& line : ReadAll(log).split('\n')) {
+        if (line.split(' ').value(1) == code)
+            ++count;
+    }
+    return count;
+}
+
+struct Exit {
+    int code = -1; // -1: crashed or hung
+    QString err;
+};
+
+Exit WaitForExit(QProcess& p)
+{
+    if (!p.waitForFinished(kSafetyMs)) {
+        p.kill();
+        p.waitForFinished();
+        return { -1, QString::fromUtf8(p.readAllStandardError()) };
+    }
+    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+        QString::fromUtf8(p.readAllStandardError()) };
+}
+
+// A tunsora-sim of its own; its port is the first line it prints.
+class Sim {
+public:
+    explicit Sim(const QStringList& args)
+    {
+        process.start(TUNSORA_SIM, args);
+        if (process.waitForStarted(kSafetyMs) && process.waitForReadyRead(kSafetyMs)
+            && process.canReadLine())
+            port = QString::fromLocal8Bit(process.readLine()).trimmed();
+    }
+    ~Sim()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(kSafetyMs))
+            process.kill();
+        process.waitForFinished();
+    }
+    QString Port() const { return port; }
+    // No goodbye and no clean-up: the unit is simply gone.
+    void Kill()
+    {
+        process.kill();
+        process.waitForFinished(kSafetyMs);
+    }
+
+private:
+    QProcess process;
+    QString port;
+};
+
+} // namespace
+
+TEST(CliFaults, UnitKilledMidTransferLeavesTheFilesAsTheyWere)
+{
+    struct Case {
+        const char* command;
+        bool oldOutput; // upload: a unit file is already there
+        const char* trigger; // the unit dies once it has seen this
+        const char* step; // the frame the transfer repeats
+        int steps; // how many of them a whole transfer takes
+    };
+    const Case cases[] = {
+        { "upload", false, "0x28", "0x24", 16 },
+        { "upload", true, "0x28", "0x24", 16 },
+        { "download", false, "0x25", "0x25", 16 * 6 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.oldOutput ? " over an old file" : ""));
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkdir("in") && QDir(dir.path()).mkdir("out"));
+        const QString input = dir.filePath("in/room.unt");
+        const QString output = dir.filePath("out/F.unt");
+        const QString log = dir.filePath("sim.log");
+        const QByteArray unitFile = FullUnitFile();
+        const QByteArray oldFile = "an older unit file\r\n";
+        ASSERT_TRUE(WriteAll(input, unitFile));
+        if (c.oldOutput) {
+            ASSERT_TRUE(WriteAll(output, oldFile));
+        }
+
+        // At the pace of a real line, so that the transfer takes a while.
+        Sim sim({ "--load", input, "--wire-speed", "--log", log });
+        ASSERT_FALSE(sim.Port().isEmpty());
+        QProcess cli;
+        const QString command = c.command;
+        cli.start(TUNSORA_CLI,
+            QStringList { command }
+                + (command == "upload" ? QStringList { "-o", output } : QStringList { input })
+                + QStringList { "--port", sim.Port() });
+        ASSERT_TRUE(cli.waitForStarted(kSafetyMs));
+        for (int waited = 0; LoggedCount(log, c.trigger) == 0; waited += 10) {
+            ASSERT_LT(waited, kSafetyMs) << "the transfer never started";
+            ASSERT_FALSE(cli.waitForFinished(10)) << cli.readAllStandardError().toStdString();
+        }
+        sim.Kill();
+        ASSERT_LT(LoggedCount(log, c.step), c.steps) << "the transfer was over before the kill";
+
+        const Exit exit = WaitForExit(cli);
+        EXPECT_EQ(exit.code, 2) << exit.err.toStdString();
+        EXPECT_TRUE(exit.err.contains("the connection to the unit ended"))
+            << exit.err.toStdString();
+        EXPECT_EQ(Entries(dir.filePath("in")), QStringList { "room.unt" });
+        EXPECT_EQ(ReadAll(input), unitFile);
+        EXPECT_EQ(
+            Entries(dir.filePath("out")), c.oldOutput ? QStringList { "F.unt" } : QStringList {});
+        if (c.oldOutput) {
+            EXPECT_EQ(ReadAll(output), oldFile);
+        }
+    }
+}
+
+namespace {
+
+// save -o against a unit that runs F01 and has these faults.
+void ExpectSaveRightOrNothing(const QStringList& faults)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
+    Sim sim(faults);
+    ASSERT_FALSE(sim.Port().isEmpty());
+    QProcess cli;
+    cli.start(TUNSORA_CLI, { "save", "-o", dir.filePath("out/P"), "--port", sim.Port() });
+    ASSERT_TRUE(cli.waitForStarted(kSafetyMs));
+    const Exit exit = WaitForExit(cli);
+    const QStringList written = Entries(dir.filePath("out"));
+    if (exit.code == 0) {
+        EXPECT_EQ(written, QStringList { "P.prs" });
+        EXPECT_EQ(ReadAll(dir.filePath("out/P.prs")), F01PresetFile());
+    } else {
+        EXPECT_EQ(exit.code, 2) << exit.err.toStdString();
+        EXPECT_EQ(written, QStringList {});
+    }
+}
+
+} // namespace
+
+TEST(CliFaults, SaveThroughLostAnswersIsRightOrWritesNothing)
+{
+    const QStringList cases[] = {
+        { "--drop", "0.05", "--seed", "36" }, // the identify answer: no unit found
+        { "--drop", "0.02", "--seed", "2" }, // a preset name, asked for again
+    };
+    for (const QStringList& faults : cases) {
+        SCOPED_TRACE(faults.join(' ').toStdString());
+        ExpectSaveRightOrNothing(faults);
+    }
+}
+
+TEST(CliFaults, SaveThroughDamagedAnswersIsRightOrWritesNothing)
+{
+    const QStringList cases[] = {
+        // Each damaged answer costs an answer time-out before its re-send.
+        { "--corrupt", "0.05", "--seed", "1" },
+        { "--corrupt", "0.05", "--seed", "2" },
+        { "--corrupt", "0.05", "--seed", "3" },
+    };
+    for (const QStringList& faults : cases) {
+        SCOPED_TRACE(faults.join(' ').toStdString());
+        ExpectSaveRightOrNothing(faults);
+    }
+}

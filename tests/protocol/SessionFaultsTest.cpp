@@ -1,0 +1,393 @@
+// The session against a unit that loses or damages its answers, or that goes
+// away in the middle of a chain: it ends with the unit's own values or off
+// line with the window usable again, never stuck and never keeping a damaged
+// value; and the next connection works.
+
+#include "SessionFixture.h"
+
+#include "sim/SimServer.h"
+#include "unit/PresetFiles.h"
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kSafetyMs = 45000; // only a guard against a hung test; a unit that stays
+// silent through every re-send is given up after about 30 s by the link's own rules
+
+enum class Chain { Connect, Apply, Upload, Download };
+
+const char* ChainName(Chain chain)
+{
+    switch (chain) {
+    case Chain::Connect: return "connect";
+    case Chain::Apply: return "apply";
+    case Chain::Upload: return "upload";
+    case Chain::Download: return "download";
+    }
+    return "?";
+}
+
+// A recorder that can pull the plug from inside the session's own callbacks.
+struct PlugView : RecorderView {
+    std::function<void()> onLog;
+    int windowDisables = 0;
+    void AddLogLine(const QString& name) override
+    {
+        RecorderView::AddLogLine(name);
+        if (onLog)
+            onLog();
+    }
+    void SetWindowEnabled(bool on) override
+    {
+        RecorderView::SetWindowEnabled(on);
+        windowDisables += on ? 0 : 1;
+    }
+};
+
+UserSlot StoredSlot(int userIndex, const char* name, std::uint8_t inAGain)
+{
+    PresetRecord record = DefaultPreset();
+    record.name = MakePresetName(name);
+    record.inAGain = inAGain;
+    return MakeUserSlot(userIndex + kFirstUserPreset, ToDeviceBlock(record));
+}
+
+// What the unit holds before: U02 and U05. What the unit file holds: U03 and U16.
+const std::vector<UserSlot> kOnUnit = { StoredSlot(1, "Two", 11), StoredSlot(4, "Five", 55) };
+const std::vector<UserSlot> kInFile = { StoredSlot(2, "Three", 33), StoredSlot(15, "Last", 16) };
+
+UnitSlots UnitFileWith(const std::vector<UserSlot>& stored)
+{
+    UnitSlots lines;
+    for (UserSlot& line : lines)
+        line.fill(kUnitEmptyLineByte);
+    for (const UserSlot& line : stored)
+        lines[static_cast<std::size_t>(line[0] - kFirstUserPreset)] = line;
+    return lines;
+}
+
+// A line of a unit file against the block the unit keeps for it.
+bool SameAsLine(const DeviceBlock& block, const UserSlot& line)
+{
+    return std::equal(block.begin(), block.begin() + 220, line.begin() + 1);
+}
+
+PresetImage AppliedImage()
+{
+    PresetRecord record = DefaultPreset();
+    record.name = MakePresetName("Applied");
+    record.inAGain = 33;
+    record.out3Comp.release = 700;
+    return ToPresetImage(record);
+}
+
+} // namespace
+
+class SessionFaultsTest : public ::testing::Test {
+protected:
+    std::unique_ptr<SimServer> sim;
+    PlugView view;
+    std::unique_ptr<DeviceSession> session;
+    const PresetImage applied = AppliedImage();
+    int refreshMark = 0;
+
+    void SetUp() override
+    {
+        session = std::make_unique<DeviceSession>(view);
+        // Every answer then belongs to a frame of ours.
+        session->SetIdlePollEnabled(false);
+        view.unitFile = UnitFileWith(kInFile);
+    }
+
+    void StartSim(double drop = 0.0, double corrupt = 0.0, std::uint32_t seed = 1)
+    {
+        SimOptions options;
+        options.preload = kOnUnit;
+        options.dropProbability = drop;
+        options.corruptProbability = corrupt;
+        options.device.seed = seed;
+        sim = std::make_unique<SimServer>(options);
+        QString error;
+        ASSERT_TRUE(sim->Start(&error)) << error.toStdString();
+    }
+
+    bool Idle() const
+    {
+        return session->PendingFrameCount() == 0
+            && session->PendingAfterAck() == DeviceSession::AckNone;
+    }
+    bool Gone() const { return !session->HasLink() && !session->IsScanning(); }
+
+    bool Done(Chain chain) const
+    {
+        const bool reread = view.refreshes > refreshMark && Idle() && session->IsConnected();
+        switch (chain) {
+        case Chain::Connect: return reread && !session->IsScanning();
+        case Chain::Apply: return session->IsConnected() && Idle();
+        case Chain::Upload: return view.unitFilesSaved > 0;
+        case Chain::Download:
+            return reread && session->DownloadCounter() == DeviceSession::kTransferDone;
+        }
+        return false;
+    }
+
+    // False when the chain neither ended nor lost its link: hung.
+    bool Settle(Chain chain)
+    {
+        return SpinUntil([&] { return Done(chain) || Gone(); }, kSafetyMs);
+    }
+
+    // What the session believes of the unit against what the unit holds;
+    // empty when they agree.
+    std::string UnitDifference() const
+    {
+        std::string difference;
+        sim->WithDevice([&](Simulator& unit) {
+            const DeviceBlock running = unit.RunningBlock();
+            const DeviceBlock mine = ToDeviceBlock(session->Unit().Record());
+            if (!std::equal(running.begin() + 1, running.begin() + 221, mine.begin() + 1))
+                difference += "working set; ";
+            for (int k = 0; k < kUserPresetCount; ++k) {
+                const DeviceBlock& block = unit.PresetBlock(k + kFirstUserPreset);
+                PresetName name {};
+                for (std::size_t i = 0; i < name.size(); ++i)
+                    name[i]
+                        = block[kBlockImageOffset + i] == 0 ? ' ' : block[kBlockImageOffset + i];
+                if (session->Unit().UserName(k) != name)
+                    difference += "name " + std::to_string(k) + "; ";
+                if (session->Unit().IsStored(k) != unit.IsStored(k))
+                    difference += "stored flag " + std::to_string(k) + "; ";
+            }
+            if (session->CurrentPreset() != unit.CurrentPreset())
+                difference += "current preset; ";
+        });
+        return difference;
+    }
+
+    // Every user preset the unit holds is one it had or one of the file.
+    void ExpectUnitSlotsWhole() const
+    {
+        sim->WithDevice([&](Simulator& unit) {
+            for (int k = 0; k < kUserPresetCount; ++k) {
+                if (!unit.IsStored(k))
+                    continue;
+                const DeviceBlock& block = unit.PresetBlock(k + kFirstUserPreset);
+                bool known = false;
+                for (const auto* lines : { &kOnUnit, &kInFile }) {
+                    for (const UserSlot& line : *lines)
+                        known
+                            = known || (line[0] == k + kFirstUserPreset && SameAsLine(block, line));
+                }
+                EXPECT_TRUE(known) << "user preset " << k;
+            }
+        });
+    }
+
+    void ExpectDone(Chain chain)
+    {
+        EXPECT_EQ(UnitDifference(), "");
+        EXPECT_TRUE(view.windowEnabled);
+        EXPECT_FALSE(view.progressShown);
+        EXPECT_EQ(view.LastState(), ConnectionState::OnLine);
+        switch (chain) {
+        case Chain::Connect: break;
+        case Chain::Apply: EXPECT_EQ(session->Unit().ToPresetImage(), applied); break;
+        case Chain::Upload:
+            EXPECT_EQ(view.unitFilesSaved, 1);
+            for (const UserSlot& line : kOnUnit)
+                EXPECT_EQ(session->Unit().GetUserSlot(line[0] - kFirstUserPreset), line);
+            break;
+        case Chain::Download:
+            sim->WithDevice([&](Simulator& unit) {
+                for (int k = 0; k < kUserPresetCount; ++k)
+                    EXPECT_EQ(unit.IsStored(k), k == 2 || k == 15) << k;
+                for (const UserSlot& line : kInFile)
+                    EXPECT_TRUE(SameAsLine(unit.PresetBlock(line[0]), line));
+            });
+            break;
+        }
+    }
+
+    void ExpectGone(Chain chain)
+    {
+        // Nothing may wait for a link that is gone.
+        EXPECT_TRUE(view.windowEnabled);
+        EXPECT_FALSE(view.progressShown);
+        EXPECT_EQ(ConnectionStateText(view.LastState()), "OffLine");
+        for (const QString& text : view.messages) {
+            EXPECT_TRUE(text == SessionText::TypeUnmatched || text == SessionText::VersionUnmatched)
+                << text.toStdString();
+        }
+        if (view.states.empty()) {
+            // Never on line: the scan told that it found nothing.
+            ASSERT_FALSE(view.scanTexts.isEmpty());
+            EXPECT_EQ(view.scanTexts.last(), SessionText::NoDeviceFound);
+            EXPECT_EQ(view.scanResults, std::vector<bool> { false });
+        }
+        if (chain == Chain::Upload) {
+            EXPECT_EQ(view.unitFilesSaved, 0);
+        } else if (chain == Chain::Download) {
+            ExpectUnitSlotsWhole();
+        }
+    }
+
+    void ConnectAndCheck()
+    {
+        StartChain(Chain::Connect);
+        ASSERT_TRUE(Settle(Chain::Connect)) << "hung while connecting";
+        if (Done(Chain::Connect))
+            ExpectDone(Chain::Connect);
+        else
+            ExpectGone(Chain::Connect);
+    }
+
+    // Connect is started by RunChain and the plug tests themselves.
+    void StartChain(Chain chain)
+    {
+        refreshMark = view.refreshes;
+        switch (chain) {
+        case Chain::Connect: session->ConnectClick({ sim->SlavePath() }); break;
+        case Chain::Apply: session->Unit().ApplyPresetImage(applied.data(), applied.size()); break;
+        case Chain::Upload: session->UploadClick(); break;
+        case Chain::Download: session->DownloadClick(); break;
+        }
+    }
+
+    // The faults may hit the connection the other chains need, so that one
+    // is tried a few times.
+    void RunChain(Chain chain)
+    {
+        if (chain == Chain::Connect) {
+            ConnectAndCheck();
+            return;
+        }
+        for (int attempt = 0; attempt < 5 && !session->IsConnected(); ++attempt) {
+            ConnectAndCheck();
+            if (HasFatalFailure())
+                return;
+        }
+        ASSERT_TRUE(session->IsConnected()) << "no connection to start the chain on";
+        StartChain(chain);
+        ASSERT_TRUE(Settle(chain)) << "hung in the chain";
+        if (Done(chain))
+            ExpectDone(chain);
+        else
+            ExpectGone(chain);
+    }
+
+    // A sound unit on a new port: the same session connects as if new.
+    void ExpectReconnects()
+    {
+        session->GoOffline();
+        sim.reset();
+        StartSim();
+        view.onLog = nullptr;
+        view.messages.clear();
+        StartChain(Chain::Connect);
+        ASSERT_TRUE(SpinUntil([&] { return Done(Chain::Connect); }, kSafetyMs))
+            << view.messages.join(", ").toStdString();
+        EXPECT_EQ(UnitDifference(), "");
+        EXPECT_EQ(view.LastState(), ConnectionState::OnLine);
+        EXPECT_TRUE(view.windowEnabled);
+        EXPECT_TRUE(view.messages.isEmpty());
+    }
+
+    // Each case of a table starts from nothing.
+    void Reset()
+    {
+        session.reset();
+        sim.reset();
+        view = PlugView {};
+        SetUp();
+    }
+};
+
+TEST_F(SessionFaultsTest, LostAnswersAreAskedForAgain)
+{
+    struct Case {
+        Chain chain;
+        double drop;
+        std::uint32_t seed; // picked so that an answer of this chain is lost
+    };
+    const Case cases[] = {
+        { Chain::Connect, 0.05, 36 }, // the identify answer: no unit found
+        { Chain::Connect, 0.02, 2 }, // a preset name
+        { Chain::Apply, 0.02, 24 },
+        { Chain::Upload, 0.02, 4 },
+        { Chain::Download, 0.02, 26 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(ChainName(c.chain)) + " seed " + std::to_string(c.seed));
+        Reset();
+        StartSim(c.drop, 0.0, c.seed);
+        RunChain(c.chain);
+        EXPECT_GE(sim->DroppedAnswers(), 1u);
+        ExpectReconnects();
+    }
+}
+
+TEST_F(SessionFaultsTest, DamagedAnswersEndTheLinkOrLeaveNoTrace)
+{
+    struct Case {
+        Chain chain;
+        double corrupt;
+        std::uint32_t seed;
+    };
+    const Case cases[] = {
+        // Each damaged answer costs an answer time-out before its re-send, so
+        // the rates stay low; every seed damages at least one answer.
+        { Chain::Connect, 0.05, 1 }, { Chain::Connect, 0.05, 2 }, { Chain::Connect, 0.05, 3 },
+        { Chain::Connect, 0.05, 5 },
+        { Chain::Apply, 0.03, 6 },
+        { Chain::Upload, 0.03, 6 }, // a byte of a stored preset
+        { Chain::Download, 0.03, 17 }, // a name read back afterwards
+        { Chain::Download, 0.03, 38 }, // the answer to a U16 piece
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(ChainName(c.chain)) + " seed " + std::to_string(c.seed));
+        Reset();
+        StartSim(0.0, c.corrupt, c.seed);
+        RunChain(c.chain);
+        EXPECT_GE(sim->CorruptedAnswers(), 1u);
+        if (HasFatalFailure())
+            return;
+        ExpectReconnects();
+    }
+}
+
+TEST_F(SessionFaultsTest, UnitVanishingMidChainLeavesTheWindowUsable)
+{
+    struct Case {
+        Chain chain;
+        int messages; // received in the chain before the unit goes
+    };
+    const Case cases[] = {
+        { Chain::Connect, 1 }, // still scanning
+        { Chain::Connect, 10 }, // reading the names
+        { Chain::Apply, 20 }, { Chain::Upload, 3 },
+        { Chain::Download, 3 }, // the window is disabled by then
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(ChainName(c.chain)) + " after " + std::to_string(c.messages));
+        Reset();
+        StartSim();
+        if (c.chain != Chain::Connect) {
+            ConnectAndCheck();
+            ASSERT_TRUE(session->IsConnected());
+        }
+        const qsizetype mark = view.log.size();
+        view.onLog = [this, mark, n = c.messages] {
+            if (view.log.size() == mark + n)
+                sim->Stop();
+        };
+        StartChain(c.chain);
+        ASSERT_TRUE(SpinUntil([&] { return Gone(); }, kSafetyMs)) << "hung";
+        EXPECT_FALSE(sim->IsRunning());
+        EXPECT_FALSE(Done(c.chain));
+        EXPECT_EQ(view.windowDisables, c.chain == Chain::Download ? 1 : 0);
+        ExpectGone(c.chain);
+        ExpectReconnects();
+    }
+}
