@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QStringList>
 #include <QTextStream>
 
@@ -60,6 +61,9 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     parser.process(app);
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tunsora-editor"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tunsora-editor")));
 
     // Outlives the window, whose session may still be talking to it.
     std::unique_ptr<SimServer> demoUnit;
