@@ -221,6 +221,9 @@ void CliDeviceRun::AddLogLine(const QString& name)
 
 void CliDeviceRun::ShowScanStatus(const QString& text, int, int)
 {
+    if (text == lastScanStatus)
+        return;
+    lastScanStatus = text;
     PrintError(text);
 }
 

@@ -81,6 +81,8 @@ public:
     void SessionIdle() override;
 
 private:
+    // The scan repeats its status on every step; a terminal needs it once.
+    QString lastScanStatus;
     enum class Phase { Connecting, Acting, Finishing };
 
     void StartJob();
