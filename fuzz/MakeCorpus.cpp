@@ -48,11 +48,7 @@ ByteVector FromUnit(std::uint8_t unitId, std::uint8_t code, const ByteVector& pa
 {
     LCmd cmd(unitId, code);
     cmd.payload = payload;
-    ByteVector frame = EncodeFrame(cmd);
-    frame[2] = unitId;
-    frame[3] = 0;
-    frame.back() = FrameCheckByte(frame.data(), frame.size() - 1);
-    return frame;
+    return EncodeDeviceFrame(cmd);
 }
 
 ByteVector WithByte(ByteVector bytes, std::size_t at, std::uint8_t value)

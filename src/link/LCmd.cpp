@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-LCmd::LCmd(const ByteVector& bytes, bool framed) : LCmd(ParseFrame(bytes, framed)) {}
+LCmd::LCmd(const ByteVector& bytes, bool framed)
+    : LCmd(ParseFrame(bytes, framed))
+{
+}
 
 std::uint8_t FrameCheckByte(const std::uint8_t* bytes, std::size_t count)
 {
@@ -31,6 +34,15 @@ ByteVector EncodeFrame(const LCmd& command, bool framed)
     return out;
 }
 
+ByteVector EncodeDeviceFrame(const LCmd& command)
+{
+    ByteVector out = EncodeFrame(command, true);
+    out[2] = command.unitId;
+    out[3] = 0x00;
+    out.back() = FrameCheckByte(out.data(), out.size() - 1);
+    return out;
+}
+
 LCmd ParseFrame(const ByteVector& bytes, bool framed)
 {
     LCmd cmd;
@@ -39,8 +51,8 @@ LCmd ParseFrame(const ByteVector& bytes, bool framed)
         return cmd;
     }
     const std::size_t n = bytes.size();
-    const bool wellFormed = n >= 3 && bytes[0] == kDLE && bytes[1] == kSTX
-        && bytes[n - 3] == kDLE && bytes[n - 2] == kETX;
+    const bool wellFormed = n >= 3 && bytes[0] == kDLE && bytes[1] == kSTX && bytes[n - 3] == kDLE
+        && bytes[n - 2] == kETX;
     if (wellFormed && n > 5) {
         cmd.unitId = bytes[2];
         cmd.code = bytes[5];

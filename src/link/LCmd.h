@@ -17,7 +17,11 @@ constexpr int kFrameOverhead = 8;
 class LCmd {
 public:
     LCmd() = default;
-    LCmd(std::uint8_t unitId, std::uint8_t code) : unitId(unitId), code(code) {}
+    LCmd(std::uint8_t unitId, std::uint8_t code)
+        : unitId(unitId)
+        , code(code)
+    {
+    }
     // Parses received bytes (see ParseFrame).
     LCmd(const ByteVector& bytes, bool framed);
     virtual ~LCmd() = default;
@@ -30,7 +34,10 @@ public:
 // Bare command, or a command with a one-byte payload.
 class CM_MCS_CMD : public LCmd {
 public:
-    CM_MCS_CMD(std::uint8_t unitId, std::uint8_t code) : LCmd(unitId, code) {}
+    CM_MCS_CMD(std::uint8_t unitId, std::uint8_t code)
+        : LCmd(unitId, code)
+    {
+    }
     CM_MCS_CMD(std::uint8_t unitId, std::uint8_t code, std::uint8_t value)
         : LCmd(unitId, code)
     {
@@ -44,6 +51,10 @@ std::uint8_t FrameCheckByte(const std::uint8_t* bytes, std::size_t count);
 // framed: DLE STX 00 unit L code payload DLE ETX check; no stuffing.
 // unframed: the payload alone.
 ByteVector EncodeFrame(const LCmd& command, bool framed = true);
+
+// The unit's side: byte 2 carries the sender (command.unitId), byte 3 is 0.
+// The editor never sends this; the simulator and tests do.
+ByteVector EncodeDeviceFrame(const LCmd& command);
 
 // Length-based; the check byte is not compared. A frame whose trailer is
 // not DLE ETX parses with unitId 0 and code = its first byte, which the

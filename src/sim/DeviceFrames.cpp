@@ -8,23 +8,6 @@ constexpr std::size_t kHeaderSize = 5; // DLE STX 00 unit L
 
 } // namespace
 
-ByteVector EncodeDeviceFrame(const LCmd& message)
-{
-    ByteVector out;
-    out.reserve(message.payload.size() + kFrameOverhead);
-    out.push_back(kDLE);
-    out.push_back(kSTX);
-    out.push_back(message.unitId);
-    out.push_back(0x00);
-    out.push_back(static_cast<std::uint8_t>(message.payload.size() + 1));
-    out.push_back(message.code);
-    out.insert(out.end(), message.payload.begin(), message.payload.end());
-    out.push_back(kDLE);
-    out.push_back(kETX);
-    out.push_back(FrameCheckByte(out.data(), out.size()));
-    return out;
-}
-
 LCmd ParseHostFrame(const ByteVector& frame)
 {
     LCmd cmd;

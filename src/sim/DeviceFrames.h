@@ -10,10 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-// A unit's answer: byte 2 carries the sender, byte 3 is left 0 (the host
-// does not read it). EncodeFrame writes the other way round, as the host does.
-ByteVector EncodeDeviceFrame(const LCmd& message);
-
 // A whole host frame as an LCmd whose unitId is the addressed unit (byte 3).
 // The caller passes a frame that HostFrameReader has accepted.
 LCmd ParseHostFrame(const ByteVector& frame);

@@ -95,11 +95,7 @@ ByteVector DeviceFrame(std::uint8_t unitId, std::uint8_t code, const ByteVector&
 {
     LCmd cmd(unitId, code);
     cmd.payload = payload;
-    ByteVector frame = EncodeFrame(cmd);
-    frame[2] = unitId;
-    frame[3] = 0;
-    frame.back() = FrameCheckByte(frame.data(), frame.size() - 1);
-    return frame;
+    return EncodeDeviceFrame(cmd);
 }
 
 void LinkRecorder::OnLinkFrame(const LCmd& frame, const ByteVector& raw, std::uint32_t elapsedMs)
