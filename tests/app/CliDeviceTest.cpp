@@ -1,5 +1,6 @@
 // tunsora-cli against a running tunsora-sim, as a user runs them.
 
+#include "../support/TestFiles.h"
 #include "unit/PresetFiles.h"
 
 #include <QByteArray>
@@ -34,18 +35,6 @@ CliRun Cli(const QStringList& args, const QByteArray& input = {})
     p.waitForFinished();
     return CliRun { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
         QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()) };
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // A tunsora-sim of its own; its port is the first line it prints.

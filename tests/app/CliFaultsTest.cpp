@@ -2,6 +2,7 @@
 // loses and garbles its answers: the tool fails with status 2 and leaves
 // every file as it was, or it writes exactly what the unit holds.
 
+#include "../support/TestFiles.h"
 #include "sim/FactoryPresets.h"
 #include "unit/DeviceBlock.h"
 #include "unit/PresetFiles.h"
@@ -24,18 +25,6 @@ namespace {
 // Only a guard against a hung program. It is far below the tool's own
 // watchdog, so a tool that needs its watchdog to notice a dead unit fails.
 constexpr int kSafetyMs = 30000;
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // Hidden ones too: QSaveFile leaves its temporary beside the target.
 QStringList Entries(const QString& dir)

@@ -1,3 +1,4 @@
+#include "../support/TestFiles.h"
 #include "editor/FieldText.h"
 #include "unit/PresetFiles.h"
 #include "unit/PresetRecord.h"
@@ -27,12 +28,6 @@ CliRun Cli(const QStringList& args)
     p.waitForFinished(30000);
     return CliRun { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
         QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()) };
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QByteArray DefaultFileBytes()

@@ -5,6 +5,8 @@
 // unit is the in-process simulator on a pseudo-terminal.
 
 #include "dialogs/TfmDialogs.h"
+
+#include "../support/SpinEvents.h"
 #include "link/LCmd.h"
 #include "protocol/Commands.h"
 #include "protocol/DeviceSession.h"
@@ -28,14 +30,7 @@ constexpr int kSafetyMs = 20000;
 
 inline bool SpinUntil(const std::function<bool()>& done, int timeoutMs = kSafetyMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    }
-    return true;
+    return SpinEventsUntil(done, timeoutMs);
 }
 
 struct DialogsView : SessionView {

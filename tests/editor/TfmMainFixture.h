@@ -6,6 +6,8 @@
 // answered by the test.
 
 #include "dialogs/TfmDialogs.h"
+
+#include "../support/SpinEvents.h"
 #include "editor/StringTable.h"
 #include "editor/TfmMain.h"
 #include "link/LCmd.h"
@@ -136,14 +138,7 @@ protected:
 // Runs the event loop until done; the limit only stops a hung test.
 inline bool SpinUntil(const std::function<bool()>& done, int limitMs = 30000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    }
-    return true;
+    return SpinEventsUntil(done, limitMs);
 }
 
 class TfmMainFixture : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include "SessionTestSupport.h"
 
+#include "../support/SpinEvents.h"
+
 #include "../support/HeldPty.h"
 
 #include <QCoreApplication>
@@ -15,14 +17,7 @@
 
 bool SpinUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    }
-    return true;
+    return SpinEventsUntil(done, timeoutMs);
 }
 
 void RecorderView::ShowMessage(const QString& text, const QString& detail)
