@@ -29,12 +29,6 @@ const QStringList& CutTypeTexts()
     return items;
 }
 
-const QStringList& PeqTypeTexts()
-{
-    static const QStringList items { "Peak", "Low Shelf", "High Shelf", "Low Cut", "High Cut" };
-    return items;
-}
-
 const QStringList& FbtTexts()
 {
     static const QStringList items { "Normal", "Level 1", "Level 2", "Level 3", "Level 4",

@@ -3,6 +3,7 @@
 // What the editor shows for each value of a preset, so the command line can
 // list a preset exactly as the pages would.
 
+#include "eq/PeqEntry.h" // PeqTypeTexts
 #include "unit/PresetRecord.h"
 
 #include <QString>

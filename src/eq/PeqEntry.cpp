@@ -187,3 +187,9 @@ std::optional<int> ParseTypedGain(const QString& text)
         return std::nullopt;
     return GainValueToPosition(gain) + kPeqGainIndexZero;
 }
+
+const QStringList& PeqTypeTexts()
+{
+    static const QStringList items { "Peak", "Low Shelf", "High Shelf", "Low Cut", "High Cut" };
+    return items;
+}

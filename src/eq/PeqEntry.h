@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -48,3 +49,6 @@ int GainToIndex(double gain);
 // Up/down positions taken by SetFreqValue and SetGainValue, limited.
 int FreqValueToPosition(double frequency);
 int GainValueToPosition(double gain);
+
+// Items of a band's type list, by type index: "Peak" .. "High Cut".
+const QStringList& PeqTypeTexts();

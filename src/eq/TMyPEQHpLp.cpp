@@ -73,8 +73,6 @@ const FieldRule kFields[] = {
     { "edGain", "udGain", -kPeqGainPositionMax, kPeqGainPositionMax, 0, GainText, TypedGain },
 };
 
-const char* const kTypeItems[] = { "Peak", "Low Shelf", "High Shelf", "Low Cut", "High Cut" };
-
 // Rows 1..10 match the band markers on the plot; the rest are our own.
 const QColor kRowColours[TMyPEQHpLp::kRowCount] = {
     { 255, 0, 0 },
@@ -167,8 +165,7 @@ void TMyPEQHpLp::BuildRow(int row)
     r.type = new QComboBox(this);
     r.type->setObjectName(RowName("cbType", row));
     r.type->setProperty("Tag", row);
-    for (const char* item : kTypeItems)
-        r.type->addItem(QLatin1String(item));
+    r.type->addItems(PeqTypeTexts());
     r.type->setCurrentIndex(0);
     connect(r.type, qOverload<int>(&QComboBox::activated), this, [this, row] { Touched(row); });
 
