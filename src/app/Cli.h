@@ -23,3 +23,5 @@ int RunDeviceCommand(const QString& name, const QStringList& args);
 
 // Prints to stderr with a trailing newline.
 void PrintError(const QString& text);
+// A written file's path on stdout, as the bytes the user gave.
+void PrintPath(const QString& path);

@@ -6,16 +6,17 @@
 #include "editor/PresetCurves.h"
 #include "eq/Plot.h"
 #include "unit/DeviceBlock.h"
+#include "unit/DiskFiles.h"
 #include "unit/PresetFiles.h"
 #include "unit/PresetRecord.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -50,7 +51,7 @@ std::optional<PresetRecord> LoadPreset(const QString& path)
 {
     const PresetFileResult file = OpenPresetFile(path);
     if (!file.ok) {
-        PrintError(file.message);
+        PrintError(ErrorText(file));
         return std::nullopt;
     }
     PresetRecord record = DefaultPreset();
@@ -63,13 +64,16 @@ int New(const QStringList& args)
     QCommandLineParser parser;
     if (auto done = ParseArgs(parser, "new", args, "Preset file to write (.prs)."))
         return *done;
+    // The check also refuses an empty name, which a save takes for "cancelled".
+    const SaveResult target
+        = CheckOutputPath(parser.positionalArguments().first(), FileKind::Preset);
     const SaveResult saved
-        = SavePresetFile(parser.positionalArguments().first(), ToPresetImage(DefaultPreset()));
+        = target.ok ? SavePresetFile(target.path, ToPresetImage(DefaultPreset())) : target;
     if (!saved.ok) {
         PrintError(saved.message);
         return CliExit::File;
     }
-    QTextStream(stdout) << saved.path << Qt::endl;
+    PrintPath(saved.path);
     return CliExit::Ok;
 }
 
@@ -142,8 +146,8 @@ bool LooksLikeUnitFile(const QString& path)
         return true;
     if (suffix == "prs")
         return false;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(kUnitMagicSize) == kUnitFileMagic;
+    const FileRead head = ReadRegularFile(path, kUnitMagicSize);
+    return head.ok && head.bytes == ByteVector(kUnitFileMagic, kUnitFileMagic + kUnitMagicSize);
 }
 
 int Show(const QStringList& args)
@@ -157,7 +161,7 @@ int Show(const QStringList& args)
     if (LooksLikeUnitFile(path)) {
         const UnitFileResult unit = OpenUnitFile(path);
         if (!unit.ok) {
-            PrintError(unit.message);
+            PrintError(ErrorText(unit));
             return CliExit::File;
         }
         return ShowUnit(unit.userSlots, parser.isSet(json));

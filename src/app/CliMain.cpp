@@ -1,8 +1,11 @@
 #include "app/Cli.h"
 
+#include "unit/DiskFiles.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -24,11 +27,32 @@ const char kUsage[] = "Usage: tunsora-cli COMMAND [options]\n"
                       "Run 'tunsora-cli COMMAND --help' for a command's options.\n"
                       "Exit status: 0 done, 1 usage, 2 unit, 3 file.\n";
 
+// Straight from argv: Qt's own list turns bytes that are not UTF-8 into
+// U+FFFD, and a file name with them into the name of no file.
+QStringList ArgumentsAfterProgram(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(DecodeFileName(QByteArray(argv[i])));
+    return args;
+}
+
 } // namespace
 
 void PrintError(const QString& text)
 {
-    QTextStream(stderr) << text << Qt::endl;
+    // File names in a message keep the bytes they were given as.
+    const QByteArray line = EncodeFileName(text) + '\n';
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+    std::fflush(stderr);
+}
+
+void PrintPath(const QString& path)
+{
+    // As the bytes of the name, so a script can use it whatever its encoding.
+    const QByteArray line = EncodeFileName(path) + '\n';
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
+    std::fflush(stdout);
 }
 
 int main(int argc, char** argv)
@@ -37,8 +61,11 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName("tunsora-cli");
     QCoreApplication::setApplicationVersion(PROJECT_VERSION_STRING);
 
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
+    // Past a file size limit a write then fails and is reported, rather
+    // than the signal ending the program in the middle of a save.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    QStringList args = ArgumentsAfterProgram(argc, argv);
     if (args.isEmpty()) {
         std::fputs(kUsage, stderr);
         return CliExit::Usage;

@@ -73,7 +73,8 @@ void TfmMain::bnOpenClick()
     lastFolder = QFileInfo(path).absolutePath();
     const PresetFileResult opened = OpenPresetFile(path);
     if (!opened.ok) {
-        ShowMessage(opened.message);
+        // The fixed text, and under it which file and why.
+        ShowMessageBox(opened.message, opened.detail, QString());
         return;
     }
     // Its commands reach the unit only while a link is open.
@@ -99,7 +100,7 @@ std::optional<UnitSlots> TfmMain::ReadUnitFile()
     lastFolder = QFileInfo(path).absolutePath();
     const UnitFileResult opened = OpenUnitFile(path);
     if (!opened.ok) {
-        ShowMessage(opened.message);
+        ShowMessageBox(opened.message, opened.detail, QString());
         return std::nullopt;
     }
     return opened.userSlots;

@@ -1,11 +1,10 @@
 #include "unit/PresetFiles.h"
 
+#include "unit/DiskFiles.h"
 #include "unit/LUnitControl.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -13,13 +12,47 @@ namespace {
 constexpr std::uint8_t kCR = 13;
 constexpr std::uint8_t kLF = 10;
 
-ByteVector ReadAtMost(QFile& file, std::size_t limit)
+QString SaveMessage(const QString& path, const QString& reason)
 {
-    const QByteArray data = file.read(static_cast<qint64>(limit));
-    return ByteVector(data.begin(), data.end());
+    return QStringLiteral("Cannot save %1: %2").arg(path, reason);
+}
+
+// The name as typed, before an extension is put on it.
+QString NameProblem(const QString& chosen, const QString& path, const QString& extension)
+{
+    if (chosen.isEmpty())
+        return QStringLiteral("no file name");
+    // "dir/" would otherwise become the hidden file "dir/.prs".
+    if (chosen.endsWith('/'))
+        return QStringLiteral("no file name after the folder");
+    if (IsFolder(chosen))
+        return SystemReason(EISDIR);
+    if (path.mid(path.lastIndexOf('/') + 1) == extension)
+        return QStringLiteral("the file name is only an extension");
+    return QString();
+}
+
+SaveResult SaveBytes(const QString& chosen, FileKind kind, const ByteVector& bytes)
+{
+    if (chosen.isEmpty())
+        return SaveResult {};
+    const SaveResult target = CheckOutputPath(chosen, kind);
+    if (!target.ok)
+        return target;
+    return WriteFileAtomically(target.path, bytes);
+}
+
+QString WithDetail(const QString& message, const QString& detail)
+{
+    return detail.isEmpty() ? message : message + QStringLiteral(": ") + detail;
 }
 
 } // namespace
+
+QString FileExtension(FileKind kind)
+{
+    return kind == FileKind::Preset ? QStringLiteral(".prs") : QStringLiteral(".unt");
+}
 
 QString FileNameWithExtension(const QString& chosen, const QString& extension)
 {
@@ -46,6 +79,12 @@ PresetFileResult ParsePresetFile(const std::uint8_t* data, std::size_t size)
     PresetFileResult result;
     if (data == nullptr || size != kPresetFileSize) {
         result.message = QString::fromLatin1(kMsgPresetFileUnmatched);
+        // A longer file is read only one byte past the end.
+        result.detail = data != nullptr && size > kPresetFileSize
+            ? QStringLiteral("more than %1 bytes").arg(kPresetFileSize)
+            : QStringLiteral("%1 bytes, not %2")
+                  .arg(data != nullptr ? size : 0)
+                  .arg(kPresetFileSize);
         return result;
     }
     std::copy(data, data + kPresetImageSize, result.image.begin());
@@ -80,10 +119,14 @@ UnitFileResult ParseUnitFile(const std::uint8_t* data, std::size_t size)
     UnitFileResult result;
     if (data == nullptr || size < kUnitFileMinSize) {
         result.message = QString::fromLatin1(kMsgUnitFileShort);
+        result.detail = QStringLiteral("%1 bytes, not at least %2")
+                            .arg(data != nullptr ? size : 0)
+                            .arg(kUnitFileMinSize);
         return result;
     }
     if (std::memcmp(data, kUnitFileMagic, kUnitMagicSize) != 0) {
         result.message = QString::fromLatin1(kMsgUnitFileForeign);
+        result.detail = QStringLiteral("it does not start with the unit file mark");
         return result;
     }
     for (std::size_t k = 0; k < result.userSlots.size(); ++k) {
@@ -99,56 +142,74 @@ UnitFileResult ParseUnitFile(const ByteVector& bytes)
     return ParseUnitFile(bytes.data(), bytes.size());
 }
 
+SaveResult CheckOutputPath(const QString& chosen, FileKind kind)
+{
+    SaveResult result;
+    const QString extension = FileExtension(kind);
+    result.path = FileNameWithExtension(chosen, extension);
+    const QString nameProblem = NameProblem(chosen, result.path, extension);
+    if (!nameProblem.isEmpty()) {
+        result.message = chosen.isEmpty() ? QStringLiteral("Cannot save: %1").arg(nameProblem)
+                                          : SaveMessage(chosen, nameProblem);
+        return result;
+    }
+    QString reason = CheckReplaceable(result.path);
+    if (reason.isEmpty())
+        reason = ProbeWritableFolder(FolderOf(result.path));
+    result.ok = reason.isEmpty();
+    if (!result.ok)
+        result.message = SaveMessage(result.path, reason);
+    return result;
+}
+
 SaveResult WriteFileAtomically(const QString& path, const ByteVector& bytes)
 {
     SaveResult result;
     result.path = path;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.message = QStringLiteral("Cannot save %1: %2").arg(path, file.errorString());
-        return result;
-    }
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.commit()) {
-        result.message = QStringLiteral("Cannot save %1: %2").arg(path, file.errorString());
-        return result;
-    }
-    result.ok = true;
+    const QString reason = ReplaceFile(path, bytes);
+    result.ok = reason.isEmpty();
+    if (!result.ok)
+        result.message = SaveMessage(path, reason);
     return result;
 }
 
 SaveResult SavePresetFile(const QString& chosen, const PresetImage& image)
 {
-    const QString path = FileNameWithExtension(chosen, QStringLiteral(".prs"));
-    if (path.isEmpty())
-        return SaveResult {};
-    return WriteFileAtomically(path, BuildPresetFile(image));
+    return SaveBytes(chosen, FileKind::Preset, BuildPresetFile(image));
 }
 
 SaveResult SaveUnitFile(const QString& chosen, const LUnitControl& unit)
 {
-    const QString path = FileNameWithExtension(chosen, QStringLiteral(".unt"));
-    if (path.isEmpty())
-        return SaveResult {};
-    return WriteFileAtomically(path, BuildUnitFile(unit));
+    return SaveBytes(chosen, FileKind::Unit, BuildUnitFile(unit));
 }
 
 PresetFileResult OpenPresetFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ParsePresetFile(nullptr, 0);
     // One byte more than a preset file, so a longer file is still refused.
-    const ByteVector bytes = ReadAtMost(file, kPresetFileSize + 1);
-    return ParsePresetFile(bytes);
+    const FileRead file = ReadRegularFile(path, kPresetFileSize + 1);
+    PresetFileResult result
+        = ParsePresetFile(file.ok ? file.bytes.data() : nullptr, file.bytes.size());
+    if (!result.ok)
+        result.detail = WithDetail(path, file.ok ? result.detail : file.reason);
+    return result;
 }
 
 UnitFileResult OpenUnitFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ParseUnitFile(nullptr, 0);
     // Whatever follows the last line is ignored, so it need not be read.
-    const ByteVector bytes = ReadAtMost(file, kUnitFileSize);
-    return ParseUnitFile(bytes);
+    const FileRead file = ReadRegularFile(path, kUnitFileSize);
+    UnitFileResult result = ParseUnitFile(file.ok ? file.bytes.data() : nullptr, file.bytes.size());
+    if (!result.ok)
+        result.detail = WithDetail(path, file.ok ? result.detail : file.reason);
+    return result;
+}
+
+QString ErrorText(const PresetFileResult& result)
+{
+    return WithDetail(result.message, result.detail);
+}
+
+QString ErrorText(const UnitFileResult& result)
+{
+    return WithDetail(result.message, result.detail);
 }

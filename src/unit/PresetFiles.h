@@ -33,15 +33,19 @@ constexpr char kMsgUnitFileForeign[] = " The file not match the machine !! ";
 
 using UnitSlots = std::array<UserSlot, kUserPresetCount>;
 
+enum class FileKind { Preset, Unit }; // .prs, .unt
+
 struct PresetFileResult {
     bool ok = false;
     QString message; // to show when not ok
+    QString detail; // why, after the path when read from a file
     PresetImage image {};
 };
 
 struct UnitFileResult {
     bool ok = false;
     QString message; // to show when not ok
+    QString detail; // why, after the path when read from a file
     UnitSlots userSlots {};
 };
 
@@ -51,6 +55,8 @@ struct SaveResult {
     QString path; // the file written
 };
 
+// ".prs" or ".unt".
+QString FileExtension(FileKind kind);
 // The chosen path with its file name's extension replaced by extension
 // (".prs" or ".unt"); dots in folder names are kept. Empty stays empty.
 QString FileNameWithExtension(const QString& chosen, const QString& extension);
@@ -68,11 +74,22 @@ ByteVector BuildUnitFile(const LUnitControl& unit);
 UnitFileResult ParseUnitFile(const std::uint8_t* data, std::size_t size);
 UnitFileResult ParseUnitFile(const ByteVector& bytes);
 
-// Writes through QSaveFile, so a failed save leaves any old file as it was.
+// Whether a file of this kind could be written under the chosen name, asked
+// before anything is fetched to put in it. ok with the path to write (the
+// name with its extension), else the message: a name that is a folder or only
+// an extension, a folder that is missing or takes no new file, an old file
+// that may not be replaced. Writing may still fail (a full disk).
+SaveResult CheckOutputPath(const QString& chosen, FileKind kind);
+// Writes a new file and renames it over path, so a failed save leaves any old
+// file as it was, byte for byte.
 SaveResult WriteFileAtomically(const QString& path, const ByteVector& bytes);
-// chosen goes through FileNameWithExtension first; an empty name writes nothing.
+// chosen goes through CheckOutputPath first; an empty name writes nothing.
 SaveResult SavePresetFile(const QString& chosen, const PresetImage& image);
 SaveResult SaveUnitFile(const QString& chosen, const LUnitControl& unit);
-// A file that cannot be read gets the same message as one of the wrong length.
+// Only regular files are read. A file that cannot be read gets the same
+// message as one of the wrong length; detail names the path and the reason.
 PresetFileResult OpenPresetFile(const QString& path);
 UnitFileResult OpenUnitFile(const QString& path);
+// The message, then the detail when there is one.
+QString ErrorText(const PresetFileResult& result);
+QString ErrorText(const UnitFileResult& result);

@@ -13,6 +13,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
+#include <poll.h>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
 struct CliRun {
@@ -183,6 +197,268 @@ TEST_F(CliFiles, ResponseExportsTheCurveAndMarkers)
     EXPECT_TRUE(markers.out.startsWith("slot,frequency_hz,db,shape\n0,1000,12,square\n"))
         << markers.out.toStdString();
     EXPECT_TRUE(markers.out.contains(",circle\n"));
+}
+
+} // namespace
+
+namespace {
+
+struct RawRun {
+    int exitCode = -1; // -1: killed, or did not end in time
+    std::string out;
+    std::string err;
+};
+
+// Reads both pipes to their ends; false when the deadline came first.
+bool Drain(int outFd, int errFd, RawRun& run, std::chrono::steady_clock::time_point deadline)
+{
+    pollfd fds[] = { { outFd, POLLIN, 0 }, { errFd, POLLIN, 0 } };
+    std::string* sinks[] = { &run.out, &run.err };
+    int open = 2;
+    while (open > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || ::poll(fds, 2, static_cast<int>(left.count())) <= 0)
+            return false;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            char buffer[4096];
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(n));
+            } else {
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    return true;
+}
+
+// Runs the tool in folder with its arguments as raw bytes: QProcess would
+// turn bytes that are not UTF-8 into others. Writes past fileLimit bytes fail
+// with EFBIG, as on a full disk. A run that has not ended after 20 s is killed,
+// so a blocked read fails the test instead of hanging it.
+RawRun RunIn(const QString& folder, std::vector<std::string> args, rlim_t fileLimit = RLIM_INFINITY)
+{
+    args.insert(args.begin(), TUNSORA_CLI);
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const QByteArray where = QFile::encodeName(folder);
+    int out[2];
+    int err[2];
+    RawRun run;
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
+        return run;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        const rlimit limit { fileLimit, fileLimit };
+        if (::chdir(where.constData()) == 0 && ::setrlimit(RLIMIT_FSIZE, &limit) == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            ::execv(argv[0], argv.data());
+        }
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    const bool ended
+        = Drain(out[0], err[0], run, std::chrono::steady_clock::now() + std::chrono::seconds(20));
+    ::close(out[0]);
+    ::close(err[0]);
+    if (pid < 0)
+        return run;
+    if (!ended)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!ended)
+        return run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string ReadRaw(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    if (fd >= 0)
+        ::close(fd);
+    return bytes;
+}
+
+// Names and contents of everything in a folder, hidden entries included.
+std::map<std::string, std::string> Entries(const std::string& folder)
+{
+    std::map<std::string, std::string> entries;
+    DIR* d = ::opendir(folder.c_str());
+    while (d != nullptr) {
+        const dirent* entry = ::readdir(d);
+        if (entry == nullptr)
+            break;
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat info { };
+        ::lstat((folder + '/' + name).c_str(), &info);
+        entries[name] = S_ISREG(info.st_mode) ? ReadRaw(folder + '/' + name)
+            : S_ISDIR(info.st_mode)           ? "<folder>"
+                                              : "<other>";
+    }
+    if (d != nullptr)
+        ::closedir(d);
+    return entries;
+}
+
+const std::string kNoPort = "/nonexistent/ttyX";
+
+// An old preset file, a folder and FIFOs that look like preset and unit files.
+class CliFileGuards : public CliFiles {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(WriteAll(Path("old.prs"), QByteArray("the old bytes")));
+        ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+        for (const char* fifo : { "pipe.prs", "pipe.unt", "pipe" })
+            ASSERT_EQ(::mkfifo(QFile::encodeName(Path(fifo)).constData(), 0644), 0);
+    }
+    std::string Root() const { return QFile::encodeName(dir.path()).toStdString(); }
+
+    struct Refusal {
+        std::vector<std::string> args;
+        rlim_t fileLimit;
+        std::string err; // the whole of stderr
+    };
+
+    void ExpectRefused(const Refusal& c) const
+    {
+        const std::string line = [&c] {
+            std::string joined;
+            for (const std::string& a : c.args)
+                joined += a + ' ';
+            return joined;
+        }();
+        SCOPED_TRACE(line);
+        const auto before = Entries(Root());
+        const RawRun run = RunIn(dir.path(), c.args, c.fileLimit);
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.err, c.err + '\n');
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(Entries(Root()), before);
+        EXPECT_EQ(Entries(Root() + "/folder"), (std::map<std::string, std::string> {}));
+    }
+};
+
+// Each refused before the unit is looked for: the port does not exist, so a
+// later check would end with the unit's status instead.
+TEST_F(CliFileGuards, OutputsThatCannotBeWrittenAreRefusedAndNothingChanges)
+{
+    const Refusal cases[] = {
+        { { "new", "old" }, 100, "Cannot save old.prs: File too large" },
+        { { "new", "fresh.prs" }, 0, "Cannot save fresh.prs: File too large" },
+        { { "new", "folder" }, RLIM_INFINITY, "Cannot save folder: Is a directory" },
+        { { "new", "folder/" }, RLIM_INFINITY,
+            "Cannot save folder/: no file name after the folder" },
+        { { "new", "." }, RLIM_INFINITY, "Cannot save .: Is a directory" },
+        { { "new", ".prs" }, RLIM_INFINITY,
+            "Cannot save .prs: the file name is only an extension" },
+        { { "new", "" }, RLIM_INFINITY, "Cannot save: no file name" },
+        { { "new", "gone/room" }, RLIM_INFINITY,
+            "Cannot save gone/room.prs: No such file or directory" },
+        { { "new", "pipe" }, RLIM_INFINITY, "Cannot save pipe.prs: not a regular file" },
+        { { "save", "--port", kNoPort, "-o", "folder/" }, RLIM_INFINITY,
+            "Cannot save folder/: no file name after the folder" },
+        { { "save", "--port", kNoPort, "-o", ".prs" }, RLIM_INFINITY,
+            "Cannot save .prs: the file name is only an extension" },
+        { { "upload", "--port", kNoPort, "-o", "folder" }, RLIM_INFINITY,
+            "Cannot save folder: Is a directory" },
+        { { "upload", "--port", kNoPort, "-o", "gone/u" }, RLIM_INFINITY,
+            "Cannot save gone/u.unt: No such file or directory" },
+    };
+    for (const Refusal& c : cases)
+        ExpectRefused(c);
+    EXPECT_EQ(ReadAll(Path("old.prs")), QByteArray("the old bytes"));
+}
+
+TEST_F(CliFileGuards, ReadOnlyFolderIsRefusedBeforeAnUpload)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may create files in a folder without write permission";
+    ASSERT_EQ(::chmod((Root() + "/folder").c_str(), 0555), 0);
+    ExpectRefused({ { "upload", "--port", kNoPort, "-o", "folder/u" }, RLIM_INFINITY,
+        "Cannot save folder/u.unt: Permission denied" });
+    ::chmod((Root() + "/folder").c_str(), 0755);
+}
+
+// A FIFO once held show until something wrote to it.
+TEST_F(CliFileGuards, OnlyRegularFilesAreRead)
+{
+    const std::string unmatched = kMsgPresetFileUnmatched;
+    struct Case {
+        std::vector<std::string> args;
+        std::string err; // how stderr starts
+    };
+    const Case cases[] = {
+        { { "show", "pipe.prs" }, unmatched + ": pipe.prs: not a regular file\n" },
+        { { "show", "pipe.unt" },
+            std::string(kMsgUnitFileShort) + ": pipe.unt: not a regular file\n" },
+        { { "show", "pipe" }, unmatched + ": pipe: not a regular file\n" },
+        { { "response", "pipe.prs", "--channel", "mic" },
+            unmatched + ": pipe.prs: not a regular file\n" },
+        { { "show", "folder" }, unmatched + ": folder: Is a directory\n" },
+        { { "show", "gone.prs" }, unmatched + ": gone.prs: No such file or directory\n" },
+        { { "apply", "--port", kNoPort, "pipe.prs" }, unmatched },
+        { { "download", "--port", kNoPort, "pipe.unt" }, kMsgUnitFileShort },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + ' ' + c.args[1]);
+        const RawRun run = RunIn(dir.path(), c.args);
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST_F(CliFileGuards, NamesThatAreNotUtf8KeepTheirBytes)
+{
+    ASSERT_EQ(::mkdir((Root() + "/\xc3(").c_str(), 0755), 0);
+    struct Case {
+        const char* given;
+        const char* written;
+    };
+    const Case cases[] = {
+        { "\xff\xfe.prs", "\xff\xfe.prs" },
+        { "caf\xe9", "caf\xe9.prs" },
+        { "\xe4\xb8\xad.txt", "\xe4\xb8\xad.prs" },
+        { "\xc3(/r\xff", "\xc3(/r\xff.prs" },
+    };
+    const QByteArray preset = DefaultFileBytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        const RawRun made = RunIn(dir.path(), { "new", c.given });
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+        EXPECT_EQ(made.out, std::string(c.written) + '\n');
+        EXPECT_EQ(ReadRaw(Root() + '/' + c.written), preset.toStdString());
+
+        const RawRun shown = RunIn(dir.path(), { "show", c.written });
+        ASSERT_EQ(shown.exitCode, 0) << shown.err;
+        EXPECT_EQ(shown.out.substr(0, shown.out.find('\n')), "name = \"KTV1   \"");
+    }
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : Entries(Root()))
+        names.insert(name);
+    EXPECT_EQ(names,
+        (std::set<std::string> { "old.prs", "folder", "pipe.prs", "pipe.unt", "pipe", "\xc3(",
+            "\xff\xfe.prs", "caf\xe9.prs", "\xe4\xb8\xad.prs" }));
+    EXPECT_EQ(Entries(Root() + "/\xc3(").count("r\xff.prs"), 1u);
 }
 
 } // namespace

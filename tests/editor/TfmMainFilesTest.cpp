@@ -8,7 +8,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -118,6 +120,13 @@ TEST_F(TfmMainFilesTest, BadPresetFilesAreRefusedAndChangeNothing)
         window->openAnswer = [&] { return path; };
         QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnOpen")), Qt::LeftButton);
         EXPECT_EQ(MessageTexts(), QStringList { " The unit type is unmatched!! " });
+        // Which file, and why.
+        for (const QMessageBox* box : window->findChildren<QMessageBox*>()) {
+            if (box->isVisible()) {
+                EXPECT_TRUE(box->informativeText().contains(QFileInfo(path).fileName()))
+                    << box->informativeText().toStdString();
+            }
+        }
         EXPECT_TRUE(sent.empty());
         EXPECT_EQ(window->Unit().ToPresetImage(), before);
         CloseMessages();
