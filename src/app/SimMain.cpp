@@ -5,13 +5,16 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QSocketNotifier>
 #include <QTextStream>
 
 #include <csignal>
 #include <cstdio>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -45,7 +48,8 @@ bool QuitOnSignals(QCoreApplication& app)
 
 struct Cli {
     QCommandLineOption link { QStringLiteral("link"),
-        QStringLiteral("Also make a symlink to the pseudo-terminal at <path>."),
+        QStringLiteral("Also make a symlink to the pseudo-terminal at <path>. Only a link left "
+                       "by an earlier run, to a pseudo-terminal that is gone, is replaced."),
         QStringLiteral("path") };
     QCommandLineOption port { QStringLiteral("port"),
         QStringLiteral("Serve the serial port <device> instead of a pseudo-terminal."),
@@ -53,6 +57,10 @@ struct Cli {
     QCommandLineOption locked { QStringLiteral("locked"),
         QStringLiteral("Start locked with the password <pin> (up to 4 characters)."),
         QStringLiteral("pin") };
+    QCommandLineOption lockedFile { QStringLiteral("locked-file"),
+        QStringLiteral("Start locked with the password on the first line of <file>, so that it "
+                       "is not on the command line."),
+        QStringLiteral("file") };
     QCommandLineOption versionText { QStringLiteral("version-text"),
         QStringLiteral("Type and version text the unit reports (default \"%1\").")
             .arg(QLatin1String(kDefaultVersionText)),
@@ -70,11 +78,25 @@ struct Cli {
     QCommandLineOption corrupt { QStringLiteral("corrupt"),
         QStringLiteral("Damage one byte of an answer with probability <p> (0..1)."),
         QStringLiteral("p"), QStringLiteral("0") };
+    QCommandLineOption late { QStringLiteral("late"),
+        QStringLiteral("Hold an answer back for 2.2 s, past the editor's time-out, with "
+                       "probability <p> (0..1); answers behind it wait for it."),
+        QStringLiteral("p"), QStringLiteral("0") };
+    QCommandLineOption duplicate { QStringLiteral("duplicate"),
+        QStringLiteral("Send an answer twice with probability <p> (0..1)."), QStringLiteral("p"),
+        QStringLiteral("0") };
+    QCommandLineOption resize { QStringLiteral("short"),
+        QStringLiteral("Send an answer as a well-formed frame whose payload is shorter, or one "
+                       "byte longer, than it should be, with probability <p> (0..1)."),
+        QStringLiteral("p"), QStringLiteral("0") };
     QCommandLineOption seed { QStringLiteral("seed"),
         QStringLiteral("Seed of the levels and of the faults (default 1)."), QStringLiteral("n"),
         QStringLiteral("1") };
     QCommandLineOption log { QStringLiteral("log"),
-        QStringLiteral("Write one line per received frame to <file>."), QStringLiteral("file") };
+        QStringLiteral("Write one line per received frame to <file> (readable by its owner "
+                       "only; password bytes show as **). Never the --load or --locked-file "
+                       "file."),
+        QStringLiteral("file") };
 };
 
 bool ParseProbability(const QString& text, double& out)
@@ -93,9 +115,108 @@ bool IsLatin1(const QString& text)
     return true;
 }
 
+// Enough for any password the unit takes; a longer line is refused, not read on.
+constexpr qint64 kPinLineLimit = 64;
+
+// The first line of file, without its line end.
+QString ReadPinLine(const QString& path, QString& problem)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        problem = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return {};
+    }
+    QByteArray line = file.readLine(kPinLineLimit + 1);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromUtf8(line);
+}
+
+QString ParseLock(const QCommandLineParser& parser, const Cli& cli, SimOptions& options)
+{
+    const bool fromFile = parser.isSet(cli.lockedFile);
+    if (fromFile && parser.isSet(cli.locked))
+        return QStringLiteral("--locked and --locked-file do not go together");
+    if (!fromFile && !parser.isSet(cli.locked))
+        return {};
+    QString problem;
+    QString pin
+        = fromFile ? ReadPinLine(parser.value(cli.lockedFile), problem) : parser.value(cli.locked);
+    if (!problem.isEmpty())
+        return problem;
+    // The editor sends the password in upper case.
+    pin = pin.toUpper();
+    if (pin.isEmpty() || pin.size() > 4 || !IsLatin1(pin)) {
+        return fromFile ? QStringLiteral("--locked-file needs a first line of 1 to 4 single-byte "
+                                         "characters")
+                        : QStringLiteral("--locked needs 1 to 4 single-byte characters");
+    }
+    options.device.lockPin = pin.toLatin1().toStdString();
+    return {};
+}
+
+QString ParseFaults(const QCommandLineParser& parser, const Cli& cli, SimOptions& options)
+{
+    bool ok = false;
+    options.device.seed = parser.value(cli.seed).toUInt(&ok);
+    if (!ok)
+        return QStringLiteral("--seed must be a number from 0 to 4294967295");
+    const std::pair<const QCommandLineOption*, double SimOptions::*> rates[] = {
+        { &cli.drop, &SimOptions::dropProbability },
+        { &cli.corrupt, &SimOptions::corruptProbability },
+        { &cli.late, &SimOptions::lateProbability },
+        { &cli.duplicate, &SimOptions::duplicateProbability },
+        { &cli.resize, &SimOptions::resizeProbability },
+    };
+    for (const auto& [option, field] : rates) {
+        if (!ParseProbability(parser.value(*option), options.*field))
+            return QStringLiteral("--%1 must be a probability from 0 to 1")
+                .arg(option->names().constFirst());
+    }
+    return {};
+}
+
+// Both name one existing file, however spelt or linked.
+bool SameFile(const QString& a, const QString& b)
+{
+    struct stat sa { };
+    struct stat sb { };
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0
+        && ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev
+        && sa.st_ino == sb.st_ino;
+}
+
+// The log is truncated when the unit starts; it must not be a file we read.
+QString CheckLogTarget(const QCommandLineParser& parser, const Cli& cli)
+{
+    if (!parser.isSet(cli.log))
+        return {};
+    for (const QCommandLineOption* input : { &cli.load, &cli.lockedFile }) {
+        if (parser.isSet(*input) && SameFile(parser.value(cli.log), parser.value(*input)))
+            return QStringLiteral("--log would overwrite the --%1 file %2")
+                .arg(input->names().constFirst(), parser.value(*input));
+    }
+    return {};
+}
+
+QString LoadUnitFile(const QString& path, SimOptions& options)
+{
+    const UnitFileResult file = OpenUnitFile(path);
+    if (!file.ok)
+        return QStringLiteral("%1: %2").arg(path, file.message.trimmed());
+    // As a download would: only the lines of stored presets.
+    for (const UserSlot& slot : file.userSlots) {
+        if (slot[1 + kBlockStatusOffset] == kBlockStored)
+            options.preload.push_back(slot);
+    }
+    return {};
+}
+
 // Fills options from the command line; the text of the first problem otherwise.
 QString BuildOptions(const QCommandLineParser& parser, const Cli& cli, SimOptions& options)
 {
+    if (!parser.positionalArguments().isEmpty())
+        return QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first());
     bool ok = false;
     const uint id = parser.value(cli.unitId).toUInt(&ok);
     if (!ok || id > 254)
@@ -107,22 +228,6 @@ QString BuildOptions(const QCommandLineParser& parser, const Cli& cli, SimOption
         return QStringLiteral("--version-text must be at most 254 single-byte characters");
     options.device.versionText = version.toLatin1().toStdString();
 
-    if (parser.isSet(cli.locked)) {
-        // The editor sends the password in upper case.
-        const QString pin = parser.value(cli.locked).toUpper();
-        if (pin.isEmpty() || pin.size() > 4 || !IsLatin1(pin))
-            return QStringLiteral("--locked needs 1 to 4 single-byte characters");
-        options.device.lockPin = pin.toLatin1().toStdString();
-    }
-
-    options.device.seed = parser.value(cli.seed).toUInt(&ok);
-    if (!ok)
-        return QStringLiteral("--seed must be a number from 0 to 4294967295");
-    if (!ParseProbability(parser.value(cli.drop), options.dropProbability))
-        return QStringLiteral("--drop must be a probability from 0 to 1");
-    if (!ParseProbability(parser.value(cli.corrupt), options.corruptProbability))
-        return QStringLiteral("--corrupt must be a probability from 0 to 1");
-
     options.port = parser.value(cli.port);
     options.linkPath = parser.value(cli.link);
     if (!options.port.isEmpty() && !options.linkPath.isEmpty())
@@ -130,19 +235,12 @@ QString BuildOptions(const QCommandLineParser& parser, const Cli& cli, SimOption
     options.wireSpeed = parser.isSet(cli.wireSpeed);
     options.logPath = parser.value(cli.log);
 
-    if (parser.isSet(cli.load)) {
-        const UnitFileResult file = OpenUnitFile(parser.value(cli.load));
-        if (!file.ok)
-            return QStringLiteral("%1: %2").arg(parser.value(cli.load), file.message.trimmed());
-        // As a download would: only the lines of stored presets.
-        for (const UserSlot& slot : file.userSlots) {
-            if (slot[1 + kBlockStatusOffset] == kBlockStored)
-                options.preload.push_back(slot);
-        }
+    for (const QString& problem : { CheckLogTarget(parser, cli), ParseLock(parser, cli, options),
+             ParseFaults(parser, cli, options) }) {
+        if (!problem.isEmpty())
+            return problem;
     }
-    if (!parser.positionalArguments().isEmpty())
-        return QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first());
-    return {};
+    return parser.isSet(cli.load) ? LoadUnitFile(parser.value(cli.load), options) : QString();
 }
 
 } // namespace
@@ -160,8 +258,9 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.addVersionOption();
     const Cli cli;
-    parser.addOptions({ cli.link, cli.port, cli.locked, cli.versionText, cli.unitId, cli.load,
-        cli.wireSpeed, cli.drop, cli.corrupt, cli.seed, cli.log });
+    parser.addOptions({ cli.link, cli.port, cli.locked, cli.lockedFile, cli.versionText, cli.unitId,
+        cli.load, cli.wireSpeed, cli.drop, cli.corrupt, cli.late, cli.duplicate, cli.resize,
+        cli.seed, cli.log });
     parser.process(app);
 
     QTextStream err(stderr);

@@ -1,35 +1,96 @@
 #include "sim/FaultInjector.h"
 
+#include "link/LCmd.h"
+
 #include <algorithm>
 
-FaultInjector::FaultInjector(double dropProbability, double corruptProbability, std::uint32_t seed)
-    : drop_(std::clamp(dropProbability, 0.0, 1.0))
-    , corrupt_(std::clamp(corruptProbability, 0.0, 1.0))
+namespace {
+
+// Only keeps the second stream apart from the first for the same seed.
+constexpr std::uint32_t kLaterSeedMix = 0x5851F42Du;
+
+double Clamped(double p)
+{
+    return std::clamp(p, 0.0, 1.0);
+}
+
+FaultRates ClampedRates(const FaultRates& r)
+{
+    return { Clamped(r.drop), Clamped(r.corrupt), Clamped(r.late), Clamped(r.duplicate),
+        Clamped(r.resize) };
+}
+
+} // namespace
+
+FaultInjector::FaultInjector(const FaultRates& rates, std::uint32_t seed)
+    : rates_(ClampedRates(rates))
     , rng_(seed)
+    , laterRng_(seed ^ kLaterSeedMix)
 {
 }
 
-bool FaultInjector::Chance(double probability)
+bool FaultInjector::Chance(std::mt19937& rng, double probability)
 {
     if (probability <= 0.0)
         return false;
     // Own mapping instead of a std distribution, whose output differs by library.
-    const double draw = static_cast<double>(rng_()) / 4294967296.0;
+    const double draw = static_cast<double>(rng()) / 4294967296.0;
     return draw < probability;
 }
 
-ByteVector FaultInjector::Apply(ByteVector frame)
+FaultInjector::Plan FaultInjector::Draw()
+{
+    Plan plan;
+    plan.late = Chance(laterRng_, rates_.late);
+    plan.duplicate = Chance(laterRng_, rates_.duplicate);
+    plan.resize = Chance(laterRng_, rates_.resize);
+    if (plan.resize)
+        plan.resizeDraw = laterRng_();
+    return plan;
+}
+
+ByteVector FaultInjector::Resize(const ByteVector& frame, std::uint32_t draw)
+{
+    LCmd answer = ParseFrame(frame);
+    ByteVector& payload = answer.payload;
+    // An answer without payload can only grow; a full one (254 bytes) only shrink.
+    const bool canShrink = !payload.empty();
+    const bool canGrow = payload.size() + 1 < 255;
+    const bool shrink = canShrink && (!canGrow || (draw & 1u) == 0);
+    if (shrink) {
+        const std::size_t cut = 1 + (draw >> 1) % payload.size();
+        payload.resize(payload.size() - cut);
+    } else if (canGrow) {
+        payload.push_back(static_cast<std::uint8_t>(draw >> 8));
+    } else {
+        return frame;
+    }
+    ++counts_.resized;
+    return EncodeDeviceFrame(answer);
+}
+
+FaultedAnswer FaultInjector::Apply(ByteVector frame)
 {
     if (frame.empty())
-        return frame;
-    if (Chance(drop_)) {
-        ++dropped_;
+        return {};
+    const Plan plan = Draw();
+    if (Chance(rng_, rates_.drop)) {
+        ++counts_.dropped;
         return {};
     }
-    if (Chance(corrupt_)) {
+    if (plan.resize)
+        frame = Resize(frame, plan.resizeDraw);
+    if (Chance(rng_, rates_.corrupt)) {
         const std::size_t at = rng_() % frame.size();
         frame[at] ^= static_cast<std::uint8_t>(1 + rng_() % 255);
-        ++corrupted_;
+        ++counts_.corrupted;
     }
-    return frame;
+    if (plan.duplicate) {
+        const ByteVector once = frame;
+        frame.insert(frame.end(), once.begin(), once.end());
+        ++counts_.duplicated;
+    }
+    if (plan.late)
+        ++counts_.late;
+    return { std::move(frame), plan.late };
 }

@@ -13,4 +13,5 @@
 const char* HostCommandLogName(std::uint8_t code);
 
 // "hh:mm:ss.zzz 0xCC NAME payload-hex"; the hex is empty for a bare command.
+// Password bytes show as "**".
 QString FormatLogLine(const QTime& time, const LCmd& command);

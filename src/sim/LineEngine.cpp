@@ -33,11 +33,31 @@ void LineEngine::Accept(std::vector<ByteVector> frames, std::int64_t due)
 
 void LineEngine::Answer(const ByteVector& frame, std::int64_t now)
 {
-    const ByteVector answer = handler_(frame);
+    LineReply reply = handler_(frame);
+    if (reply.bytes.empty())
+        return;
+    if (reply.delayNs <= 0 && held_.empty()) {
+        Send(reply.bytes, now);
+        return;
+    }
+    held_.emplace_back(now + std::max<std::int64_t>(reply.delayNs, 0), std::move(reply.bytes));
+    ReleaseHeld(now);
+}
+
+void LineEngine::Send(const ByteVector& bytes, std::int64_t now)
+{
     if (wireSpeed_)
-        pacer_.Transmit(now, answer);
+        pacer_.Transmit(now, bytes);
     else
-        out_.insert(out_.end(), answer.begin(), answer.end());
+        out_.insert(out_.end(), bytes.begin(), bytes.end());
+}
+
+void LineEngine::ReleaseHeld(std::int64_t now)
+{
+    while (!held_.empty() && held_.front().first <= now) {
+        Send(held_.front().second, now);
+        held_.pop_front();
+    }
 }
 
 void LineEngine::Tick(std::int64_t now)
@@ -51,6 +71,7 @@ void LineEngine::Tick(std::int64_t now)
         incoming_.pop_front();
         Answer(frame, now);
     }
+    ReleaseHeld(now);
     const ByteVector due = pacer_.TakeDue(now);
     out_.insert(out_.end(), due.begin(), due.end());
 }
@@ -73,6 +94,8 @@ std::int64_t LineEngine::NextWake() const
         consider(lastByte_ + kFrameGapNs);
     if (!incoming_.empty())
         consider(incoming_.front().first);
+    if (!held_.empty())
+        consider(held_.front().first);
     consider(pacer_.NextDue());
     return next;
 }
@@ -82,5 +105,6 @@ void LineEngine::Reset()
     reader_.Reset();
     pacer_.Reset();
     incoming_.clear();
+    held_.clear();
     out_.clear();
 }

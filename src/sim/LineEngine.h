@@ -18,10 +18,16 @@
 // A sender that stops this long inside a frame has given up on it.
 constexpr std::int64_t kFrameGapNs = 100'000'000;
 
+// What to answer one frame with, and how long to hold it back first.
+struct LineReply {
+    ByteVector bytes; // may be empty
+    std::int64_t delayNs = 0;
+};
+
 class LineEngine {
 public:
-    // Gets one whole host frame, returns the bytes to answer with (may be empty).
-    using FrameHandler = std::function<ByteVector(const ByteVector& frame)>;
+    // Gets one whole host frame, returns what to answer with.
+    using FrameHandler = std::function<LineReply(const ByteVector& frame)>;
 
     LineEngine(FrameHandler handler, bool wireSpeed);
 
@@ -39,6 +45,8 @@ public:
 private:
     void Accept(std::vector<ByteVector> frames, std::int64_t due);
     void Answer(const ByteVector& frame, std::int64_t now);
+    void Send(const ByteVector& bytes, std::int64_t now);
+    void ReleaseHeld(std::int64_t now);
 
     FrameHandler handler_;
     bool wireSpeed_;
@@ -46,6 +54,9 @@ private:
     LinePacer pacer_;
     // At wire speed: frames still "on the wire", with the time they are in.
     std::deque<std::pair<std::int64_t, ByteVector>> incoming_;
+    // Answers held back, with the time each may go. They leave in order: an
+    // answer behind a late one waits for it, as from a unit that was busy.
+    std::deque<std::pair<std::int64_t, ByteVector>> held_;
     ByteVector out_;
     std::int64_t lastByte_ = 0;
 };

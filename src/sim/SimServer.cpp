@@ -3,14 +3,20 @@
 #include "sim/DeviceFrames.h"
 #include "sim/FaultInjector.h"
 #include "sim/FrameLog.h"
+#include "sim/LineEngine.h"
 #include "sim/PseudoTerminal.h"
 #include "sim/PtyLine.h"
 #include "sim/SerialLine.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 
+#include <cerrno>
 #include <chrono>
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,13 +24,67 @@ namespace {
 // faults on does not change how the levels move.
 constexpr std::uint32_t kFaultSeedMix = 0x9E3779B9u;
 
+FaultRates RatesOf(const SimOptions& o)
+{
+    return { o.dropProbability, o.corruptProbability, o.lateProbability, o.duplicateProbability,
+        o.resizeProbability };
+}
+
+enum class LinkSpot {
+    Free,
+    StaleLink, // ours from an earlier run: a link to a pseudo-terminal that is gone
+    LivePty, // a link to a pseudo-terminal in use, likely another simulator's
+    Taken, // the user's: a file, a directory, a link to anything else
+};
+
+bool IsPtyPath(const QString& path)
+{
+    static const QRegularExpression pattern(QStringLiteral("^/dev/pts/[0-9]+$"));
+    return pattern.match(path).hasMatch();
+}
+
+LinkSpot InspectLinkPath(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st { };
+    if (::lstat(name.constData(), &st) != 0)
+        return errno == ENOENT ? LinkSpot::Free : LinkSpot::Taken;
+    if (!S_ISLNK(st.st_mode))
+        return LinkSpot::Taken;
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(name.constData(), target, sizeof target);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target)
+        return LinkSpot::Taken;
+    const QByteArray to(target, static_cast<qsizetype>(n));
+    if (!IsPtyPath(QFile::decodeName(to)))
+        return LinkSpot::Taken;
+    struct stat pty { };
+    if (::stat(to.constData(), &pty) == 0 || errno != ENOENT)
+        return LinkSpot::LivePty;
+    return LinkSpot::StaleLink;
+}
+
+// Why nothing may be put at a link path found so; empty when a link may go there.
+QString LinkRefusal(LinkSpot spot)
+{
+    switch (spot) {
+    case LinkSpot::Taken:
+        return QStringLiteral("%1 exists and is not a link left by tunsora-sim; not replacing it");
+    case LinkSpot::LivePty:
+        return QStringLiteral("%1 is the link of a pseudo-terminal in use; not replacing it");
+    case LinkSpot::Free:
+    case LinkSpot::StaleLink: break;
+    }
+    return {};
+}
+
 } // namespace
 
 SimServer::SimServer(SimOptions options)
     : options_(std::move(options))
     , device_(options_.device)
-    , faults_(std::make_unique<FaultInjector>(options_.dropProbability, options_.corruptProbability,
-          options_.device.seed ^ kFaultSeedMix))
+    , faults_(
+          std::make_unique<FaultInjector>(RatesOf(options_), options_.device.seed ^ kFaultSeedMix))
 {
     for (const UserSlot& slot : options_.preload)
         device_.LoadUserSlot(slot);
@@ -42,17 +102,29 @@ bool SimServer::Start(QString* error)
             *error = QStringLiteral("already running");
         return false;
     }
-    if (!options_.logPath.isEmpty()) {
-        // A log is read while it grows, so it is written in place, line by line.
-        logFile_.setFileName(options_.logPath);
-        if (!logFile_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            if (error != nullptr)
-                *error = QStringLiteral("%1: %2").arg(options_.logPath, logFile_.errorString());
-            return false;
-        }
-    }
+    if (!OpenLog(error))
+        return false;
     const bool opened = options_.port.isEmpty() ? OpenPty(error) : OpenSerial(error);
     if (!opened) {
+        logFile_.close();
+        return false;
+    }
+    return true;
+}
+
+bool SimServer::OpenLog(QString* error)
+{
+    if (options_.logPath.isEmpty())
+        return true;
+    // A log is read while it grows, so it is written in place, line by line.
+    // What the host sends is nobody else's business: owner only, also for a
+    // file that was there before.
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    logFile_.setFileName(options_.logPath);
+    if (!logFile_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text, ownerOnly)
+        || !logFile_.setPermissions(ownerOnly)) {
+        if (error != nullptr)
+            *error = QStringLiteral("%1: %2").arg(options_.logPath, logFile_.errorString());
         logFile_.close();
         return false;
     }
@@ -112,13 +184,16 @@ bool SimServer::MakeLink(QString* error)
 {
     if (options_.linkPath.isEmpty())
         return true;
-    const QFileInfo existing(options_.linkPath);
-    // A link left behind by an earlier run may go; anything else stays.
-    if (existing.isSymLink())
-        QFile::remove(options_.linkPath);
-    if (!QFile::link(path_, options_.linkPath)) {
+    const LinkSpot spot = InspectLinkPath(options_.linkPath);
+    QString problem = LinkRefusal(spot);
+    if (problem.isEmpty() && spot == LinkSpot::StaleLink
+        && ::unlink(QFile::encodeName(options_.linkPath).constData()) != 0)
+        problem = QStringLiteral("cannot remove the stale link %1");
+    if (problem.isEmpty() && !QFile::link(path_, options_.linkPath))
+        problem = QStringLiteral("cannot create the link %1");
+    if (!problem.isEmpty()) {
         if (error != nullptr)
-            *error = QStringLiteral("cannot create the link %1").arg(options_.linkPath);
+            *error = problem.arg(options_.linkPath);
         return false;
     }
     linkMade_ = true;
@@ -135,9 +210,8 @@ void SimServer::RemoveLink()
     linkMade_ = false;
 }
 
-ByteVector SimServer::OnFrame(const ByteVector& frame)
+void SimServer::Record(const ReceivedFrame& record)
 {
-    ReceivedFrame record { QTime::currentTime(), ParseHostFrame(frame), frame };
     {
         std::lock_guard<std::mutex> lock(logMutex_);
         if (logFile_.isOpen()) {
@@ -147,11 +221,19 @@ ByteVector SimServer::OnFrame(const ByteVector& frame)
         received_.push_back(record);
     }
     logChanged_.notify_all();
+}
+
+LineReply SimServer::OnFrame(const ByteVector& frame)
+{
+    const ReceivedFrame record { QTime::currentTime(), ParseHostFrame(frame), frame };
+    Record(record);
     std::lock_guard<std::mutex> lock(deviceMutex_);
     const std::optional<LCmd> answer = device_.Handle(record.command);
     if (!answer)
         return {};
-    return faults_->Apply(EncodeDeviceFrame(*answer));
+    FaultedAnswer sent = faults_->Apply(EncodeDeviceFrame(*answer));
+    const std::int64_t delayNs = sent.late ? std::int64_t { options_.lateDelayMs } * 1'000'000 : 0;
+    return { std::move(sent.bytes), delayNs };
 }
 
 std::vector<ReceivedFrame> SimServer::ReceivedFrames() const
@@ -205,4 +287,10 @@ std::size_t SimServer::CorruptedAnswers() const
 {
     std::lock_guard<std::mutex> lock(deviceMutex_);
     return faults_->Corrupted();
+}
+
+FaultCounts SimServer::Faults() const
+{
+    std::lock_guard<std::mutex> lock(deviceMutex_);
+    return faults_->Counts();
 }

@@ -13,6 +13,7 @@
 
 #include "link/Bytes.h"
 #include "link/LCmd.h"
+#include "sim/FaultInjector.h"
 #include "sim/Simulator.h"
 #include "unit/DeviceBlock.h"
 
@@ -27,7 +28,7 @@
 #include <mutex>
 #include <vector>
 
-class FaultInjector;
+struct LineReply;
 class PseudoTerminal;
 class PtyLine;
 class SerialLine;
@@ -44,6 +45,13 @@ struct SimOptions {
     // (drawn from device.seed).
     double dropProbability = 0.0;
     double corruptProbability = 0.0;
+    // Hold an answer back for lateDelayMs, send it twice, or send it as a
+    // well-formed frame with a payload shorter or one byte longer than due.
+    double lateProbability = 0.0;
+    double duplicateProbability = 0.0;
+    double resizeProbability = 0.0;
+    // Past the host's answer time-out of 2000 ms, so that it has asked again.
+    int lateDelayMs = 2200;
     // One line per received frame; empty: no log file.
     QString logPath;
     // User presets to hold from the start (lines of a unit file).
@@ -84,9 +92,13 @@ public:
     void WithDevice(const std::function<void(Simulator&)>& action);
     std::size_t DroppedAnswers() const;
     std::size_t CorruptedAnswers() const;
+    // How many answers each kind of fault has hit so far.
+    FaultCounts Faults() const;
 
 private:
-    ByteVector OnFrame(const ByteVector& frame);
+    LineReply OnFrame(const ByteVector& frame);
+    void Record(const ReceivedFrame& record);
+    bool OpenLog(QString* error);
     bool OpenPty(QString* error);
     bool OpenSerial(QString* error);
     bool MakeLink(QString* error);

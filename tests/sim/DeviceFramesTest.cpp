@@ -131,15 +131,15 @@ TEST(FaultInjector, DropsAndDamagesAsAsked)
     FaultInjector corruptAll(0.0, 1.0, 1);
     FaultInjector corruptAgain(0.0, 1.0, 1);
     for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(none.Apply(frame), frame);
-        EXPECT_TRUE(dropAll.Apply(frame).empty());
-        const ByteVector damaged = corruptAll.Apply(frame);
+        EXPECT_EQ(none.Apply(frame).bytes, frame);
+        EXPECT_TRUE(dropAll.Apply(frame).bytes.empty());
+        const ByteVector damaged = corruptAll.Apply(frame).bytes;
         ASSERT_EQ(damaged.size(), frame.size());
         int changed = 0;
         for (std::size_t j = 0; j < frame.size(); ++j)
             changed += damaged[j] != frame[j];
         EXPECT_EQ(changed, 1);
-        EXPECT_EQ(corruptAgain.Apply(frame), damaged); // same seed, same damage
+        EXPECT_EQ(corruptAgain.Apply(frame).bytes, damaged); // same seed, same damage
     }
     EXPECT_EQ(dropAll.Dropped(), 20u);
     EXPECT_EQ(corruptAll.Corrupted(), 20u);
@@ -147,7 +147,7 @@ TEST(FaultInjector, DropsAndDamagesAsAsked)
     FaultInjector half(0.5, 0.0, 3);
     int lost = 0;
     for (int i = 0; i < 1000; ++i)
-        lost += half.Apply(frame).empty();
+        lost += half.Apply(frame).bytes.empty();
     EXPECT_GT(lost, 400);
     EXPECT_LT(lost, 600);
 }

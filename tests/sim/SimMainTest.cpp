@@ -161,9 +161,98 @@ TEST_F(SimMainTest, LoadsTheStoredPresetsOfAUnitFile)
     EXPECT_TRUE(StopsCleanly());
 }
 
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(SimMainTest, StartsLockedFromAFileAndLogsNoPassword)
+{
+    QTemporaryDir dir;
+    const QString pinFile = dir.filePath("pin");
+    WriteFile(pinFile, "ab12\r\nsecond line\n");
+    const QString log = dir.filePath("frames.log");
+    const QString path = Start({ "--locked-file", pinFile, "--log", log });
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(Exchange(path, Cmd::LockParamQuery, {}, 15),
+        Answer(1, Msg::LockParam, { 0, 0, 0, 0, 0, 1 }));
+    EXPECT_EQ(Exchange(path, Cmd::PassSubmit, { 0, 'A', 'B', '1', '2' }, 11),
+        Answer(1, Msg::Password, { 0, 1 }));
+    EXPECT_TRUE(StopsCleanly());
+
+    const QByteArray text = ReadFile(log);
+    EXPECT_TRUE(text.contains("CM_MCS_PASS_SUBMIT 00 ** ** ** **\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("41 42 31 32")) << text.toStdString();
+    EXPECT_EQ(QFileInfo(log).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+        QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(SimMainTest, RefusesToLogOverAFileItReads)
+{
+    QTemporaryDir dir;
+    const QString unit = dir.filePath("room.unt");
+    QByteArray content("***TunsoraFile**");
+    for (int k = 0; k < kUserPresetCount; ++k)
+        content.append(QByteArray(kUserSlotSize, 'd')).append("\r\n");
+    WriteFile(unit, content);
+    const QString pinFile = dir.filePath("pin");
+    WriteFile(pinFile, "1234\n");
+    ASSERT_TRUE(QFile::link(unit, dir.filePath("link.unt")));
+    ASSERT_EQ(::link(QFile::encodeName(unit).constData(),
+                  QFile::encodeName(dir.filePath("hard.unt")).constData()),
+        0);
+
+    const std::vector<QStringList> cases = {
+        { "--load", unit, "--log", unit },
+        { "--load", unit, "--log", dir.path() + "/./room.unt" },
+        { "--load", unit, "--log", dir.filePath("link.unt") },
+        { "--load", dir.filePath("link.unt"), "--log", dir.filePath("hard.unt") },
+        { "--locked-file", pinFile, "--log", pinFile },
+    };
+    for (const QStringList& args : cases) {
+        QProcess sim;
+        sim.start(QStringLiteral(TUNSORA_SIM_BINARY), args);
+        ASSERT_TRUE(sim.waitForFinished(kSafetyMs)) << args.join(' ').toStdString();
+        EXPECT_NE(sim.exitCode(), 0) << args.join(' ').toStdString();
+        EXPECT_TRUE(sim.readAllStandardError().contains("--log")) << args.join(' ').toStdString();
+        EXPECT_TRUE(sim.readAllStandardOutput().isEmpty()) << args.join(' ').toStdString();
+    }
+    EXPECT_EQ(ReadFile(unit), content);
+    EXPECT_EQ(ReadFile(pinFile), "1234\n");
+}
+
 TEST_F(SimMainTest, RefusesBadOptionsWithAnError)
 {
+    QTemporaryDir dir;
+    const QString pinFile = dir.filePath("pin");
+    WriteFile(pinFile, "1234");
+    const QString emptyPin = dir.filePath("empty");
+    WriteFile(emptyPin, "\n");
+    const QString longPin = dir.filePath("long");
+    WriteFile(longPin, "12345\n");
+    const QString hugeLine = dir.filePath("huge");
+    WriteFile(hugeLine, QByteArray(100000, 'x'));
+    const QString userFile = dir.filePath("notes.txt");
+    WriteFile(userFile, "mine");
+
     const std::vector<QStringList> cases = {
+        { "--locked", "12", "--locked-file", pinFile },
+        { "--locked-file", emptyPin },
+        { "--locked-file", longPin },
+        { "--locked-file", hugeLine },
+        { "--locked-file", dir.filePath("missing") },
+        { "--late", "2" },
+        { "--duplicate", "-0.1" },
+        { "--short", "x" },
+        { "--link", userFile },
         { "--unit-id", "255" },
         { "--drop", "1.5" },
         { "--corrupt", "x" },
@@ -179,6 +268,7 @@ TEST_F(SimMainTest, RefusesBadOptionsWithAnError)
         EXPECT_NE(sim.exitCode(), 0) << args.join(' ').toStdString();
         EXPECT_TRUE(sim.readAllStandardOutput().isEmpty()) << args.join(' ').toStdString();
     }
+    EXPECT_EQ(ReadFile(userFile), "mine");
 }
 
 } // namespace

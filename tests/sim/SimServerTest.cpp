@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -110,6 +113,17 @@ public:
                 out.insert(out.end(), buffer, buffer + n);
         }
         return out;
+    }
+
+    // One frame by its length byte, whatever that says.
+    ByteVector ReadFrame()
+    {
+        ByteVector frame = Read(5);
+        if (frame.size() < 5)
+            return frame;
+        const ByteVector rest = Read(std::size_t { frame[4] } + 3);
+        frame.insert(frame.end(), rest.begin(), rest.end());
+        return frame;
     }
 
     ByteVector Ask(const ByteVector& frame, std::size_t answerSize)
@@ -292,6 +306,167 @@ TEST(SimServer, DamagesAnswersWhenAsked)
     ASSERT_EQ(got.size(), 9u);
     EXPECT_NE(got, Answer(Msg::IdType));
     EXPECT_EQ(server.CorruptedAnswers(), 1u);
+}
+
+TEST(SimServer, HoldsALateAnswerAndSendsTheNextBehindIt)
+{
+    SimOptions options;
+    options.lateProbability = 1.0;
+    options.lateDelayMs = 300;
+    SimServer server(options);
+    ASSERT_TRUE(server.Start());
+    Client client(server.SlavePath());
+    ASSERT_TRUE(client.IsOpen());
+    QElapsedTimer clock;
+    clock.start();
+    // As a host that gave up waiting would: the same request again.
+    client.Write(HostFrame(1, Cmd::Identify));
+    client.Write(HostFrame(1, Cmd::Identify));
+    EXPECT_TRUE(server.WaitForReceived(2, kSafetyMs));
+    EXPECT_EQ(client.ReadFrame(), Answer(Msg::IdType));
+    EXPECT_GE(clock.elapsed(), options.lateDelayMs);
+    EXPECT_EQ(client.ReadFrame(), Answer(Msg::IdType));
+    EXPECT_EQ(server.Faults().late, 2u);
+}
+
+struct ShapeCase {
+    const char* what;
+    double SimOptions::*probability;
+    std::size_t FaultCounts::*counter;
+};
+
+TEST(SimServer, SendsDuplicatedAndResizedAnswersWhenAsked)
+{
+    const std::vector<ShapeCase> cases = {
+        { "duplicate", &SimOptions::duplicateProbability, &FaultCounts::duplicated },
+        { "resize", &SimOptions::resizeProbability, &FaultCounts::resized },
+    };
+    const ByteVector expected = Answer(Msg::PresetNumber, { 0 });
+    for (const ShapeCase& c : cases) {
+        SimOptions options;
+        options.*c.probability = 1.0;
+        SimServer server(options);
+        ASSERT_TRUE(server.Start()) << c.what;
+        Client client(server.SlavePath());
+        client.Write(HostFrame(1, Cmd::PresetNumberQuery));
+        const ByteVector first = client.ReadFrame();
+        HostFrameReader reader;
+        EXPECT_EQ(reader.Feed(first), std::vector<ByteVector> { first }) << c.what;
+        if (c.counter == &FaultCounts::duplicated) {
+            EXPECT_EQ(first, expected) << c.what;
+            EXPECT_EQ(client.ReadFrame(), expected) << c.what;
+        } else {
+            EXPECT_NE(first.size(), expected.size()) << c.what;
+        }
+        EXPECT_EQ(server.Faults().*c.counter, 1u) << c.what;
+    }
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat st { };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST(SimServer, LogsPasswordsHiddenInAFileOnlyItsOwnerReads)
+{
+    QTemporaryDir dir;
+    // A log left by an earlier run, readable by all, is taken over as well.
+    for (const bool existed : { false, true }) {
+        SimOptions options;
+        options.logPath = dir.filePath(existed ? "old.log" : "new.log");
+        if (existed) {
+            QFile old(options.logPath);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("earlier run\n");
+            old.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(options.logPath).constData(), 0644), 0);
+        }
+        {
+            SimServer server(options);
+            ASSERT_TRUE(server.Start()) << existed;
+            EXPECT_EQ(ModeOf(options.logPath), mode_t { 0600 }) << existed;
+            Client client(server.SlavePath());
+            client.Write(HostFrame(1, Cmd::PassSubmit, { 0, 'A', 'B', '1', '2' }));
+            client.Write(HostFrame(1, Cmd::SetLock, { 'W', 'X', 'Y', 'Z' }));
+            EXPECT_TRUE(server.WaitForReceived(2, kSafetyMs));
+        }
+        QFile log(options.logPath);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        const QList<QByteArray> lines = text.trimmed().split('\n');
+        ASSERT_EQ(lines.size(), 2) << text.toStdString();
+        // Whole lines after the time: nothing else of the frames is there.
+        EXPECT_EQ(lines[0].mid(12), " 0x2D CM_MCS_PASS_SUBMIT 00 ** ** ** **") << existed;
+        EXPECT_EQ(lines[1].mid(12), " 0x2F CM_MCS_SET_LOCK ** ** ** **") << existed;
+    }
+}
+
+// What stands at the link's place before the server starts.
+struct LinkCase {
+    const char* what;
+    std::function<void(const QString& link, const QString& livePty)> make;
+    bool replaced;
+};
+
+QString LinkTarget(const QString& path)
+{
+    char target[256];
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+    return n > 0 && static_cast<std::size_t>(n) < sizeof target
+        ? QFile::decodeName(QByteArray(target, static_cast<qsizetype>(n)))
+        : QString();
+}
+
+TEST(SimServer, ReplacesOnlyAStaleLinkOfItsOwn)
+{
+    QTemporaryDir dir;
+    const QString userFile = dir.filePath("notes.txt");
+    {
+        QFile notes(userFile);
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("mine");
+    }
+    PseudoTerminal other;
+    ASSERT_TRUE(other.Open(nullptr));
+    const auto linkTo = [](const QString& target) {
+        return [target](
+                   const QString& link, const QString&) { ASSERT_TRUE(QFile::link(target, link)); };
+    };
+    const std::vector<LinkCase> cases = {
+        { "a link to a pseudo-terminal that is gone", linkTo("/dev/pts/987654"), true },
+        { "a link to the user's file", linkTo(userFile), false },
+        { "a link to a missing file", linkTo(dir.filePath("gone")), false },
+        { "a link to a pseudo-terminal in use",
+            [](const QString& link, const QString& live) { ASSERT_TRUE(QFile::link(live, link)); },
+            false },
+        { "a directory",
+            [](const QString& link, const QString&) { ASSERT_TRUE(QDir().mkdir(link)); }, false },
+    };
+    int n = 0;
+    for (const LinkCase& c : cases) {
+        SimOptions options;
+        options.linkPath = dir.filePath(QStringLiteral("tty%1").arg(n++));
+        c.make(options.linkPath, other.SlavePath());
+        const QString before = LinkTarget(options.linkPath);
+        SimServer server(options);
+        QString error;
+        EXPECT_EQ(server.Start(&error), c.replaced) << c.what;
+        if (c.replaced) {
+            EXPECT_EQ(LinkTarget(options.linkPath), server.SlavePath()) << c.what;
+            server.Stop();
+            EXPECT_FALSE(QFileInfo(options.linkPath).isSymLink()) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(error.contains(options.linkPath)) << c.what << ": " << error.toStdString();
+        EXPECT_FALSE(server.IsRunning()) << c.what;
+        EXPECT_EQ(LinkTarget(options.linkPath), before) << c.what;
+        EXPECT_TRUE(QFileInfo(options.linkPath).isSymLink() || QFileInfo(options.linkPath).isDir())
+            << c.what;
+    }
+    QFile notes(userFile);
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(notes.readAll(), "mine");
 }
 
 } // namespace
