@@ -3,6 +3,8 @@
 #include "link/Doorbell.h"
 
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -14,6 +16,11 @@
 #include <deque>
 #include <future>
 #include <utility>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #ifdef Q_OS_LINUX
 #include <linux/serial.h>
@@ -127,6 +134,51 @@ public:
 private:
     bool changed = false;
 };
+
+// The device behind a name: a symlink, a /dev/serial/by-id name and the node itself are
+// one port, and the system's own lock file should be keyed by that one.
+QString DevicePath(const QString& portName)
+{
+    const QString location
+        = portName.startsWith(QLatin1Char('/')) ? portName : QStringLiteral("/dev/") + portName;
+    const QString canonical = QFileInfo(location).canonicalFilePath();
+    return canonical.isEmpty() ? portName : canonical;
+}
+
+// Two programs on one port garble each other's frames. The serial port's own guards
+// (exclusive mode, a lock file per name) let root through, so the device node itself is
+// locked, which holds under every name of it. The lock is taken on a descriptor of its
+// own before the port is opened, so a port in use is not even reconfigured.
+class PortClaim {
+public:
+    PortClaim() = default;
+    PortClaim(const PortClaim&) = delete;
+    PortClaim& operator=(const PortClaim&) = delete;
+    ~PortClaim() { Release(); }
+
+    // False only when another holder has the device; what cannot be opened or locked
+    // here is left for the serial port to judge.
+    bool Take(const QString& device)
+    {
+        fd = ::open(
+            QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        const bool held = errno == EWOULDBLOCK;
+        Release();
+        return !held;
+    }
+
+    void Release()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+
+private:
+    int fd = -1;
+};
 } // namespace
 
 // Lives on the worker thread; every QSerialPort call happens here.
@@ -143,8 +195,16 @@ public:
     void Run(const QString& portName, const PortSettings& settings, std::promise<bool>& opened)
     {
         QSerialPort serial;
-        serial.setPortName(portName);
+        const QString device = DevicePath(portName);
+        serial.setPortName(device);
+        PortClaim claim;
+        if (!claim.Take(device)) {
+            link.openFailure = QStringLiteral("%1 is in use by another program.").arg(device);
+            opened.set_value(false);
+            return;
+        }
         if (!serial.open(QIODevice::ReadWrite) || !Configure(serial, settings)) {
+            link.openFailure = serial.errorString();
             serial.close();
             opened.set_value(false);
             return;
@@ -155,17 +215,23 @@ public:
 
         QEventLoop events;
         QTimer answerTimer;
+        QTimer quietTimer;
         QSocketNotifier wake(bell.ReadFd(), QSocketNotifier::Read);
         answerTimer.setSingleShot(true);
         answerTimer.setTimerType(Qt::PreciseTimer);
+        quietTimer.setSingleShot(true);
+        quietTimer.setTimerType(Qt::PreciseTimer);
+        quietTimer.setInterval(kLineQuietMs);
         port = &serial;
         timer = &answerTimer;
+        quiet = &quietTimer;
         loop = &events;
         QObject::connect(&serial, &QSerialPort::readyRead, &serial, [this] { OnReadyRead(); });
         QObject::connect(&serial, &QSerialPort::errorOccurred, &serial,
             [this](QSerialPort::SerialPortError error) { OnPortError(error); });
         QObject::connect(
             &answerTimer, &QTimer::timeout, &answerTimer, [this] { OnAnswerTimeout(); });
+        QObject::connect(&quietTimer, &QTimer::timeout, &quietTimer, [this] { OnLineQuiet(); });
         QObject::connect(&wake, &QSocketNotifier::activated, &wake, [this] { OnWake(); });
 
         link.open = true;
@@ -179,8 +245,10 @@ public:
         QObject::disconnect(&serial, nullptr, nullptr, nullptr);
         lowLatency.Restore(serial);
         serial.close();
+        claim.Release();
         port = nullptr;
         timer = nullptr;
+        quiet = nullptr;
         loop = nullptr;
         link.open = false;
     }
@@ -199,6 +267,9 @@ private:
         if (link.sendRequested.exchange(false)) {
             resendCount = 0;
             idleCount = 0;
+            link.receivedSinceProgress = 0;
+            link.damagedAnswer = false;
+            quiet->stop();
             WriteFrame(TakeNewFrame());
             RestartAnswerTimer();
         }
@@ -213,14 +284,55 @@ private:
             const qint64 count = port->read(chunk, sizeof chunk);
             if (count <= 0)
                 break;
-            for (qint64 i = 0; i < count && !link.stopRequested; ++i)
+            for (qint64 i = 0; i < count && !link.stopRequested; ++i) {
+                ++link.receivedSinceProgress;
                 link.OnByte(static_cast<std::uint8_t>(chunk[i]));
+            }
         }
+        // Bytes hold the time-out off while they may still be an answer on its way; a unit
+        // that only ever sends what nobody asked for must still end in a time-out.
+        if (link.receivedSinceProgress <= kReceiveGraceBytes)
+            RestartAnswerTimer();
+        // A damaged answer, or a frame the line stopped in the middle of, is asked for
+        // again as soon as the line has been quiet a moment, not only at the time-out.
+        if (link.damagedAnswer || link.HasPartialFrame())
+            quiet->start();
+        else
+            quiet->stop();
+    }
+
+    void OnLineQuiet()
+    {
+        const bool stalled = link.HasPartialFrame();
+        link.OnReceiveExpired();
+        if (link.stopRequested || !(stalled || link.damagedAnswer))
+            return;
+        link.damagedAnswer = false;
+        ByteVector again;
+        {
+            std::lock_guard<std::mutex> hold(link.portLock);
+            // Only while re-sends are left: running out is the time-out's to report.
+            if (link.awaiting && link.written && link.resendable
+                && resendCount < link.resendLimit) {
+                idleCount = 0;
+                again = link.transmit;
+                ++resendCount;
+            }
+        }
+        if (again.empty())
+            return;
+        link.receivedSinceProgress = 0;
+        WriteFrame(again);
         RestartAnswerTimer();
     }
 
     void OnAnswerTimeout()
     {
+        quiet->stop();
+        link.damagedAnswer = false;
+        link.OnReceiveExpired();
+        if (link.stopRequested)
+            return;
         ByteVector again;
         bool report = false;
         std::uint8_t detail = 0;
@@ -243,6 +355,8 @@ private:
                 ++idleCount;
             }
         }
+        if (!again.empty())
+            link.receivedSinceProgress = 0;
         WriteFrame(again);
         if (report)
             link.OnError(LinkError::Timeout, detail);
@@ -294,6 +408,7 @@ private:
     Doorbell bell;
     QSerialPort* port = nullptr;
     QTimer* timer = nullptr;
+    QTimer* quiet = nullptr;
     QEventLoop* loop = nullptr;
     std::uint32_t resendCount = 0;
     std::uint32_t idleCount = 0;
@@ -322,6 +437,8 @@ bool LComm::Open(const QString& portName, qint32 baud, QSerialPort::DataBits byt
 
     stopRequested = false;
     sendRequested = false;
+    openFailure.clear();
+    receivedSinceProgress = 0;
     {
         std::lock_guard<std::mutex> hold(portLock);
         transmit.clear();
@@ -537,6 +654,18 @@ void LComm::MarkAnswered(std::uint64_t answered)
         return; // a newer frame went out meanwhile; it still waits for its own answer
     resendable = false;
     awaiting = false;
+}
+
+LComm::InFlight LComm::FrameInFlight() const
+{
+    std::lock_guard<std::mutex> hold(portLock);
+    InFlight inFlight;
+    inFlight.generation = generation;
+    // Not yet written, it cannot have been answered: what comes now is older.
+    inFlight.awaiting = awaiting && written;
+    if (inFlight.awaiting)
+        inFlight.frame = transmit;
+    return inFlight;
 }
 
 std::uint8_t LComm::TransmitByteLocked(std::size_t index) const

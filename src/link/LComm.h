@@ -63,6 +63,13 @@ public:
     static constexpr std::uint32_t kDefaultTimeoutMs = 800;
     static constexpr std::uint32_t kDefaultResendLimit = 2;
     static constexpr int kCloseWaitMs = 5000;
+    // More than any one answer: bytes beyond this since the last write or the last
+    // accepted answer no longer hold the answer time-out off.
+    static constexpr std::size_t kReceiveGraceBytes = 1024;
+    // A gap this long inside a frame means the rest is not coming: at 9600 baud bytes
+    // follow each other within about a millisecond, a USB adapter's latency timer
+    // holds them at most 16 ms.
+    static constexpr int kLineQuietMs = 50;
 
     explicit LComm(LinkReceiver* owner);
     LComm(const LComm&) = delete;
@@ -86,8 +93,17 @@ public:
     void SetResendLimit(std::uint32_t count);
 
     bool IsOpen() const { return open.load(); }
+    // Why the last Open failed, in words for the user; empty when it did not fail.
+    QString OpenFailure() const { return openFailure; }
 
 protected:
+    // The frame written to the port that still waits for its answer.
+    struct InFlight {
+        bool awaiting = false;
+        ByteVector frame;
+        std::uint64_t generation = 0;
+    };
+
     qint32 BaudRate() const { return baudRate; }
     // Worker thread: hands bytes to the owner and waits until it has dealt with them.
     // False when Close cut the wait short (or came first); the bytes were then not seen.
@@ -96,6 +112,20 @@ protected:
     std::uint64_t TransmitGeneration() const;
     // The frame of that generation got its answer: no more re-sends or time-outs for it.
     void MarkAnswered(std::uint64_t generation);
+    InFlight FrameInFlight() const;
+    // Worker thread: an answer was accepted, so the bytes so far were progress.
+    void NoteAnswerAccepted()
+    {
+        receivedSinceProgress = 0;
+        damagedAnswer = false;
+    }
+    // Worker thread: a whole frame failed its trailer or check byte; the frame in flight
+    // is sent again once the line is quiet, unless an answer comes first.
+    void NoteDamagedAnswer() { damagedAnswer = true; }
+    // Worker thread: a frame is in assembly.
+    virtual bool HasPartialFrame() const { return false; }
+    // Worker thread: the answer time-out fired, before it is counted.
+    virtual void OnReceiveExpired() { }
 
 private:
     class Worker;
@@ -130,6 +160,9 @@ private:
     std::atomic<std::uint32_t> answerTimeoutMs { kDefaultTimeoutMs };
     std::atomic<std::uint32_t> resendLimit { kDefaultResendLimit };
     qint32 baudRate = 9600;
+    QString openFailure; // written by the worker before it reports the open
+    std::size_t receivedSinceProgress = 0; // worker thread only
+    bool damagedAnswer = false; // worker thread only
 
     // The port lock: the transmit buffer and what the worker needs to re-send it.
     mutable std::mutex portLock;

@@ -12,6 +12,14 @@ namespace {
 constexpr qint32 kFramedBaud = 9600;
 constexpr qint32 kBytewiseBaud = 115200;
 constexpr std::size_t kLengthOffset = 4;
+
+// Called once the bytes are as long as their length byte says.
+bool IsWholeFrame(const ByteVector& frame)
+{
+    const std::size_t size = frame.size();
+    return size >= kFrameOverhead && frame[size - 3] == kDLE && frame[size - 2] == kETX
+        && FrameCheckByte(frame.data(), size - 1) == frame[size - 1];
+}
 } // namespace
 
 LCommProc::LCommProc(LinkReceiver* owner)
@@ -37,6 +45,7 @@ bool LCommProc::Open(const QString& portName, qint32 baudRate, QSerialPort::Data
         replaceSlot.reset();
     }
     receive.clear();
+    rescan.clear();
     pollTimer = std::make_unique<QTimer>();
     pollTimer->setInterval(static_cast<int>(pollInterval));
     QObject::connect(pollTimer.get(), &QTimer::timeout, pollTimer.get(), [this] { IdlePoll(); });
@@ -126,44 +135,98 @@ bool LCommProc::WriteNextQueued()
 void LCommProc::OnByte(std::uint8_t byte)
 {
     if (BaudRate() == kBytewiseBaud) {
-        receive.assign(1, byte);
-        Deliver();
+        Deliver(ByteVector(1, byte));
         return;
     }
+    Assemble(byte);
+    Drain();
+}
+
+void LCommProc::OnReceiveExpired()
+{
+    while (!receive.empty()) {
+        Resync();
+        Drain();
+    }
+}
+
+void LCommProc::SetAnswerFilter(AnswerFilter filter)
+{
+    if (!IsOpen())
+        answerFilter = std::move(filter);
+}
+
+void LCommProc::Assemble(std::uint8_t byte)
+{
     if (receive.empty() && byte != kDLE)
         return;
     if (receive.size() == 1 && byte != kSTX)
         return;
     receive.push_back(byte);
-    // Framed by the length byte alone; the trailer is the owner's to judge.
-    if (receive.size() > kLengthOffset
-        && receive.size() == std::size_t { receive[kLengthOffset] } + kFrameOverhead)
-        Deliver();
-}
-
-void LCommProc::Deliver()
-{
-    // A frame whose check byte disagrees was damaged on the line: acting on it
-    // could store a wrong value, so it is dropped as if it never came and the
-    // frame in flight is sent again on its time-out.
-    if (BaudRate() == kFramedBaud && receive.size() >= kFrameOverhead
-        && FrameCheckByte(receive.data(), receive.size() - 1) != receive.back()) {
-        receive.clear();
+    if (receive.size() <= kLengthOffset
+        || receive.size() != std::size_t { receive[kLengthOffset] } + kFrameOverhead)
+        return;
+    // One damaged length byte must not cost the answers behind it: a frame that does not
+    // end in its trailer and check byte had a false start, and the search goes on from
+    // the byte after that start.
+    if (BaudRate() == kFramedBaud && !IsWholeFrame(receive)) {
+        NoteDamagedAnswer();
+        Resync();
         return;
     }
-    const std::uint32_t elapsed = ElapsedMs();
-    const std::uint64_t inFlight = TransmitGeneration();
-    const bool handled
-        = HandOff(BaudRate() == kFramedBaud ? MsgLinkFrame : MsgLinkRaw, receive, elapsed);
+    ByteVector frame;
+    frame.swap(receive);
+    Deliver(frame);
+}
+
+void LCommProc::Resync()
+{
+    if (receive.empty())
+        return;
+    // Ahead of what is still waiting: these bytes came first.
+    rescan.insert(rescan.begin(), receive.begin() + 1, receive.end());
     receive.clear();
-    if (!handled)
-        return; // closing
+}
+
+void LCommProc::Drain()
+{
+    while (!rescan.empty()) {
+        const std::uint8_t next = rescan.front();
+        rescan.pop_front();
+        Assemble(next);
+    }
+}
+
+bool LCommProc::Answers(const InFlight& inFlight, const ByteVector& frame) const
+{
+    if (!answerFilter || BaudRate() != kFramedBaud)
+        return true;
+    return inFlight.awaiting && answerFilter(inFlight.frame, frame);
+}
+
+void LCommProc::Deliver(const ByteVector& frame)
+{
+    const InFlight inFlight = FrameInFlight();
+    // A stray (a late answer, a duplicate, a wrong code) neither reaches the owner nor
+    // moves the queue on; the frame in flight keeps its time-out and re-sends.
+    if (!Answers(inFlight, frame))
+        return;
+    NoteAnswerAccepted();
+    const std::uint32_t elapsed = ElapsedMs();
+    const bool handled
+        = HandOff(BaudRate() == kFramedBaud ? MsgLinkFrame : MsgLinkRaw, frame, elapsed);
+    if (!handled) {
+        // Closing: nothing more is handed over.
+        receive.clear();
+        rescan.clear();
+        return;
+    }
     // The owner may already have written the next frame itself (SendNext, or a Send while
     // idle); that frame is in flight now and the queue waits for its answer.
-    if (TransmitGeneration() != inFlight)
+    if (TransmitGeneration() != inFlight.generation)
         return;
     if (!WriteNextQueued())
-        MarkAnswered(inFlight);
+        MarkAnswered(inFlight.generation);
 }
 
 void LCommProc::IdlePoll()

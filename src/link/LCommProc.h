@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,6 +23,11 @@ public:
     static constexpr std::uint32_t kPollIntervalMs = 2000;
     static constexpr std::uint32_t kPollTimeoutMs = 2000;
     static constexpr std::uint8_t kPollCode = 0x12;
+
+    // Whether answerFrame (whole, check byte right) answers request, the frame in flight.
+    // Runs on the worker thread; it must be a pure function of its arguments.
+    using AnswerFilter
+        = std::function<bool(const ByteVector& request, const ByteVector& answerFrame)>;
 
     explicit LCommProc(LinkReceiver* owner);
     ~LCommProc() override;
@@ -48,10 +54,22 @@ public:
     void SetPollUnit(std::uint8_t id) { pollUnit = id; }
     void SetPollSuspended(bool suspended) { pollSuspended = suspended; }
     void SetPollInterval(std::uint32_t ms);
+    // Before Open. Without one, every whole frame is an answer. With one, a frame that
+    // does not answer the frame in flight is dropped as if it never came.
+    void SetAnswerFilter(AnswerFilter filter);
+
+protected:
+    // Worker thread: a frame left unfinished when the line went quiet never ends.
+    void OnReceiveExpired() override;
+    bool HasPartialFrame() const override { return !receive.empty() || !rescan.empty(); }
 
 private:
     bool WriteNextQueued();
-    void Deliver();
+    void Assemble(std::uint8_t byte);
+    void Resync();
+    void Drain();
+    bool Answers(const InFlight& inFlight, const ByteVector& frame) const;
+    void Deliver(const ByteVector& frame);
     void IdlePoll();
     std::uint32_t ElapsedMs() const;
 
@@ -62,7 +80,11 @@ private:
     std::optional<std::size_t> replaceSlot;
     std::chrono::steady_clock::time_point sentAt;
 
-    ByteVector receive; // worker thread only
+    // Worker thread only: the frame in assembly, and bytes to go through assembly again
+    // after a false frame start.
+    ByteVector receive;
+    std::deque<std::uint8_t> rescan;
+    AnswerFilter answerFilter; // set before the worker starts, then only read
 
     // Owner's thread only.
     std::unique_ptr<QTimer> pollTimer;

@@ -16,7 +16,107 @@ ByteVector Password4(const std::string& text)
     return out;
 }
 
+// What part of the request the answer repeats in its first payload byte.
+enum class Echo {
+    Nothing,
+    FirstByte, // the piece, slot or selector
+    Piece, // the piece number, and the piece must be whole
+    AnyFrame, // whatever the unit sends is an answer
+};
+
+struct AnswerRule {
+    std::uint8_t request;
+    std::uint8_t answer;
+    Echo echo;
+    // The bytes the session reads of it: a shorter answer was cut on the way.
+    std::size_t minPayload;
+};
+
+// Commands not listed are answered with ACK.
+constexpr std::size_t kNameBytes = 7;
+constexpr std::size_t kUserSlots = 16;
+constexpr std::size_t kLevelBytes = 9 * 4;
+
+// Commands not listed are answered with ACK.
+constexpr AnswerRule kAnswerRules[] = {
+    { Cmd::Identify, Msg::IdType, Echo::Nothing, 0 },
+    { Cmd::Poll, 0, Echo::AnyFrame, 0 },
+    { Cmd::VersionQuery, Msg::Version, Echo::Nothing, 0 },
+    { Cmd::PresetNumberQuery, Msg::PresetNumber, Echo::Nothing, 1 },
+    { Cmd::StoredFlagsQuery, Msg::SaveFlag, Echo::Nothing, kUserSlots },
+    { Cmd::ReadWorkingBlock, Msg::PresetData, Echo::Piece, 1 },
+    { Cmd::ReadStoredBlock, Msg::RomData, Echo::Piece, 1 },
+    { Cmd::ReadName, Msg::PresetName, Echo::FirstByte, 1 + kNameBytes },
+    { Cmd::LockParamQuery, Msg::LockParam, Echo::Nothing, 6 },
+    { Cmd::PassSubmit, Msg::Password, Echo::FirstByte, 2 },
+    { Cmd::LevelQuery, Msg::LevelShow, Echo::Nothing, kLevelBytes },
+    { Cmd::LimitFlagQuery, Msg::LimitFlag, Echo::Nothing, 1 },
+    { Cmd::Download, Msg::DownloadPreset, Echo::FirstByte, 1 },
+};
+constexpr AnswerRule kAckRule { 0, Msg::Ack, Echo::Nothing, 0 };
+
+constexpr std::uint8_t kLastPiece = 5;
+constexpr std::size_t kPieceBytes = 40;
+constexpr std::size_t kLastPieceBytes = 22;
+
+// A host frame whose length byte and trailer agree; anything else is no known request.
+bool IsHostFrame(const ByteVector& frame)
+{
+    const std::size_t n = frame.size();
+    return n > 5 && frame[0] == kDLE && frame[1] == kSTX
+        && n == std::size_t { frame[4] } + kFrameOverhead && frame[n - 3] == kDLE
+        && frame[n - 2] == kETX;
+}
+
+const AnswerRule& RuleFor(const ByteVector& requestFrame)
+{
+    if (!IsHostFrame(requestFrame))
+        return kAckRule;
+    const std::uint8_t code = requestFrame[5];
+    for (const AnswerRule& rule : kAnswerRules) {
+        if (rule.request == code)
+            return rule;
+    }
+    return kAckRule;
+}
+
+// The block number and the block's bytes; the last piece may leave off the spare byte.
+bool IsWholePiece(std::uint8_t piece, std::size_t payloadSize)
+{
+    if (piece < kLastPiece)
+        return payloadSize == 1 + kPieceBytes;
+    return piece == kLastPiece
+        && (payloadSize == kLastPieceBytes || payloadSize == 1 + kLastPieceBytes);
+}
+
+bool EchoesFirstByte(const LCmd& request, const LCmd& answer)
+{
+    return !request.payload.empty() && !answer.payload.empty()
+        && request.payload[0] == answer.payload[0];
+}
+
 } // namespace
+
+bool AnswersRequest(const ByteVector& requestFrame, const LCmd& answer)
+{
+    // The unit refused the request: that is its answer, and the session reports it.
+    if (answer.code == Msg::Nak)
+        return true;
+    const AnswerRule& rule = RuleFor(requestFrame);
+    if (rule.echo == Echo::AnyFrame)
+        return true;
+    if (answer.code != rule.answer || answer.payload.size() < rule.minPayload)
+        return false;
+    switch (rule.echo) {
+    case Echo::FirstByte: return EchoesFirstByte(ParseFrame(requestFrame), answer);
+    case Echo::Piece:
+        return EchoesFirstByte(ParseFrame(requestFrame), answer)
+            && IsWholePiece(answer.payload[0], answer.payload.size());
+    case Echo::Nothing:
+    case Echo::AnyFrame: break;
+    }
+    return true;
+}
 
 const char* MessageLogName(std::uint8_t code)
 {
@@ -39,9 +139,8 @@ const char* MessageLogName(std::uint8_t code)
     }
 }
 
-CM_MCS_LONAG_ALLPASS::CM_MCS_LONAG_ALLPASS(std::uint8_t unitId,
-                                           const std::array<std::uint16_t, 5>& values,
-                                           std::uint8_t bypass)
+CM_MCS_LONAG_ALLPASS::CM_MCS_LONAG_ALLPASS(
+    std::uint8_t unitId, const std::array<std::uint16_t, 5>& values, std::uint8_t bypass)
     : LCmd(unitId, Cmd::LonagAllpass)
 {
     for (std::uint16_t v : values)
@@ -49,8 +148,8 @@ CM_MCS_LONAG_ALLPASS::CM_MCS_LONAG_ALLPASS(std::uint8_t unitId,
     payload.push_back(bypass);
 }
 
-CM_MCS_DSP_THOUSAND::CM_MCS_DSP_THOUSAND(std::uint8_t unitId, std::uint16_t address,
-                                         std::uint16_t value)
+CM_MCS_DSP_THOUSAND::CM_MCS_DSP_THOUSAND(
+    std::uint8_t unitId, std::uint16_t address, std::uint16_t value)
     : LCmd(unitId, Cmd::DspThousand)
 {
     Put16(payload, address);
@@ -58,7 +157,7 @@ CM_MCS_DSP_THOUSAND::CM_MCS_DSP_THOUSAND(std::uint8_t unitId, std::uint16_t addr
 }
 
 CM_MCS_DOWNLOAD::CM_MCS_DOWNLOAD(std::uint8_t unitId, std::uint8_t block, std::uint8_t userSlot,
-                                 const std::uint8_t* data, std::size_t count)
+    const std::uint8_t* data, std::size_t count)
     : LCmd(unitId, Cmd::Download)
 {
     payload.push_back(block);
@@ -77,7 +176,7 @@ CM_MCS_PRESETNAME::CM_MCS_PRESETNAME(std::uint8_t unitId, const ByteVector& four
 CM_MCS_IN_SEL::CM_MCS_IN_SEL(std::uint8_t unitId, std::uint8_t selection)
     : LCmd(unitId, Cmd::InSel)
 {
-    payload = {selection};
+    payload = { selection };
 }
 
 CM_MCS_PASS_SUBMIT::CM_MCS_PASS_SUBMIT(std::uint8_t unitId, const std::string& password)
@@ -95,80 +194,80 @@ CM_MCS_SET_LOCK::CM_MCS_SET_LOCK(std::uint8_t unitId, const std::string& passwor
 }
 
 CM_MCS_COMP::CM_MCS_COMP(std::uint8_t unitId, std::uint8_t group, std::uint8_t number,
-                         std::uint8_t ratio, std::uint8_t attack, std::uint16_t release,
-                         std::uint8_t threshold)
+    std::uint8_t ratio, std::uint8_t attack, std::uint16_t release, std::uint8_t threshold)
     : LCmd(unitId, Cmd::Comp)
 {
-    payload = {group, number, ratio, attack};
+    payload = { group, number, ratio, attack };
     Put16(payload, release);
     payload.push_back(threshold);
 }
 
 CM_MCS_LOW_PASS::CM_MCS_LOW_PASS(std::uint8_t unitId, std::uint8_t group, std::uint8_t number,
-                                 std::uint16_t freqIndex, std::uint8_t type)
+    std::uint16_t freqIndex, std::uint8_t type)
     : LCmd(unitId, Cmd::LowPass)
 {
-    payload = {group, number};
+    payload = { group, number };
     Put16(payload, freqIndex);
     payload.push_back(type);
 }
 
 CM_MCS_HIGH_PASS::CM_MCS_HIGH_PASS(std::uint8_t unitId, std::uint8_t group, std::uint8_t number,
-                                   std::uint16_t freqIndex, std::uint8_t type)
+    std::uint16_t freqIndex, std::uint8_t type)
     : LCmd(unitId, Cmd::HighPass)
 {
-    payload = {group, number};
+    payload = { group, number };
     Put16(payload, freqIndex);
     payload.push_back(type);
 }
 
 CM_MCS_PEQ::CM_MCS_PEQ(std::uint8_t unitId, std::uint8_t group, std::uint8_t number,
-                       std::uint8_t band, std::uint8_t gain, std::uint16_t freqIndex,
-                       std::uint8_t q, std::uint8_t type, bool bypass)
+    std::uint8_t band, std::uint8_t gain, std::uint16_t freqIndex, std::uint8_t q,
+    std::uint8_t type, bool bypass)
     : LCmd(unitId, Cmd::Peq)
 {
-    payload = {group, number, band, static_cast<std::uint8_t>(bypass ? 0x18 : gain)};
+    payload = { group, number, band, static_cast<std::uint8_t>(bypass ? 0x18 : gain) };
     Put16(payload, freqIndex);
     payload.push_back(q);
     payload.push_back(bypass ? 0 : type);
     payload.push_back(bypass ? 1 : 0);
 }
 
-CM_MCS_GAIN::CM_MCS_GAIN(std::uint8_t unitId, std::uint8_t group, std::uint8_t number,
-                         std::uint8_t gain)
+CM_MCS_GAIN::CM_MCS_GAIN(
+    std::uint8_t unitId, std::uint8_t group, std::uint8_t number, std::uint8_t gain)
     : LCmd(unitId, Cmd::Gain)
 {
-    payload = {group, number, gain};
+    payload = { group, number, gain };
 }
 
-CM_MCS_MUTE::CM_MCS_MUTE(std::uint8_t unitId, std::uint8_t muteBits) : LCmd(unitId, Cmd::Mute)
+CM_MCS_MUTE::CM_MCS_MUTE(std::uint8_t unitId, std::uint8_t muteBits)
+    : LCmd(unitId, Cmd::Mute)
 {
-    payload = {muteBits};
+    payload = { muteBits };
 }
 
 CM_MCS_POLARITY::CM_MCS_POLARITY(std::uint8_t unitId, std::uint8_t slot, std::uint8_t setting)
     : LCmd(unitId, Cmd::Polarity)
 {
-    payload = {slot, static_cast<std::uint8_t>(setting != 0 ? 1 : 0)};
+    payload = { slot, static_cast<std::uint8_t>(setting != 0 ? 1 : 0) };
 }
 
-CM_MCS_LIMIT::CM_MCS_LIMIT(std::uint8_t unitId, std::uint8_t group, std::uint8_t number,
-                           std::uint8_t limit)
+CM_MCS_LIMIT::CM_MCS_LIMIT(
+    std::uint8_t unitId, std::uint8_t group, std::uint8_t number, std::uint8_t limit)
     : LCmd(unitId, Cmd::Limit)
 {
-    payload = {group, number, limit};
+    payload = { group, number, limit };
 }
 
-CM_MCS_DELAY::CM_MCS_DELAY(std::uint8_t unitId, std::uint8_t group, std::uint8_t number,
-                           std::uint16_t delay)
+CM_MCS_DELAY::CM_MCS_DELAY(
+    std::uint8_t unitId, std::uint8_t group, std::uint8_t number, std::uint16_t delay)
     : LCmd(unitId, Cmd::Delay)
 {
-    payload = {group, number};
+    payload = { group, number };
     Put16(payload, delay);
 }
 
 CM_MCS_ECHO::CM_MCS_ECHO(std::uint8_t unitId, std::uint16_t delay, std::uint8_t repeat,
-                         std::uint8_t level, std::uint8_t dbl)
+    std::uint8_t level, std::uint8_t dbl)
     : LCmd(unitId, Cmd::Echo)
 {
     Put16(payload, delay);
@@ -178,9 +277,10 @@ CM_MCS_ECHO::CM_MCS_ECHO(std::uint8_t unitId, std::uint16_t delay, std::uint8_t 
 }
 
 #define TUNSORA_ONE_BYTE_COMMAND(NAME, CODE)                                                       \
-    NAME::NAME(std::uint8_t unitId, std::uint8_t value) : LCmd(unitId, CODE)                       \
+    NAME::NAME(std::uint8_t unitId, std::uint8_t value)                                            \
+        : LCmd(unitId, CODE)                                                                       \
     {                                                                                              \
-        payload = {value};                                                                         \
+        payload = { value };                                                                       \
     }
 TUNSORA_ONE_BYTE_COMMAND(CM_MCS_RVB, Cmd::Rvb)
 TUNSORA_ONE_BYTE_COMMAND(CM_MCS_AGC, Cmd::Agc)
@@ -191,22 +291,22 @@ TUNSORA_ONE_BYTE_COMMAND(CM_MCS_FBT, Cmd::Fbt)
 TUNSORA_ONE_BYTE_COMMAND(CM_MCS_RVB_EXCITER, Cmd::RvbExciter)
 #undef TUNSORA_ONE_BYTE_COMMAND
 
-CM_MCS_BAL::CM_MCS_BAL(std::uint8_t unitId, std::uint8_t group, std::uint8_t number,
-                       std::uint8_t balance)
+CM_MCS_BAL::CM_MCS_BAL(
+    std::uint8_t unitId, std::uint8_t group, std::uint8_t number, std::uint8_t balance)
     : LCmd(unitId, Cmd::Bal)
 {
-    payload = {group, number, balance};
+    payload = { group, number, balance };
 }
 
-CM_MCS_MIC_EFFECT::CM_MCS_MIC_EFFECT(std::uint8_t unitId, std::uint8_t group,
-                                     std::uint8_t number, bool on)
+CM_MCS_MIC_EFFECT::CM_MCS_MIC_EFFECT(
+    std::uint8_t unitId, std::uint8_t group, std::uint8_t number, bool on)
     : LCmd(unitId, Cmd::MicEffect)
 {
-    payload = {group, number, static_cast<std::uint8_t>(on ? 1 : 0)};
+    payload = { group, number, static_cast<std::uint8_t>(on ? 1 : 0) };
 }
 
 CM_MCS_PRE_GAIN::CM_MCS_PRE_GAIN(std::uint8_t unitId, std::uint8_t source, std::uint8_t level)
     : LCmd(unitId, Cmd::PreGain)
 {
-    payload = {source, level};
+    payload = { source, level };
 }

@@ -81,11 +81,17 @@ constexpr std::uint8_t LimitFlag = 0x41;
 // any code not in the catalogue.
 const char* MessageLogName(std::uint8_t code);
 
+// Whether answer is what the unit sends for requestFrame, a host frame as encoded: the
+// answer message of that command, for the piece, slot or selector the request names, with
+// at least the bytes the session reads of it and a piece exactly its size. NAK answers
+// anything, any frame answers the idle poll, and the sender's unit id is not looked at.
+bool AnswersRequest(const ByteVector& requestFrame, const LCmd& answer);
+
 // Phaser coefficients: five 16-bit values, then the bypass byte.
 class CM_MCS_LONAG_ALLPASS : public LCmd {
 public:
-    CM_MCS_LONAG_ALLPASS(std::uint8_t unitId, const std::array<std::uint16_t, 5>& values,
-                         std::uint8_t bypass);
+    CM_MCS_LONAG_ALLPASS(
+        std::uint8_t unitId, const std::array<std::uint16_t, 5>& values, std::uint8_t bypass);
 };
 
 // Reverb tank coefficient: address, value.
@@ -98,7 +104,7 @@ public:
 class CM_MCS_DOWNLOAD : public LCmd {
 public:
     CM_MCS_DOWNLOAD(std::uint8_t unitId, std::uint8_t block, std::uint8_t userSlot,
-                    const std::uint8_t* data, std::size_t count);
+        const std::uint8_t* data, std::size_t count);
 };
 
 // Always exactly 14 bytes; shorter input is padded with zeros.
@@ -127,29 +133,28 @@ public:
 class CM_MCS_COMP : public LCmd {
 public:
     CM_MCS_COMP(std::uint8_t unitId, std::uint8_t group, std::uint8_t number, std::uint8_t ratio,
-                std::uint8_t attack, std::uint16_t release, std::uint8_t threshold);
+        std::uint8_t attack, std::uint16_t release, std::uint8_t threshold);
 };
 
 // High cut: group, number, frequency index (16 bit), filter type.
 class CM_MCS_LOW_PASS : public LCmd {
 public:
     CM_MCS_LOW_PASS(std::uint8_t unitId, std::uint8_t group, std::uint8_t number,
-                    std::uint16_t freqIndex, std::uint8_t type);
+        std::uint16_t freqIndex, std::uint8_t type);
 };
 
 // Low cut: group, number, frequency index (16 bit), filter type.
 class CM_MCS_HIGH_PASS : public LCmd {
 public:
     CM_MCS_HIGH_PASS(std::uint8_t unitId, std::uint8_t group, std::uint8_t number,
-                     std::uint16_t freqIndex, std::uint8_t type);
+        std::uint16_t freqIndex, std::uint8_t type);
 };
 
 // A bypassed band goes out as 0 dB "Peak" whatever it holds.
 class CM_MCS_PEQ : public LCmd {
 public:
     CM_MCS_PEQ(std::uint8_t unitId, std::uint8_t group, std::uint8_t number, std::uint8_t band,
-               std::uint8_t gain, std::uint16_t freqIndex, std::uint8_t q, std::uint8_t type,
-               bool bypass);
+        std::uint8_t gain, std::uint16_t freqIndex, std::uint8_t q, std::uint8_t type, bool bypass);
 };
 
 class CM_MCS_GAIN : public LCmd {
@@ -182,7 +187,7 @@ public:
 class CM_MCS_ECHO : public LCmd {
 public:
     CM_MCS_ECHO(std::uint8_t unitId, std::uint16_t delay, std::uint8_t repeat, std::uint8_t level,
-                std::uint8_t dbl);
+        std::uint8_t dbl);
 };
 
 // Commands with one value byte and nothing else.

@@ -2,6 +2,7 @@
 
 #include "link/LComm.h"
 #include "link/LCommProc.h"
+#include "protocol/Commands.h"
 
 #include <QSerialPort>
 
@@ -15,6 +16,11 @@ public:
         : target(&receiver)
         , link(this)
     {
+        // Only the answer to the frame in flight moves the session on; a late or
+        // misdirected frame would be taken for the answer to the next request.
+        link.SetAnswerFilter([](const ByteVector& request, const ByteVector& answer) {
+            return AnswersRequest(request, ParseFrame(answer));
+        });
     }
     ~SerialSessionLink() override { SerialSessionLink::Close(); }
 
@@ -23,7 +29,7 @@ public:
         if (link.Open(port, 9600, QSerialPort::Data8, QSerialPort::NoParity, QSerialPort::OneStop))
             return true;
         if (reason != nullptr)
-            *reason = WhyNotOpen(port);
+            *reason = link.OpenFailure().isEmpty() ? WhyNotOpen(port) : link.OpenFailure();
         return false;
     }
     void Close() override

@@ -69,8 +69,10 @@ const Delivery kDataOk { kData, 1, 0x24, kDlePayload };
 
 // Which bytes get dropped, and where the length byte ends a frame, follows
 // from the assembly rules: nothing before DLE, DLE must be followed by STX, and
-// the frame is L + 8 bytes whatever its trailer holds. A frame whose check
-// byte disagrees was damaged on the line and is not handed up at all.
+// the frame ends after L + 8 bytes. When those bytes do not end in DLE ETX and
+// the right check byte, the start was false: only its first byte is dropped and
+// the search for a frame goes on from the byte after it, so one damaged length
+// byte costs no more than the frame it is in.
 const FrameCase kCases[] = {
     { "LeadingNoise", Concat({ { 0x00, 0xFF, 0x03, 0x02 }, kAck }), { kAckOk } },
     // The second DLE is dropped, so the frame keeps its first.
@@ -83,23 +85,30 @@ const FrameCase kCases[] = {
     { "LongPayloadOfDles", kLong, { { kLong, 3, 0x30, kLongPayload } } },
     { "WrongCheckByte", Concat({ With(kData, kData.size() - 1, 0xEE), kAck }), { kAckOk } },
     { "DamagedTrailer", Concat({ With(kData, kData.size() - 3, 0x11), kAck }), { kAckOk } },
-    // Sent that way: handed up by its length; the parse then calls it a frame
-    // from no unit.
-    { "BadTrailer", Rechecked(With(kData, kData.size() - 3, 0x11)),
-        { { Rechecked(With(kData, kData.size() - 3, 0x11)), 0, 0x10, kDlePayload } } },
+    // Sent that way, check byte and all: still no frame, and the next one is found.
+    { "BadTrailerWithItsCheck", Concat({ Rechecked(With(kData, kData.size() - 3, 0x11)), kAck }),
+        { kAckOk } },
     { "BackToBack", Concat({ kAck, kLevel, kData }), { kAckOk, kLevelOk, kDataOk } },
-    // L = 5 on a 9-byte frame swallows the head of the next; both are lost and
-    // the link is in step again for the frame after.
-    { "LengthTooLong", Concat({ With(kAck, 4, 5), kLevel, kAck }), { kAckOk } },
+    // L = 5 on a 9-byte frame takes in the head of the next; that head is
+    // found again.
+    { "LengthTooLong", Concat({ With(kAck, 4, 5), kLevel, kAck }), { kLevelOk, kAckOk } },
+    // L = 16 takes in the whole next frame and the head of the one after.
+    { "LengthLongerThanTheNextFrame", Concat({ With(kAck, 4, 16), kLevel, kAck }),
+        { kLevelOk, kAckOk } },
     { "LengthTooShort", Concat({ With(kLevel, 4, 1), kAck }), { kAckOk } },
+    { "LengthTooShortThenTwoGood", Concat({ With(kLevel, 4, 1), kAck, kLevel }),
+        { kAckOk, kLevelOk } },
+    // A stray DLE STX turns the real start into the header of a false frame.
+    { "StrayStartBeforeAFrame", Concat({ { 0x10, 0x02 }, kAck, kLevel }), { kAckOk, kLevelOk } },
     { "LengthZero", Concat({ { 0x10, 0x02, 0x01, 0x00, 0x00, 0x14, 0x10, 0x03 }, kAck }),
         { kAckOk } },
+    // Eight bytes by its length, but the trailer is not where L = 0 puts it.
     { "LengthZeroWithItsCheck",
-        Rechecked({ 0x10, 0x02, 0x01, 0x00, 0x00, 0x14, 0x10, 0x03 }),
-        { { Rechecked({ 0x10, 0x02, 0x01, 0x00, 0x00, 0x14, 0x10, 0x03 }), 0, 0x10, {} } } },
+        Concat({ Rechecked({ 0x10, 0x02, 0x01, 0x00, 0x00, 0x14, 0x10, 0x03 }), kAck }),
+        { kAckOk } },
     // A frame that loses its tail is completed by the head of the next; that
-    // one is lost too, the one after arrives.
-    { "CutOffByNext", Concat({ Slice(kLevel, 0, 10), kAck, kAck }), { kAckOk } },
+    // head is found again.
+    { "CutOffByNext", Concat({ Slice(kLevel, 0, 10), kAck, kAck }), { kAckOk, kAckOk } },
 };
 
 const char* const kSplitNames[] = { "Whole", "ByteByByte", "RandomPieces" };

@@ -199,7 +199,7 @@ TEST_P(Assembly, DeliversWholeFramesByTheirLength)
 
 const ByteVector kAnswer = DeviceFrame(1, 0x14, { 0x05 });
 const ByteVector kStuffedLooking = DeviceFrame(2, 0x24, { 0x10, 0x02, 0x10, 0x03, 0x10 });
-// Check bytes agree with the bytes before them: these frames are whole as sent.
+// Check bytes agree with the bytes before them: only a trailer can fail them.
 const ByteVector kBadTrailer { 0x10, 0x02, 0x01, 0x00, 0x02, 0x41, 0x07, 0x00, 0x00, 0x57 };
 const ByteVector kEmptyLength { 0x10, 0x02, 0x01, 0x00, 0x00, 0x10, 0x03, 0x00 };
 
@@ -226,8 +226,8 @@ INSTANTIATE_TEST_SUITE_P(LCommProc, Assembly,
         StreamCase { "BackToBackInOneWrite", { Concat({ kAnswer, kStuffedLooking }) },
             { kAnswer, kStuffedLooking } },
         StreamCase { "MarkersInsideThePayloadAreData", { kStuffedLooking }, { kStuffedLooking } },
-        StreamCase { "WrongTrailerIsStillCutByLength", { Concat({ kBadTrailer, kAnswer }) },
-            { kBadTrailer, kAnswer } },
+        StreamCase {
+            "WrongTrailerIsAFalseStart", { Concat({ kBadTrailer, kAnswer }) }, { kAnswer } },
         StreamCase { "LengthZeroIsEightBytes", { Concat({ kEmptyLength, kAnswer }) },
             { kEmptyLength, kAnswer } },
         StreamCase { "DamagedFrameIsDropped", { Concat({ Damaged(kStuffedLooking), kAnswer }) },
