@@ -3,6 +3,7 @@
 
 #include "app/Cli.h"
 #include "app/CliDeviceRun.h"
+#include "app/CliPassword.h"
 
 #include "link/PortList.h"
 #include "unit/DeviceBlock.h"
@@ -21,7 +22,6 @@
 #include <memory>
 #include <optional>
 #include <sys/socket.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -53,60 +53,6 @@ const std::map<QString, CommandInfo>& Commands()
     };
     return commands;
 }
-
-// Reading a password never puts it on a command line or in a message.
-class PasswordSource {
-public:
-    // A file wins over stdin; on a terminal the typing is not echoed.
-    static std::optional<QString> ReadLine(const QString& file, const char* prompt)
-    {
-        if (!file.isEmpty()) {
-            QFile in(file);
-            if (!in.open(QIODevice::ReadOnly))
-                return std::nullopt;
-            return Strip(in.readLine());
-        }
-        return ReadStdin(prompt);
-    }
-
-private:
-    static QString Strip(QByteArray line)
-    {
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        return QString::fromLocal8Bit(line);
-    }
-
-    static std::optional<QString> ReadStdin(const char* prompt)
-    {
-        const bool terminal = ::isatty(STDIN_FILENO) == 1;
-        termios saved {};
-        if (terminal && ::tcgetattr(STDIN_FILENO, &saved) == 0) {
-            termios quiet = saved;
-            quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
-            ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-            std::fputs(prompt, stderr);
-            std::fflush(stderr);
-        }
-        // Byte by byte, so that a second password on the next line stays unread.
-        QByteArray line;
-        char c = 0;
-        bool any = false;
-        while (::read(STDIN_FILENO, &c, 1) == 1) {
-            any = true;
-            if (c == '\n')
-                break;
-            line.append(c);
-        }
-        if (terminal) {
-            ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-            std::fputc('\n', stderr);
-        }
-        if (!any)
-            return std::nullopt;
-        return Strip(line);
-    }
-};
 
 bool IsLatin1(const QString& text)
 {
@@ -219,13 +165,21 @@ std::optional<int> Prepare(
         options.output = p.parser.value(p.output);
         if (options.output.isEmpty())
             return usage("needs -o FILE");
+        // Refused now, not after the whole transfer.
+        const SaveResult target = CheckOutputPath(
+            options.output, job == DeviceJob::Save ? FileKind::Preset : FileKind::Unit);
+        if (!target.ok) {
+            PrintError(target.message);
+            return CliExit::File;
+        }
+        options.output = target.path;
     }
 
     switch (job) {
     case DeviceJob::Apply: {
         const PresetFileResult file = OpenPresetFile(positional[0]);
         if (!file.ok) {
-            PrintError(file.message);
+            PrintError(ErrorText(file));
             return CliExit::File;
         }
         options.image = file.image;
@@ -234,12 +188,16 @@ std::optional<int> Prepare(
     case DeviceJob::Download: {
         const UnitFileResult file = OpenUnitFile(positional[0]);
         if (!file.ok) {
-            PrintError(file.message);
+            PrintError(ErrorText(file));
             return CliExit::File;
         }
         // Refused before the unit is touched, as the session would.
         if (!DownloadStoreMatches(file.userSlots)) {
             PrintError(QString::fromLatin1(kMsgUnitFileForeign));
+            return CliExit::File;
+        }
+        if (!DownloadStoreHasPresets(file.userSlots)) {
+            PrintError(QString::fromLatin1(SessionText::NothingToRestore));
             return CliExit::File;
         }
         options.unitFile = file.userSlots;
@@ -276,8 +234,7 @@ std::optional<int> Prepare(
         break;
     case DeviceJob::Lock: {
         const QString file = p.parser.value(p.newPasswordFile);
-        const std::optional<QString> password
-            = PasswordSource::ReadLine(file, "New lock password: ");
+        const std::optional<QString> password = ReadPasswordLine(file, "New lock password: ");
         if (!password) {
             PrintError("tunsora-cli lock: "
                 + (file.isEmpty() ? QString("no password on stdin") : "cannot read " + file));
@@ -297,8 +254,7 @@ std::optional<int> Prepare(
         return CliExit::File;
     }
     options.unlockPassword = [passwordFile]() -> std::optional<QString> {
-        const std::optional<QString> password
-            = PasswordSource::ReadLine(passwordFile, "UnLock Password: ");
+        const std::optional<QString> password = ReadPasswordLine(passwordFile, "UnLock Password: ");
         if (password && !ValidPassword(*password)) {
             PrintError("tunsora-cli: the password has 1 to 4 single-byte characters");
             return std::nullopt;

@@ -16,6 +16,7 @@ constexpr int kWatchdogMs = 180000;
 // How long the goodbye waits for the answer still on its way.
 constexpr int kGoodbyeWaitMs = 1000;
 constexpr int kBarWidth = 30;
+constexpr std::uint32_t kResendLimit = 4;
 
 QString PresetCode(int number)
 {
@@ -40,6 +41,9 @@ CliDeviceRun::CliDeviceRun(DeviceJob job, DeviceJobOptions options)
 {
     // Every answer then belongs to a frame of ours, so "idle" means done.
     session.SetIdlePollEnabled(false);
+    // A batch run on a noisy line should rather ask again than give up: three lost
+    // answers in a row are not rare over a few hundred exchanges.
+    session.SetResendLimit(kResendLimit);
     watchdog.setSingleShot(true);
     watchdog.setInterval(kWatchdogMs);
     QObject::connect(&watchdog, &QTimer::timeout, [this] {
@@ -131,7 +135,7 @@ void CliDeviceRun::StartJob()
             Finish(CliExit::File);
             break;
         }
-        QTextStream(stdout) << saved.path << Qt::endl;
+        PrintPath(saved.path);
         Finish(CliExit::Ok);
         break;
     }
@@ -229,8 +233,18 @@ void CliDeviceRun::ShowScanStatus(const QString& text, int, int)
 
 void CliDeviceRun::ScanFinished(bool found)
 {
-    if (!found)
-        Finish(CliExit::Unit);
+    if (found || phase == Phase::Finishing)
+        return;
+    // The scan asks each port once; on a noisy line one lost answer would
+    // hide a unit that is there.
+    if (++scanRounds < kScanRounds) {
+        QTimer::singleShot(0, &loop, [this] {
+            if (phase == Phase::Connecting && !session.HasLink())
+                session.ConnectClick(options.ports);
+        });
+        return;
+    }
+    Finish(CliExit::Unit);
 }
 
 // Progress on stderr: a bar on a terminal, one line per step otherwise.
@@ -293,7 +307,7 @@ void CliDeviceRun::SaveUnitFile(const LUnitControl& unit)
         Finish(CliExit::File);
         return;
     }
-    QTextStream(stdout) << saved.path << Qt::endl;
+    PrintPath(saved.path);
     Finish(CliExit::Ok);
 }
 

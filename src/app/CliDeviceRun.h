@@ -103,6 +103,8 @@ private:
     int refreshes = 0;
     int refreshesAtStart = 0;
     int levelLines = 0;
+    static constexpr int kScanRounds = 3;
+    int scanRounds = 0;
     bool nakSeen = false;
     bool progressTerminal = false;
     QString progressStatus;

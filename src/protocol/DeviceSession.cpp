@@ -41,6 +41,12 @@ bool DownloadStoreMatches(const UnitSlots& store)
     return true;
 }
 
+bool DownloadStoreHasPresets(const UnitSlots& store)
+{
+    return std::any_of(store.begin(), store.end(),
+        [](const UserSlot& line) { return line[1 + kBlockStatusOffset] == kBlockStored; });
+}
+
 const DeviceSession::Route DeviceSession::kRoutes[] = {
     { Msg::Ack, &DeviceSession::OnAck },
     { Msg::IdType, &DeviceSession::OnIdType },
@@ -103,7 +109,7 @@ void DeviceSession::SendCommand(const LCmd& command, bool append)
     link->Send(EncodeFrame(command, true), append);
     // The goodbye to every unit is never answered.
     if (!(command.code == Cmd::EndLink && command.unitId == kAllUnits))
-        pending.Sent(append);
+        pending.Sent(append, command.code);
 }
 
 void DeviceSession::Send(std::uint8_t code, bool append)
@@ -264,6 +270,7 @@ void DeviceSession::GoOffline()
     DiscardLink();
     state = ConnectionState::OffLine;
     view.ShowLinkState(state);
+    ReportUnfinishedDownload();
     view.SetWindowEnabled(true);
     tmLimitFlag.stop();
     view.ShowLimiterLamps(0);
@@ -375,7 +382,7 @@ void DeviceSession::OnIdType(const LCmd& frame)
     SendNextNow();
     SetPollSuspended(false);
     if (link)
-        link->SetResendLimit(kResendLimit);
+        link->SetResendLimit(resendLimit);
     SetTimeout(kAnswerTimeoutMs);
 }
 
@@ -532,7 +539,10 @@ void DeviceSession::OnLimitFlag(const LCmd& frame)
 
 void DeviceSession::OnLimitFlagTick()
 {
-    Send(Cmd::LimitFlagQuery);
+    // One question at a time: on a slow or noisy line the ticks would pile up
+    // in the queue ahead of the user's own changes.
+    if (!pending.Holds(Cmd::LimitFlagQuery))
+        Send(Cmd::LimitFlagQuery);
 }
 
 void DeviceSession::OnUnlockDelay()

@@ -28,6 +28,8 @@
 // position (byte 0 = position + 4), so that all six pieces of a line can go
 // to one slot.
 bool DownloadStoreMatches(const UnitSlots& store);
+// True when at least one line of a unit file holds a stored preset.
+bool DownloadStoreHasPresets(const UnitSlots& store);
 
 class DeviceSession : public LinkReceiver {
 public:
@@ -79,6 +81,9 @@ public:
     // Off keeps the link's idle poll suspended, so that every answer belongs
     // to a frame of ours (the command-line tool runs this way).
     void SetIdlePollEnabled(bool on);
+    // Re-sends of an unanswered frame once the unit is identified (kResendLimit
+    // unless set); the scan keeps its own.
+    void SetResendLimit(std::uint32_t count) { resendLimit = count; }
 
     // The connect button: off line, scans ports in order for unit 1;
     // otherwise ends the connection.
@@ -130,6 +135,8 @@ public:
     int CurrentPreset() const { return currentPreset; }
     int UploadCounter() const { return uploadCounter; }
     int DownloadCounter() const { return downloadCounter; }
+    // While a download runs: what the unit holds if it ends now.
+    QString DownloadLeftText() const;
     // As reported in this connection.
     QString VersionText() const { return versionText; }
     bool IsLocked() const { return locked; }
@@ -201,6 +208,7 @@ private:
     void SendNextStored();
     void SendDownloadPiece(int piece);
     void EndDownloadProgress();
+    void ReportUnfinishedDownload();
     void SetProgress(int position);
     void StopUnlock();
     void CloseUnlock();
@@ -216,6 +224,7 @@ private:
     PendingFrames pending;
     bool answerRetired = false;
     bool idlePollEnabled = true;
+    std::uint32_t resendLimit = kResendLimit;
     bool pollSuspended = false;
 
     QString portText;
@@ -240,6 +249,9 @@ private:
     int uploadCounter = kTransferDone;
     int downloadCounter = kTransferDone;
     UnitSlots downloadStore {};
+    // The reset that starts a download was acknowledged; these slots were written since.
+    bool downloadResetDone = false;
+    std::vector<int> downloadWritten;
     bool progressShown = false;
     int progressMaximum = 0;
     int progressPosition = 0;

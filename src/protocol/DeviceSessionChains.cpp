@@ -167,8 +167,14 @@ void DeviceSession::DownloadClick()
         view.ShowMessage(QString::fromLatin1(SessionText::FileForeign), QString());
         return;
     }
+    if (!DownloadStoreHasPresets(*store)) {
+        view.ShowMessage(QString::fromLatin1(SessionText::NothingToRestore), QString());
+        return;
+    }
     downloadStore = *store;
     downloadCounter = kFirstUserPreset;
+    downloadResetDone = false;
+    downloadWritten.clear();
     afterAck = AckDownload;
     SetTimeout(kAnswerTimeoutMs);
     Send(Cmd::FactoryReset);
@@ -181,6 +187,8 @@ void DeviceSession::DownloadClick()
 
 void DeviceSession::OnAckDownload()
 {
+    // Only the reset's ACK ends here; every later step answers with DOWNLOAD PRESET.
+    downloadResetDone = true;
     SendNextStored();
 }
 
@@ -225,6 +233,7 @@ void DeviceSession::OnDownloadPreset(const LCmd& frame)
         SendDownloadPiece(piece + 1);
         return;
     }
+    downloadWritten.push_back(downloadCounter - kFirstUserPreset);
     ++downloadCounter;
     SetProgress(downloadCounter);
     if (downloadCounter < kTransferDone) {
@@ -237,6 +246,43 @@ void DeviceSession::OnDownloadPreset(const LCmd& frame)
     SetDefaultNames();
     Send(Cmd::StoredFlagsQuery);
     tmLimitFlag.start();
+}
+
+namespace {
+
+QString SlotList(const std::vector<int>& userIndexes)
+{
+    QStringList codes;
+    for (int i : userIndexes)
+        codes.append(QString("U%1").arg(i + 1, 2, 10, QChar('0')));
+    return codes.isEmpty() ? QString("none") : codes.join(", ");
+}
+
+} // namespace
+
+QString DeviceSession::DownloadLeftText() const
+{
+    if (!downloadResetDone)
+        return QString("The unit was told to reset to its factory state; whether it did is "
+                       "not known. No preset of the file was written.");
+    std::vector<int> missing;
+    for (int k = downloadCounter - kFirstUserPreset; k < kUserPresetCount; ++k) {
+        if (k >= 0
+            && downloadStore[static_cast<std::size_t>(k)][1 + kBlockStatusOffset] == kBlockStored)
+            missing.push_back(k);
+    }
+    return QString("The unit's user presets were cleared. Written from the file: %1. Not "
+                   "written: %2; those slots and every other one are empty on the unit.")
+        .arg(SlotList(downloadWritten), SlotList(missing));
+}
+
+void DeviceSession::ReportUnfinishedDownload()
+{
+    if (downloadCounter < kFirstUserPreset || downloadCounter >= kTransferDone)
+        return;
+    const QString left = DownloadLeftText();
+    downloadCounter = kTransferDone;
+    view.ShowMessage(QString::fromLatin1(SessionText::DownloadInterrupted), left);
 }
 
 // Factory default.
@@ -346,7 +392,7 @@ void DeviceSession::StopLevelPoll()
 
 void DeviceSession::OnLevelTick()
 {
-    if (unitId != 0)
+    if (unitId != 0 && !pending.Holds(Cmd::LevelQuery))
         Send(Cmd::LevelQuery);
 }
 

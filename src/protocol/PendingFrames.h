@@ -6,6 +6,7 @@
 // replace slot is followed too, since a replaced frame is never answered.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 
@@ -13,15 +14,21 @@ class PendingFrames {
 public:
     void Clear();
     // A frame handed to the link; the first one of an idle link is in flight.
-    void Sent(bool append);
+    void Sent(bool append, std::uint8_t code = 0);
     // The frame in flight was answered (or given up); the next one goes out.
     void Answered();
 
     std::size_t Count() const { return frames.size(); }
     bool Empty() const { return frames.empty(); }
+    // A frame of this code is in flight or waiting.
+    bool Holds(std::uint8_t code) const;
 
 private:
-    // One flag per frame, true for the replaceable ones; the front is in flight.
-    std::deque<bool> frames;
+    struct Frame {
+        bool replaceable;
+        std::uint8_t code;
+    };
+    // The front is in flight.
+    std::deque<Frame> frames;
     std::optional<std::size_t> replaceSlot;
 };

@@ -38,6 +38,10 @@ constexpr char NoComPortFound[] = "No COM Port Found.";
 constexpr char NoDeviceFound[] = "No Device found.";
 // A unit file line that does not belong where it stands.
 constexpr const char* FileForeign = kMsgUnitFileForeign;
+// A unit file without one stored preset would only erase the unit.
+constexpr char NothingToRestore[] = "The unit file holds no stored preset: nothing to restore.";
+// A download that ended before its last preset; the detail says what is left.
+constexpr char DownloadInterrupted[] = "The download was interrupted.";
 } // namespace SessionText
 
 // "Scaning Port " + port + " ......"

@@ -12,6 +12,9 @@
 
 #include <memory>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 constexpr int kSafetyMs = 60000; // only a guard against a hung program
@@ -175,6 +178,33 @@ TEST_F(CliDevice, LockedUnitWantsItsPasswordFromStdinOrAFile)
     EXPECT_EQ(OnSim({ "unlock" }, "77\n").exitCode, 0);
 }
 
+// Ctrl-C or SIGTERM while the tool waits for a password ends it at once:
+// nothing of a password reaches the unit.
+TEST_F(CliDevice, InterruptedPasswordPromptEndsAtOnceAndSendsNothing)
+{
+    for (const int signal : { SIGINT, SIGTERM }) {
+        SCOPED_TRACE(signal);
+        const QString log = Path(QString("sim-%1.log").arg(signal));
+        StartSim({ "--locked", "12AB", "--log", log });
+        QProcess cli;
+        cli.start(TUNSORA_CLI, { "info", "--port", sim->Port() });
+        ASSERT_TRUE(cli.waitForStarted(kSafetyMs));
+        // stdin stays open: the tool waits for a line once it knows the unit is locked.
+        for (int waited = 0; !ReadAll(log).contains(" 0x2C "); waited += 10) {
+            ASSERT_LT(waited, kSafetyMs) << "the unit was never asked for its lock";
+            ASSERT_FALSE(cli.waitForFinished(10));
+        }
+        // The prompt follows the lock answer after a short delay.
+        ASSERT_FALSE(cli.waitForFinished(500));
+        ::kill(static_cast<pid_t>(cli.processId()), signal);
+        ASSERT_TRUE(cli.waitForFinished(5000)) << "still waiting after the signal";
+        EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(cli.exitCode(), 128 + signal);
+        EXPECT_TRUE(cli.readAllStandardError().contains("interrupted"));
+        EXPECT_FALSE(ReadAll(log).contains(" 0x2D ")) << "a password was sent";
+    }
+}
+
 TEST_F(CliDevice, LevelsPrintOneLinePerReading)
 {
     StartSim();
@@ -219,6 +249,16 @@ TEST_F(CliDevice, ExitStatusNamesTheTrouble)
     EXPECT_EQ(moved.exitCode, 3);
     EXPECT_TRUE(moved.err.contains(" The file not match the machine !! "));
     EXPECT_FALSE(moved.err.contains("COM Port Error!!"));
+
+    // Nothing stored in the file: restoring it would only erase the unit.
+    QByteArray empty("***TunsoraFile**");
+    for (int k = 0; k < 16; ++k)
+        empty += QByteArray(222, '\0') + "\r\n";
+    ASSERT_TRUE(WriteAll(Path("empty.unt"), empty));
+    const CliRun nothing = Cli({ "download", Path("empty.unt"), "--port", Path("no-such-port") });
+    EXPECT_EQ(nothing.exitCode, 3);
+    EXPECT_TRUE(nothing.err.contains("nothing to restore")) << nothing.err.toStdString();
+    EXPECT_FALSE(nothing.err.contains("COM Port Error!!"));
 
     const QStringList usage[] = {
         { "recall", "X09" },

@@ -17,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 
 namespace {
 
@@ -174,6 +176,12 @@ TEST(CliFaults, UnitKilledMidTransferLeavesTheFilesAsTheyWere)
         EXPECT_EQ(exit.code, 2) << exit.err.toStdString();
         EXPECT_TRUE(exit.err.contains("the connection to the unit ended"))
             << exit.err.toStdString();
+        if (command == "download") {
+            // The user learns what the unit holds now.
+            EXPECT_TRUE(exit.err.contains("The download was interrupted."));
+            EXPECT_TRUE(exit.err.contains("user presets were cleared"));
+            EXPECT_TRUE(exit.err.contains("Not written: U")) << exit.err.toStdString();
+        }
         EXPECT_EQ(Entries(dir.filePath("in")), QStringList { "room.unt" });
         EXPECT_EQ(ReadAll(input), unitFile);
         EXPECT_EQ(
@@ -181,6 +189,36 @@ TEST(CliFaults, UnitKilledMidTransferLeavesTheFilesAsTheyWere)
         if (c.oldOutput) {
             EXPECT_EQ(ReadAll(output), oldFile);
         }
+    }
+}
+
+// Ctrl-C in the middle of a download: the tool says which presets the unit
+// got and that the rest of its user presets are gone.
+TEST(CliFaults, InterruptedDownloadSaysWhatTheUnitHolds)
+{
+    for (const int signal : { SIGINT, SIGTERM }) {
+        SCOPED_TRACE(signal);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString input = dir.filePath("room.unt");
+        const QString log = dir.filePath("sim.log");
+        ASSERT_TRUE(WriteAll(input, FullUnitFile()));
+        Sim sim({ "--wire-speed", "--log", log });
+        ASSERT_FALSE(sim.Port().isEmpty());
+        QProcess cli;
+        cli.start(TUNSORA_CLI, { "download", input, "--port", sim.Port() });
+        ASSERT_TRUE(cli.waitForStarted(kSafetyMs));
+        // Past the first preset, well before the last.
+        for (int waited = 0; LoggedCount(log, "0x25") < 8; waited += 10) {
+            ASSERT_LT(waited, kSafetyMs) << "the download never got going";
+            ASSERT_FALSE(cli.waitForFinished(10)) << cli.readAllStandardError().toStdString();
+        }
+        ::kill(static_cast<pid_t>(cli.processId()), signal);
+        const Exit exit = WaitForExit(cli);
+        EXPECT_EQ(exit.code, 2) << exit.err.toStdString();
+        EXPECT_TRUE(exit.err.contains("The download was interrupted.")) << exit.err.toStdString();
+        EXPECT_TRUE(exit.err.contains("Written from the file: U01")) << exit.err.toStdString();
+        EXPECT_TRUE(exit.err.contains("U16; those slots")) << exit.err.toStdString();
     }
 }
 

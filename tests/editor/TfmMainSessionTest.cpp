@@ -201,7 +201,9 @@ TEST_F(TfmMainDemoTest, UnitGoneDuringADownloadLeavesTheWindowEnabledAndOffLine)
     EXPECT_TRUE(window->statusBar()->styleSheet().isEmpty());
     EXPECT_FALSE(Find<QToolButton>(QStringLiteral("bnConnect"))->isChecked());
     EXPECT_FALSE(window->Dialogs()->Process()->isVisible());
-    EXPECT_TRUE(MessageTexts().isEmpty()); // a lost link says so in the status bar only
+    // A lost link says so in the status bar only; a download cut short also
+    // says what the unit holds now.
+    EXPECT_EQ(MessageTexts(), QStringList { SessionText::DownloadInterrupted });
 }
 
 TEST_F(TfmMainPortTest, PortThatCannotBeOpenedSaysWhy)

@@ -101,13 +101,16 @@ protected:
         view.unitFile = UnitFileWith(kInFile);
     }
 
-    void StartSim(double drop = 0.0, double corrupt = 0.0, std::uint32_t seed = 1)
+    void StartSim(double drop = 0.0, double corrupt = 0.0, std::uint32_t seed = 1,
+        const std::function<void(SimOptions&)>& more = {})
     {
         SimOptions options;
         options.preload = kOnUnit;
         options.dropProbability = drop;
         options.corruptProbability = corrupt;
         options.device.seed = seed;
+        if (more)
+            more(options);
         sim = std::make_unique<SimServer>(options);
         QString error;
         ASSERT_TRUE(sim->Start(&error)) << error.toStdString();
@@ -217,8 +220,14 @@ protected:
         EXPECT_FALSE(view.progressShown);
         EXPECT_EQ(ConnectionStateText(view.LastState()), "OffLine");
         for (const QString& text : view.messages) {
-            EXPECT_TRUE(text == SessionText::TypeUnmatched || text == SessionText::VersionUnmatched)
+            EXPECT_TRUE(text == SessionText::TypeUnmatched || text == SessionText::VersionUnmatched
+                || (chain == Chain::Download && text.startsWith(SessionText::DownloadInterrupted)))
                 << text.toStdString();
+        }
+        if (chain == Chain::Download && !view.messages.isEmpty()) {
+            // A download cut short says what it leaves on the unit.
+            EXPECT_TRUE(view.messages.last().contains("user presets were cleared"))
+                << view.messages.last().toStdString();
         }
         if (view.states.empty()) {
             // Never on line: the scan told that it found nothing.
@@ -339,8 +348,7 @@ TEST_F(SessionFaultsTest, DamagedAnswersEndTheLinkOrLeaveNoTrace)
         // Each damaged answer costs an answer time-out before its re-send, so
         // the rates stay low; every seed damages at least one answer.
         { Chain::Connect, 0.05, 1 }, { Chain::Connect, 0.05, 2 }, { Chain::Connect, 0.05, 3 },
-        { Chain::Connect, 0.05, 5 },
-        { Chain::Apply, 0.03, 6 },
+        { Chain::Connect, 0.05, 5 }, { Chain::Apply, 0.03, 6 },
         { Chain::Upload, 0.03, 6 }, // a byte of a stored preset
         { Chain::Download, 0.03, 17 }, // a name read back afterwards
         { Chain::Download, 0.03, 38 }, // the answer to a U16 piece
@@ -388,6 +396,52 @@ TEST_F(SessionFaultsTest, UnitVanishingMidChainLeavesTheWindowUsable)
         EXPECT_FALSE(Done(c.chain));
         EXPECT_EQ(view.windowDisables, c.chain == Chain::Download ? 1 : 0);
         ExpectGone(c.chain);
+        ExpectReconnects();
+    }
+}
+
+// Answers that come late (after their request went out again), twice, or
+// with a piece too short or too long: none of them may move a chain on, so
+// no slot ever holds another slot's bytes, and every chain still ends right.
+TEST_F(SessionFaultsTest, LateRepeatedAndResizedAnswersNeverMoveAChainOn)
+{
+    enum class Kind { Late, Duplicate, Resized };
+    struct Case {
+        Kind kind;
+        Chain chain;
+        double probability;
+        std::uint32_t seed;
+    };
+    const Case cases[] = {
+        { Kind::Late, Chain::Upload, 0.02, 3 },
+        { Kind::Late, Chain::Download, 0.02, 5 },
+        { Kind::Duplicate, Chain::Connect, 0.2, 1 },
+        { Kind::Duplicate, Chain::Upload, 0.2, 2 },
+        { Kind::Duplicate, Chain::Download, 0.2, 3 },
+        { Kind::Resized, Chain::Connect, 0.1, 1 },
+        { Kind::Resized, Chain::Upload, 0.1, 2 },
+        { Kind::Resized, Chain::Download, 0.1, 3 },
+    };
+    for (const Case& c : cases) {
+        const char* kinds[] = { "late", "duplicate", "resized" };
+        SCOPED_TRACE(std::string(kinds[static_cast<int>(c.kind)]) + " " + ChainName(c.chain)
+            + " seed " + std::to_string(c.seed));
+        Reset();
+        StartSim(0.0, 0.0, c.seed, [&c](SimOptions& options) {
+            (c.kind == Kind::Late               ? options.lateProbability
+                    : c.kind == Kind::Duplicate ? options.duplicateProbability
+                                                : options.resizeProbability)
+                = c.probability;
+        });
+        RunChain(c.chain);
+        const FaultCounts faults = sim->Faults();
+        EXPECT_GE(c.kind == Kind::Late      ? faults.late
+                : c.kind == Kind::Duplicate ? faults.duplicated
+                                            : faults.resized,
+            1u);
+        EXPECT_TRUE(Done(c.chain)) << view.messages.join(", ").toStdString();
+        if (HasFatalFailure())
+            return;
         ExpectReconnects();
     }
 }

@@ -1,0 +1,249 @@
+// tunsora-cli against a unit that loses and damages its answers: apply, save,
+// upload and download over twelve seeds each, with the software processor
+// dropping and corrupting answers. Every success must read back exactly
+// (checked on the processor's own state, not through the faulty line),
+// every failure must exit non-zero with a message. Prints one row per
+// command: successes, exact read-backs, the slowest run, and the goal.
+//
+//     bench_faults [--drop P] [--corrupt P] [--seeds N]
+
+#include "sim/FactoryPresets.h"
+#include "sim/SimServer.h"
+#include "unit/DeviceBlock.h"
+#include "unit/PresetFiles.h"
+#include "unit/PresetRecord.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kGuardMs = 120000; // only against a hung run
+constexpr double kGoalSeconds = 30.0;
+
+ByteVector ReadBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray all = file.readAll();
+    return ByteVector(all.begin(), all.end());
+}
+
+bool WriteBytes(const QString& path, const ByteVector& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly)
+        && file.write(
+               reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))
+        == static_cast<qint64>(bytes.size());
+}
+
+// Sixteen user presets, each told apart by its gain and name.
+std::vector<UserSlot> RoomSlots(int offset)
+{
+    std::vector<UserSlot> lines;
+    for (int k = 0; k < kUserPresetCount; ++k) {
+        PresetRecord record = DefaultPreset();
+        record.name = MakePresetName("Room" + std::to_string(k + offset));
+        record.inAGain = static_cast<std::uint8_t>(k + 1 + offset);
+        lines.push_back(MakeUserSlot(k + kFirstUserPreset, ToDeviceBlock(record)));
+    }
+    return lines;
+}
+
+ByteVector UnitFileOf(const std::vector<UserSlot>& lines)
+{
+    ByteVector file(kUnitFileMagic, kUnitFileMagic + kUnitMagicSize);
+    for (const UserSlot& slot : lines) {
+        file.insert(file.end(), slot.begin(), slot.end());
+        file.push_back('\r');
+        file.push_back('\n');
+    }
+    return file;
+}
+
+struct Job {
+    const char* command;
+    // Sets the unit up, gives the tool's arguments (file paths in dir).
+    std::function<QStringList(SimOptions&, const QString& dir)> prepare;
+    // After exit 0: does the unit or the written file hold exactly what it should?
+    std::function<bool(SimServer&, const QString& dir)> exact;
+};
+
+std::vector<Job> Jobs()
+{
+    return {
+        { "apply",
+            [](SimOptions&, const QString& dir) {
+                PresetRecord record;
+                ReadDeviceBlock(FactoryPresetBlock(2).data(), kDeviceBlockSize, record);
+                record.name = MakePresetName("Applied");
+                WriteBytes(dir + "/in.prs", BuildPresetFile(ToPresetImage(record)));
+                return QStringList { "apply", dir + "/in.prs" };
+            },
+            [](SimServer& sim, const QString& dir) {
+                const PresetFileResult want = ParsePresetFile(ReadBytes(dir + "/in.prs"));
+                PresetImage running {};
+                sim.WithDevice([&](Simulator& d) { running = ToPresetImage(d.Running()); });
+                return want.ok && running == want.image;
+            } },
+        { "save",
+            [](SimOptions& options, const QString& dir) {
+                options.preload = RoomSlots(0);
+                return QStringList { "save", "-o", dir + "/out.prs" };
+            },
+            [](SimServer& sim, const QString& dir) {
+                PresetImage running {};
+                sim.WithDevice([&](Simulator& d) { running = ToPresetImage(d.Running()); });
+                return ReadBytes(dir + "/out.prs") == BuildPresetFile(running);
+            } },
+        { "upload",
+            [](SimOptions& options, const QString& dir) {
+                options.preload = RoomSlots(0);
+                return QStringList { "upload", "-o", dir + "/out.unt" };
+            },
+            [](SimServer&, const QString& dir) {
+                return ReadBytes(dir + "/out.unt") == UnitFileOf(RoomSlots(0));
+            } },
+        { "download",
+            [](SimOptions& options, const QString& dir) {
+                options.preload = RoomSlots(0);
+                WriteBytes(dir + "/in.unt", UnitFileOf(RoomSlots(40)));
+                return QStringList { "download", dir + "/in.unt" };
+            },
+            [](SimServer& sim, const QString&) {
+                const std::vector<UserSlot> want = RoomSlots(40);
+                bool same = true;
+                sim.WithDevice([&](Simulator& d) {
+                    for (int k = 0; k < kUserPresetCount; ++k) {
+                        // A download carries block bytes 0..219; the last two stay the unit's.
+                        const DeviceBlock& got = d.PresetBlock(k + kFirstUserPreset);
+                        same = same
+                            && std::equal(got.begin(), got.begin() + 220, want[k].begin() + 1);
+                    }
+                });
+                return same;
+            } },
+    };
+}
+
+struct Run {
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<SimServer> sim;
+    std::unique_ptr<QProcess> cli;
+    QElapsedTimer clock;
+    double seconds = 0;
+};
+
+struct Row {
+    int successes = 0;
+    int exact = 0;
+    int failuresWithMessage = 0;
+    int failures = 0;
+    double slowest = 0;
+    std::vector<std::string> notes;
+};
+
+Row RunJob(const Job& job, const QString& cli, int seeds, double drop, double corrupt)
+{
+    std::vector<Run> runs(static_cast<std::size_t>(seeds));
+    for (int s = 0; s < seeds; ++s) {
+        Run& run = runs[static_cast<std::size_t>(s)];
+        run.dir = std::make_unique<QTemporaryDir>();
+        SimOptions options;
+        options.device.seed = static_cast<std::uint32_t>(s + 1);
+        options.dropProbability = drop;
+        options.corruptProbability = corrupt;
+        const QStringList args = job.prepare(options, run.dir->path());
+        run.sim = std::make_unique<SimServer>(options);
+        QString error;
+        if (!run.sim->Start(&error)) {
+            std::fprintf(stderr, "cannot start the processor: %s\n", qPrintable(error));
+            std::exit(1);
+        }
+        run.cli = std::make_unique<QProcess>();
+        run.clock.start();
+        run.cli->start(cli, args + QStringList { "--port", run.sim->SlavePath() });
+    }
+    Row row;
+    for (int s = 0; s < seeds; ++s) {
+        Run& run = runs[static_cast<std::size_t>(s)];
+        if (!run.cli->waitForFinished(kGuardMs))
+            run.cli->kill();
+        run.cli->waitForFinished();
+        run.seconds = run.clock.elapsed() / 1000.0;
+        row.slowest = std::max(row.slowest, run.seconds);
+        const bool ok = run.cli->exitStatus() == QProcess::NormalExit && run.cli->exitCode() == 0;
+        const QByteArray err = run.cli->readAllStandardError().trimmed();
+        if (ok) {
+            ++row.successes;
+            if (job.exact(*run.sim, run.dir->path()))
+                ++row.exact;
+            else
+                row.notes.push_back("seed " + std::to_string(s + 1) + ": success, NOT exact");
+            continue;
+        }
+        ++row.failures;
+        const QByteArray last = err.mid(err.lastIndexOf('\n') + 1);
+        if (!err.isEmpty())
+            ++row.failuresWithMessage;
+        row.notes.push_back("seed " + std::to_string(s + 1) + ": exit "
+            + std::to_string(run.cli->exitCode()) + " after "
+            + std::to_string(static_cast<int>(run.seconds)) + " s: " + last.toStdString());
+    }
+    return row;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption drop { "drop", "Probability of a lost answer.", "P", "0.05" };
+    const QCommandLineOption corrupt { "corrupt", "Probability of a damaged answer.", "P", "0.05" };
+    const QCommandLineOption seeds { "seeds", "Seeds per command.", "N", "12" };
+    parser.addOptions({ drop, corrupt, seeds });
+    parser.addHelpOption();
+    parser.process(app);
+    const QString cli = QCoreApplication::applicationDirPath() + "/tunsora-cli";
+    const int seedCount = std::max(1, parser.value(seeds).toInt());
+    const double dropP = parser.value(drop).toDouble();
+    const double corruptP = parser.value(corrupt).toDouble();
+
+    std::printf("tunsora-cli at --drop %.2f --corrupt %.2f, seeds 1..%d, all seeds of a command "
+                "at once\n",
+        dropP, corruptP, seedCount);
+    std::printf("%-9s %9s %6s %16s %8s  %s\n", "command", "succeeded", "exact", "failed with text",
+        "slowest", "goal");
+    bool allMet = true;
+    for (const Job& job : Jobs()) {
+        const Row row = RunJob(job, cli, seedCount, dropP, corruptP);
+        const bool met = row.successes * 12 >= seedCount * 11 && row.exact == row.successes
+            && row.failuresWithMessage == row.failures && row.slowest < kGoalSeconds;
+        allMet = allMet && met;
+        std::printf("%-9s %6d/%-2d %6d %12d/%-3d %7.1fs  %s\n", job.command, row.successes,
+            seedCount, row.exact, row.failuresWithMessage, row.failures, row.slowest,
+            met ? "met" : "NOT met");
+        for (const std::string& note : row.notes)
+            std::printf("          %s\n", note.c_str());
+        std::fflush(stdout);
+    }
+    std::printf("goal: at least 11 of 12 succeed, every success exact, every failure says why, "
+                "no run over %.0f s: %s\n",
+        kGoalSeconds, allMet ? "met" : "NOT met");
+    return 0;
+}
