@@ -170,6 +170,52 @@ TEST_F(LCommProcTest, AnsweredFrameIsNotResentNorTimedOut)
     EXPECT_EQ(recorder.frames.size(), 1u);
 }
 
+// A damaged answer, or one the line stops in the middle of, is asked for again as
+// soon as the line is quiet, long before the answer time-out; without re-sends left
+// it waits for the time-out as before.
+TEST_F(LCommProcTest, DamagedAnswerIsAskedForAgainOnceTheLineIsQuiet)
+{
+    const ByteVector good = DeviceFrame(1, 0x01);
+    ByteVector badCheck = good;
+    badCheck.back() ^= 0x5A;
+    const ByteVector cutOff(good.begin(), good.begin() + 5);
+    struct Case {
+        const char* name;
+        ByteVector answer;
+        std::uint32_t resendLimit;
+        bool resent;
+    };
+    const Case cases[] = {
+        { "bad check byte", badCheck, 2, true },
+        { "cut off", cutOff, 2, true },
+        { "bad check byte, no re-sends", badCheck, 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t mark = device.Wire().size();
+        const std::size_t handed = recorder.frames.size();
+        const auto since
+            = [&] { return ByteVector(device.Wire().begin() + mark, device.Wire().end()); };
+        link.SetTimeout(60000); // far beyond this test: only the quiet line can re-send
+        link.SetResendLimit(c.resendLimit);
+        const ByteVector store = Cmd(0x21, 4);
+        link.Send(store, true);
+        ASSERT_TRUE(SpinUntil([&] { return since().size() >= store.size(); }));
+        device.Write(c.answer);
+        if (c.resent) {
+            EXPECT_TRUE(SpinUntil([&] { return since().size() >= 2 * store.size(); }));
+            EXPECT_EQ(since(), Concat({ store, store }));
+        } else {
+            SpinFor(20 * LComm::kLineQuietMs);
+            EXPECT_EQ(since(), store);
+        }
+        EXPECT_EQ(recorder.frames.size(), handed);
+        device.Write(good);
+        EXPECT_TRUE(SpinUntil([&] { return recorder.frames.size() == handed + 1; }));
+        EXPECT_TRUE(recorder.errors.empty());
+    }
+}
+
 struct StreamCase {
     const char* name;
     std::vector<ByteVector> chunks; // written with a pause in between
