@@ -3,9 +3,9 @@
 // total, queue its command and repaint the plot, all offscreen. Hovering and
 // the plot repaint alone are measured for comparison.
 
-#include "eq/LMyFFTDraw.h"
+#include "ui/eq/LMyFFTDraw.h"
 #include "eq/Plot.h"
-#include "eq/TMyEqEditor.h"
+#include "ui/eq/EqEditor.h"
 #include "unit/LUnitControl.h"
 
 #include <QApplication>
@@ -41,14 +41,14 @@ public:
         auto* layout = new QVBoxLayout(window.get());
         auto* place = new QWidget(window.get());
         layout->addWidget(place);
-        editor = new TMyEqEditor(window.get(),
+        editor = new EqEditor(window.get(),
             { [this]() -> LUnitControl& { return unit; },
                 [this](int tag) { return plots[static_cast<std::size_t>(tag)].get(); },
                 [this] { return refreshing; } });
         editor->BuildPage(place, 0);
         window->resize(920, 700);
         window->show();
-        draw = window->findChild<LMyFFTDraw*>(TMyEqEditor::PlotName(0));
+        draw = window->findChild<LMyFFTDraw*>(EqEditor::PlotName(0));
         draw->installEventFilter(&counter);
         refreshing = true;
         editor->RefreshPeqGroup(0);
@@ -80,7 +80,7 @@ public:
     bool refreshing = false;
     PaintCounter counter;
     std::unique_ptr<QWidget> window;
-    TMyEqEditor* editor = nullptr;
+    EqEditor* editor = nullptr;
     LMyFFTDraw* draw = nullptr;
 };
 

@@ -1,7 +1,7 @@
 // Editor start-up: from nothing to the first painted main window (offscreen),
 // and the resident memory once connected to the simulated unit of --demo.
 
-#include "editor/TfmMain.h"
+#include "ui/main/TfmMain.h"
 #include "protocol/DeviceSession.h"
 #include "sim/SimServer.h"
 

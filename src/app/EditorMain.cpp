@@ -1,7 +1,7 @@
 // The desktop editor: parses its command line, starts the simulated unit of
 // --demo, creates the main window and its dialogs and runs until it closes.
 
-#include "editor/TfmMain.h"
+#include "ui/main/TfmMain.h"
 #include "sim/SimServer.h"
 
 #include <QApplication>

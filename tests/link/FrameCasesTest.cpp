@@ -3,7 +3,7 @@
 // Every stream goes over a real pseudo-terminal whole, byte by byte and in
 // random pieces, so the worker's reads are split at every kind of place.
 
-#include "LinkTestSupport.h"
+#include "../support/LinkTestSupport.h"
 
 #include "link/LCmd.h"
 #include "link/LCommProc.h"

@@ -1,4 +1,4 @@
-#include "LinkTestSupport.h"
+#include "../support/LinkTestSupport.h"
 
 #include "link/PortList.h"
 

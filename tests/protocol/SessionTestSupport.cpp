@@ -15,11 +15,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-bool SpinUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    return SpinEventsUntil(done, timeoutMs);
-}
-
 void RecorderView::ShowMessage(const QString& text, const QString& detail)
 {
     messages.append(detail.isEmpty() ? text : text + " | " + detail);

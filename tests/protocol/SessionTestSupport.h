@@ -10,6 +10,8 @@
 #include "protocol/SessionView.h"
 #include "sim/DeviceFrames.h"
 
+#include "../support/SpinEvents.h"
+
 #include <QSocketNotifier>
 #include <QString>
 #include <QStringList>
@@ -21,7 +23,6 @@
 
 // Runs the event loop until done() holds; false after timeoutMs (a guard
 // against a hung test, never a measurement).
-bool SpinUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
 struct RecorderView : SessionView {
     QStringList messages; // text, or "text | detail"

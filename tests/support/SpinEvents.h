@@ -19,3 +19,14 @@ inline bool SpinEventsUntil(const std::function<bool()>& done, int timeoutMs)
     }
     return true;
 }
+
+inline bool SpinUntil(const std::function<bool()>& done, int timeoutMs = 30000)
+{
+    return SpinEventsUntil(done, timeoutMs);
+}
+
+// Lets the event loop run for ms, for what must not happen meanwhile.
+inline void SpinFor(int ms)
+{
+    SpinEventsUntil([] { return false; }, ms);
+}

@@ -1,0 +1,49 @@
+#include "ui/dialogs/AboutBox.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+AboutBox::AboutBox(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("About"));
+
+    auto* name = new QLabel(QString::fromLatin1(kProgramName), this);
+    name->setObjectName(QStringLiteral("lblProgram"));
+    QFont big = name->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    name->setFont(big);
+    auto* version = new QLabel(this);
+    version->setObjectName(QStringLiteral("lblVersion"));
+    auto* what = new QLabel(QStringLiteral("Editor for the four-channel digital vocal and music "
+                                           "processor of KTV rooms, over a serial port."),
+        this);
+    what->setObjectName(QStringLiteral("lblPurpose"));
+    what->setWordWrap(true);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(name);
+    layout->addWidget(version);
+    layout->addWidget(what);
+    layout->addWidget(buttons);
+}
+
+QString AboutBox::VersionText() const
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QString() : QStringLiteral("Version ") + version;
+}
+
+void AboutBox::showEvent(QShowEvent* event)
+{
+    if (auto* version = findChild<QLabel*>(QStringLiteral("lblVersion")))
+        version->setText(VersionText());
+    QDialog::showEvent(event);
+}

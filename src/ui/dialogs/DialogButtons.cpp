@@ -1,0 +1,21 @@
+#include "ui/dialogs/DialogButtons.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+OkCancelRow MakeOkCancelRow(QDialog* dialog)
+{
+    OkCancelRow buttons;
+    buttons.ok = new QPushButton(QStringLiteral("OK"), dialog);
+    buttons.ok->setObjectName(QStringLiteral("btnOK"));
+    buttons.ok->setDefault(true);
+    buttons.cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    buttons.cancel->setObjectName(QStringLiteral("bnCancel"));
+    buttons.cancel->setAutoDefault(false);
+    buttons.row = new QHBoxLayout;
+    buttons.row->addStretch();
+    buttons.row->addWidget(buttons.ok);
+    buttons.row->addWidget(buttons.cancel);
+    return buttons;
+}

@@ -1,0 +1,109 @@
+#include "ui/dialogs/TfmCom.h"
+
+#include "protocol/DeviceSession.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A name such as ttyUSB0 or pts/7 is one of /dev.
+QString DevicePath(const QString& typed)
+{
+    const QString name = typed.trimmed();
+    return name.isEmpty() || name.startsWith(u'/') ? name : QStringLiteral("/dev/") + name;
+}
+
+} // namespace
+
+TfmCom::TfmCom(QWidget* parent, DeviceSession& session)
+    : QDialog(parent)
+    , session(session)
+{
+    setObjectName(QStringLiteral("TfmCom"));
+    setWindowTitle(QStringLiteral("COM Setup"));
+
+    rdCOM = new QGroupBox(QStringLiteral("COM Port"), this);
+    rdCOM->setObjectName(QStringLiteral("rdCOM"));
+    rdCOMLayout = new QVBoxLayout(rdCOM);
+    rdCOMGroup = new QButtonGroup(this);
+
+    edPort = new QLineEdit(this);
+    edPort->setObjectName(QStringLiteral("edPort"));
+    edPort->setPlaceholderText(QStringLiteral("/dev/pts/3"));
+    auto* other = new QFormLayout;
+    other->addRow(QStringLiteral("Other port:"), edPort);
+
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    bnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bnCancel->setObjectName(QStringLiteral("bnCancel"));
+    bnCancel->setAutoDefault(false);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(btnOK, QDialogButtonBox::AcceptRole);
+    buttons->addButton(bnCancel, QDialogButtonBox::RejectRole);
+    connect(btnOK, &QPushButton::clicked, this, &TfmCom::btnOKClick);
+    connect(bnCancel, &QPushButton::clicked, this, &TfmCom::bnCancelClick);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(rdCOM);
+    layout->addLayout(other);
+    layout->addWidget(buttons);
+}
+
+void TfmCom::LoadPorts(const QStringList& offered)
+{
+    if (offered != ports) {
+        for (QAbstractButton* button : rdCOMGroup->buttons()) {
+            rdCOMGroup->removeButton(button);
+            // Out of the tree at once; deleted when the event loop comes round.
+            button->setParent(nullptr);
+            button->deleteLater();
+        }
+        for (const QString& port : offered) {
+            auto* radio = new QRadioButton(port, rdCOM);
+            rdCOMLayout->addWidget(radio);
+            rdCOMGroup->addButton(radio);
+        }
+    }
+    ports = offered;
+    if (ports.isEmpty())
+        return;
+    const qsizetype current = ports.indexOf(session.PortText());
+    rdCOMGroup->buttons().at(current < 0 ? 0 : current)->setChecked(true);
+    if (session.PortText().isEmpty())
+        session.SetPortText(ports.first());
+}
+
+QString TfmCom::SelectedPort() const
+{
+    const QAbstractButton* checked = rdCOMGroup->checkedButton();
+    return checked ? checked->text() : QString();
+}
+
+void TfmCom::btnOKClick()
+{
+    const QString typed = DevicePath(edPort->text());
+    if (!typed.isEmpty()) {
+        session.SetPortText(typed);
+        emit PortNamed(typed);
+        edPort->clear();
+    } else if (const QString port = SelectedPort(); !port.isEmpty()) {
+        session.SetPortText(port);
+    }
+    accept();
+}
+
+void TfmCom::bnCancelClick()
+{
+    edPort->clear();
+    reject();
+}

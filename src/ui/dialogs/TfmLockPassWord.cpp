@@ -1,0 +1,83 @@
+#include "ui/dialogs/TfmLockPassWord.h"
+
+#include "ui/dialogs/DialogButtons.h"
+#include "ui/dialogs/PasswordEdit.h"
+#include "protocol/DeviceSession.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QString kMask = QStringLiteral("****");
+}
+
+TfmLockPassWord::TfmLockPassWord(QWidget* parent, DeviceSession& session)
+    : QDialog(parent)
+    , session(session)
+{
+    setObjectName(QStringLiteral("TfmLockPassWord"));
+    setWindowTitle(QStringLiteral("UnLock"));
+
+    lblLockPassword = new QLabel(QStringLiteral("UnLock Password"), this);
+    lblLockPassword->setObjectName(QStringLiteral("lblLockPassword"));
+    edName = new QLineEdit(kMask, this);
+    edName->setObjectName(QStringLiteral("edName"));
+    SetUpPasswordEdit(edName);
+
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    btnOK = buttons.ok;
+    bnCancel = buttons.cancel;
+    connect(btnOK, &QPushButton::clicked, this, &TfmLockPassWord::btnOKClick);
+    connect(bnCancel, &QPushButton::clicked, this, &TfmLockPassWord::bnCancelClick);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(lblLockPassword, 0, 0);
+    grid->addWidget(edName, 0, 1);
+    grid->addLayout(buttons.row, 1, 0, 1, 2);
+}
+
+void TfmLockPassWord::Prompt()
+{
+    if (isVisible())
+        AskAgain();
+    else
+        open();
+}
+
+void TfmLockPassWord::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    AskAgain();
+}
+
+void TfmLockPassWord::AskAgain()
+{
+    edName->setText(kMask);
+    edName->setFocus();
+    edName->selectAll();
+}
+
+void TfmLockPassWord::Refused()
+{
+    AskAgain();
+}
+
+void TfmLockPassWord::ClosePrompt()
+{
+    if (isVisible())
+        done(Rejected);
+}
+
+void TfmLockPassWord::btnOKClick()
+{
+    session.SubmitPassword(edName->text());
+}
+
+void TfmLockPassWord::bnCancelClick()
+{
+    session.CancelUnlock();
+    ClosePrompt();
+}

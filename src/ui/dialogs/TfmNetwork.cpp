@@ -1,0 +1,105 @@
+#include "ui/dialogs/TfmNetwork.h"
+
+#include "protocol/DeviceSession.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+TfmNetwork::TfmNetwork(QWidget* parent, DeviceSession& session, PortSource ports)
+    : QDialog(parent)
+    , session(session)
+    , portSource(std::move(ports))
+{
+    setObjectName(QStringLiteral("TfmNetwork"));
+    setWindowTitle(QStringLiteral("Device Scan"));
+
+    cbCOM = new QComboBox(this);
+    cbCOM->setObjectName(QStringLiteral("cbCOM"));
+    pbScan = new QProgressBar(this);
+    pbScan->setObjectName(QStringLiteral("pbScan"));
+    pbScan->setTextVisible(false);
+    pbScan->setRange(0, 1);
+    pbScan->setValue(0);
+    lblDeviceID = new QLabel(QStringLiteral("0/10"), this);
+    lblDeviceID->setObjectName(QStringLiteral("lblDeviceID"));
+    lblScan = new QLabel(this);
+    lblScan->setObjectName(QStringLiteral("lblScan"));
+    lblScan->setMinimumWidth(260);
+
+    btnOK = new QPushButton(QStringLiteral("Start Scan"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnExit = new QPushButton(QStringLiteral("Exit"), this);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    btnExit->setAutoDefault(false);
+    connect(btnOK, &QPushButton::clicked, this, &TfmNetwork::btnOKClick);
+    connect(btnExit, &QPushButton::clicked, this, &TfmNetwork::btnExitClick);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(cbCOM, 0, 0);
+    grid->addWidget(lblDeviceID, 0, 1);
+    grid->addWidget(pbScan, 1, 0, 1, 2);
+    grid->addWidget(lblScan, 2, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnExit);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+}
+
+void TfmNetwork::OpenAndScan()
+{
+    open();
+    btnOKClick();
+}
+
+void TfmNetwork::btnOKClick()
+{
+    const QStringList ports = portSource ? portSource() : QStringList();
+    SetButtonsEnabled(false);
+    cbCOM->clear();
+    cbCOM->addItems(ports);
+    scanning = true;
+    // Off line the scan is a fresh connection (unit 1); a scan started while
+    // a link is open simply replaces it.
+    if (session.State() == ConnectionState::OffLine)
+        session.ConnectClick(ports);
+    else
+        session.StartScan(ports);
+}
+
+void TfmNetwork::btnExitClick()
+{
+    reject();
+}
+
+void TfmNetwork::ShowScanStatus(const QString& text, int position, int count)
+{
+    lblScan->setText(text);
+    if (count <= 0)
+        return;
+    lblDeviceID->setText(QStringLiteral("%1/%2").arg(position).arg(count));
+    pbScan->setRange(0, count);
+    pbScan->setValue(position);
+    if (position >= 1 && position <= cbCOM->count())
+        cbCOM->setCurrentIndex(position - 1);
+}
+
+void TfmNetwork::ScanFinished(bool found)
+{
+    scanning = false;
+    // Also after "No COM Port Found.": the user may plug an adapter in and
+    // try again, or leave.
+    SetButtonsEnabled(true);
+    if (found)
+        accept();
+}
+
+void TfmNetwork::SetButtonsEnabled(bool on)
+{
+    btnOK->setEnabled(on);
+    btnExit->setEnabled(on);
+}

@@ -1,0 +1,142 @@
+#include "ui/dialogs/TfmPhaser.h"
+
+#include "protocol/Commands.h"
+#include "protocol/DeviceSession.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+#include <array>
+#include <cstdint>
+#include <iterator>
+
+namespace {
+
+struct PhaserRow {
+    const char* bar;
+    const char* edit;
+    const char* label;
+    int minimum;
+    int maximum;
+    int start;
+    const char* startText;
+    const char* unit;
+};
+
+constexpr PhaserRow kRows[] = {
+    { "tbDelay", "edDelay", "Delay: ", 0, 1023, 481, "  10004.80", "us" },
+    { "tbFrequency", "edFrequency", "Fequency : ", 40, 10000, 466, "    750.05", "ms" },
+    { "tbDepth", "edDepth", "Depth", 0, 500, 250, "     25.00", "%" },
+    { "tbCoefficient", "edCoefficient", "Coefficient: ", 0, 1000, 0, "     0.00", "%" },
+};
+
+double RowValue(int tag, int position)
+{
+    switch (tag) {
+    case TfmPhaser::Delay: return position * 20.8;
+    // The period of the sweep, worked out in single precision.
+    case TfmPhaser::Frequency:
+        return position > 0 ? static_cast<double>(349525.3333333333f / static_cast<float>(position))
+                            : 0.0;
+    default: return position * 0.1;
+    }
+}
+
+} // namespace
+
+TfmPhaser::TfmPhaser(QWidget* parent, DeviceSession& session)
+    : QWidget(parent, Qt::Window)
+    , session(session)
+{
+    setObjectName(QStringLiteral("TfmPhaser"));
+    setWindowTitle(QStringLiteral("Phaser Setting"));
+
+    auto* grid = new QGridLayout(this);
+    for (int tag = 0; tag < static_cast<int>(std::size(kRows)); ++tag) {
+        const PhaserRow& row = kRows[tag];
+        auto* bar = new QSlider(Qt::Horizontal, this);
+        bar->setObjectName(QString::fromLatin1(row.bar));
+        bar->setRange(row.minimum, row.maximum);
+        bar->setValue(row.start);
+        bar->setMinimumWidth(300);
+        auto* edit = new QLineEdit(QString::fromLatin1(row.startText), this);
+        edit->setObjectName(QString::fromLatin1(row.edit));
+        edit->setReadOnly(true);
+        edit->setFixedWidth(100);
+        grid->addWidget(new QLabel(QString::fromLatin1(row.label), this), tag, 0);
+        grid->addWidget(bar, tag, 1);
+        grid->addWidget(edit, tag, 2);
+        grid->addWidget(new QLabel(QString::fromLatin1(row.unit), this), tag, 3);
+        connect(bar, &QSlider::valueChanged, this,
+            [this, tag](int position) { tbDelayChange(tag, position); });
+    }
+
+    plBypass = new QPushButton(QStringLiteral("Bypass"), this);
+    plBypass->setObjectName(QStringLiteral("plBypass"));
+    plBypass->setCheckable(true);
+    plBypass->setAutoDefault(false);
+    btnOK = new QPushButton(QStringLiteral("Send"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setAutoDefault(false);
+    bnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bnCancel->setObjectName(QStringLiteral("bnCancel"));
+    bnCancel->setAutoDefault(false);
+    connect(plBypass, &QPushButton::clicked, this, &TfmPhaser::plBypassClick);
+    connect(btnOK, &QPushButton::clicked, this, &TfmPhaser::btnOKClick);
+    connect(bnCancel, &QPushButton::clicked, this, &TfmPhaser::bnCancelClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(plBypass);
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(bnCancel);
+    grid->addLayout(buttons, static_cast<int>(std::size(kRows)), 0, 1, 4);
+}
+
+bool TfmPhaser::BypassOn() const
+{
+    return plBypass->isChecked();
+}
+
+int TfmPhaser::BarPosition(int tag) const
+{
+    const auto* bar = findChild<QSlider*>(QString::fromLatin1(kRows[tag].bar));
+    return bar ? bar->value() : 0;
+}
+
+void TfmPhaser::tbDelayChange(int tag, int position)
+{
+    if (tag < 0 || tag >= static_cast<int>(std::size(kRows)))
+        return;
+    if (auto* edit = findChild<QLineEdit*>(QString::fromLatin1(kRows[tag].edit)))
+        edit->setText(QString::asprintf("%10.2f", RowValue(tag, position)));
+}
+
+void TfmPhaser::btnOKClick()
+{
+    const auto frequency = static_cast<std::uint32_t>(BarPosition(Frequency));
+    const std::array<std::uint16_t, 5> values {
+        static_cast<std::uint16_t>(frequency >> 16),
+        static_cast<std::uint16_t>(frequency & 0xFFFF),
+        static_cast<std::uint16_t>(BarPosition(Delay)),
+        static_cast<std::uint16_t>(BarPosition(Depth)),
+        static_cast<std::uint16_t>(BarPosition(Coefficient)),
+    };
+    session.SendCommand(CM_MCS_LONAG_ALLPASS(session.UnitId(), values, BypassOn() ? 1 : 0), false);
+}
+
+void TfmPhaser::plBypassClick()
+{
+    // Lowered and red while the phaser is bypassed.
+    plBypass->setStyleSheet(BypassOn() ? QStringLiteral("background-color: red;") : QString());
+    btnOKClick();
+}
+
+void TfmPhaser::bnCancelClick()
+{
+    close();
+}

@@ -1,0 +1,60 @@
+#include "ui/dialogs/TfmProcess.h"
+
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+TfmProcess::TfmProcess(QWidget* parent)
+    : QDialog(parent,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("TfmProcess"));
+    setWindowTitle(QStringLiteral("Process"));
+
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setMinimumWidth(320);
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
+    StatusBar->showMessage(QStringLiteral("download now"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ProgressBar);
+    layout->addWidget(StatusBar);
+}
+
+void TfmProcess::ShowProgress(const QString& status, int maximum)
+{
+    ProgressBar->setRange(0, maximum);
+    ProgressBar->setValue(0);
+    StatusBar->showMessage(status);
+    show();
+    raise();
+}
+
+void TfmProcess::SetProgressPosition(int position)
+{
+    ProgressBar->setValue(position);
+}
+
+void TfmProcess::HideProgress()
+{
+    hide();
+}
+
+QString TfmProcess::StatusText() const
+{
+    return StatusBar->currentMessage();
+}
+
+int TfmProcess::Position() const
+{
+    return ProgressBar->value();
+}
+
+int TfmProcess::Maximum() const
+{
+    return ProgressBar->maximum();
+}

@@ -1,0 +1,385 @@
+#include "ui/eq/EqEditor.h"
+
+#include "editor/ValueScales.h"
+#include "eq/ChannelCurves.h"
+#include "eq/DragEdit.h"
+#include "eq/FreqScale.h"
+#include "ui/eq/LMyFFTDraw.h"
+#include "eq/PeqEntry.h"
+#include "ui/eq/TMyPEQHpLp.h"
+#include "unit/LUnitControl.h"
+
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kInputTags = 2; // tags 0 and 1 are inputs, the rest outputs
+constexpr double kWooferXMin = 1000.0;
+constexpr double kWooferXMax = 2500.0;
+constexpr double kPageXMin = 1100.0;
+constexpr double kPageXMax = 4096.0;
+constexpr double kPageYMin = -18.0;
+constexpr double kPageYMax = 18.0;
+// Above this the change handler moves a woofer band back to the top.
+constexpr double kWooferBandLimitHz = 300.0;
+// Pages in the order the refresh redraws them.
+constexpr int kPlotPageTags[] = { 0, 1, 2, 3, 4, 6 };
+constexpr int kBandCounts[] = { 9, 5, 3, 3, 3, 3, 5 };
+
+QString ChannelPart(int tag)
+{
+    if (tag < kInputTags)
+        return QStringLiteral("In") + QChar(QLatin1Char('A').unicode() + tag);
+    return QStringLiteral("Out") + QString::number(tag - 1);
+}
+
+std::vector<MarkerTarget> Targets(const LMyFFTDraw& draw, const TMyPEQHpLp& group)
+{
+    std::vector<MarkerTarget> targets;
+    for (const int slot : EditableSlots(draw.Tag(), group.GetChannelNumber())) {
+        if (!draw.BlockPlaced(slot))
+            continue;
+        const bool band = slot < kBandSlots;
+        targets.push_back(
+            { slot, draw.GetBlockPos(slot).x(), band ? group.GetGainValue(slot) : 0.0, band });
+    }
+    return targets;
+}
+
+Band BandRecord(double gain, double frequency, int qIndex, int type)
+{
+    Band band;
+    band.gain = static_cast<std::uint8_t>(GainToIndex(gain));
+    band.freq = static_cast<std::uint16_t>(
+        std::clamp(FreqToIndex(frequency), kFreqIndexMin, kFreqIndexMax));
+    band.q = static_cast<std::uint8_t>(std::clamp(qIndex, 0, kPeqQIndexMax));
+    band.type = static_cast<std::uint8_t>(std::clamp(type, 0, kPeqTypeCount - 1));
+    return band;
+}
+
+Scale CutFaderScale(int tag, CutSide side)
+{
+    if (tag != kWooferTag)
+        return Scale::LowCutFreq;
+    return side == CutSide::LowCut ? Scale::WooferLowCutFreq : Scale::WooferHighCutFreq;
+}
+
+} // namespace
+
+EqEditor::EqEditor(QWidget* window, Host host)
+    : QObject(window)
+    , window(window)
+    , host(std::move(host))
+{
+}
+
+int EqEditor::PeqBandCount(int channelTag)
+{
+    if (channelTag < 0 || channelTag >= static_cast<int>(std::size(kBandCounts)))
+        return 1;
+    return kBandCounts[channelTag];
+}
+
+ChannelIndex EqEditor::ChannelOfTag(int channelTag)
+{
+    if (channelTag < kInputTags)
+        return { 0, static_cast<std::uint8_t>(channelTag) };
+    return { 1, static_cast<std::uint8_t>(channelTag - kInputTags) };
+}
+
+QString EqEditor::PlotName(int channelTag)
+{
+    return QStringLiteral("fft") + ChannelPart(channelTag) + QStringLiteral("Draw");
+}
+
+QString EqEditor::PeqName(int channelTag)
+{
+    return QStringLiteral("peq") + ChannelPart(channelTag) + QStringLiteral("Peq");
+}
+
+QString EqEditor::CutFaderName(int channelTag, CutSide side)
+{
+    return QStringLiteral("tb") + ChannelPart(channelTag)
+        + (side == CutSide::LowCut ? QStringLiteral("HpFreq") : QStringLiteral("LpFreq"));
+}
+
+template <class T> T* EqEditor::Find(const QString& name)
+{
+    // The handlers run on every mouse move; a search of the whole window
+    // each time would cost more than the redraw.
+    QPointer<QObject>& cached = found[name];
+    if (cached && cached->objectName() == name) {
+        if (T* hit = qobject_cast<T*>(cached.data()))
+            return hit;
+    }
+    T* hit = window->findChild<T*>(name);
+    cached = hit;
+    return hit;
+}
+
+// --- building the pages ------------------------------------------------------
+
+namespace {
+constexpr int kPlotMinHeight = 260;
+} // namespace
+
+void EqEditor::BuildPage(QWidget* place, int channelTag)
+{
+    auto* draw = new LMyFFTDraw(place);
+    draw->setObjectName(PlotName(channelTag));
+    draw->SetTag(channelTag);
+    if (channelTag == kWooferTag)
+        draw->SetXRange(kWooferXMin, kWooferXMax);
+    else
+        draw->SetXRange(kPageXMin, kPageXMax);
+    draw->SetYRange(kPageYMin, kPageYMax);
+    draw->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Tall enough for the seven dB labels to stand apart; the page scrolls.
+    draw->setMinimumHeight(kPlotMinHeight);
+
+    auto* group = new TMyPEQHpLp(place);
+    group->setObjectName(PeqName(channelTag));
+    group->SetTag(channelTag);
+    group->SetChannelNumber(PeqBandCount(channelTag));
+    group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    QLayout* layout = place->layout();
+    if (layout == nullptr)
+        layout = new QVBoxLayout(place);
+    layout->addWidget(draw);
+    layout->addWidget(group);
+    Attach(draw);
+    Attach(group);
+}
+
+void EqEditor::Attach(LMyFFTDraw* plot)
+{
+    connect(plot, &LMyFFTDraw::MouseDown, this,
+        [this, plot](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+            fftInADrawMouseDown(plot, button, shift, x, y);
+        });
+    connect(plot, &LMyFFTDraw::MouseMove, this,
+        [this, plot](
+            Qt::KeyboardModifiers shift, int x, int y) { fftInADrawMouseMove(plot, shift, x, y); });
+    connect(plot, &LMyFFTDraw::MouseUp, this,
+        [this, plot](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+            fftInADrawMouseUp(plot, button, shift, x, y);
+        });
+    if (Plot* calculator = host.plotOf(plot->Tag()))
+        calculator->SetCanvas(plot);
+}
+
+void EqEditor::Attach(TMyPEQHpLp* group)
+{
+    connect(group, &TMyPEQHpLp::OnChange, this, [this, group] { peqInAPeqChange(group); });
+}
+
+// --- band changes from the group ---------------------------------------------
+
+void EqEditor::peqInAPeqChange(TMyPEQHpLp* sender)
+{
+    if (correctingWooferBand)
+        return;
+    const int tag = sender->Tag();
+    Plot* plot = host.plotOf(tag);
+    if (plot == nullptr || Find<LMyFFTDraw>(PlotName(tag)) == nullptr)
+        return;
+    const int row = sender->GetNowIndex();
+    double frequency = sender->GetFreqValue(row);
+    if (tag == kWooferTag && frequency > kWooferBandLimitHz) {
+        correctingWooferBand = true;
+        sender->SetFreqValue(row, kWooferBandTopHz);
+        correctingWooferBand = false;
+        frequency = kWooferBandTopHz;
+    }
+    const double gain = sender->GetGainValue(row);
+    const double q = sender->GetQValue(row);
+    const int type = sender->GetTypeValue(row);
+    const bool bypass = sender->GetBypassValue(row);
+    const Band band = BandRecord(gain, frequency, sender->GetQIndex(row), type);
+    if (host.refreshing())
+        return;
+    if (row < kBandSlots) {
+        SetBandCurve(*plot, row, gain, frequency, q, type, bypass);
+        plot->DrawTotal(tag);
+    }
+    Unit().SetBand(ChannelOfTag(tag), row, band, bypass);
+}
+
+// --- the mouse on the plots --------------------------------------------------
+
+bool EqEditor::FindPage(LMyFFTDraw* draw, Page& page)
+{
+    page.tag = draw->Tag();
+    page.draw = draw;
+    page.group = Find<TMyPEQHpLp>(PeqName(page.tag));
+    page.plot = host.plotOf(page.tag);
+    return page.group != nullptr && page.plot != nullptr;
+}
+
+void EqEditor::fftInADrawMouseDown(
+    LMyFFTDraw* sender, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
+{
+    dragSlot = -1;
+    Page page;
+    if (!FindPage(sender, page) || button != Qt::LeftButton)
+        return;
+    const QRect area = sender->PlotRect();
+    dragSlot = FindGrabbedSlot(
+        Targets(*sender, *page.group), x - area.left(), sender->Geometry().PlotY(y - area.top()));
+}
+
+void EqEditor::fftInADrawMouseMove(LMyFFTDraw* sender, Qt::KeyboardModifiers, int x, int y)
+{
+    Page page;
+    if (!FindPage(sender, page))
+        return;
+    if (dragSlot == -1)
+        Hover(page, x, y);
+    else if (dragSlot == kLowCutMarkerSlot)
+        DragCut(page, CutSide::LowCut, x);
+    else if (dragSlot == kHighCutMarkerSlot)
+        DragCut(page, CutSide::HighCut, x);
+    else if (dragSlot < kBandSlots)
+        DragBand(page, x, y);
+}
+
+void EqEditor::fftInADrawMouseUp(LMyFFTDraw*, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+{
+    dragSlot = -1;
+}
+
+void EqEditor::Hover(const Page& page, int x, int y)
+{
+    const QRect area = page.draw->PlotRect();
+    const int slot = FindHoveredSlot(Targets(*page.draw, *page.group), x - area.left(),
+        page.draw->Geometry().PlotY(y - area.top()));
+    page.draw->setCursor(slot == -1 ? Qt::ArrowCursor : Qt::CrossCursor);
+}
+
+void EqEditor::DragBand(const Page& page, int x, int y)
+{
+    const QRect area = page.draw->PlotRect();
+    const PlotGeometry geometry = page.draw->Geometry();
+    const int band = dragSlot;
+    double frequency = DragFrequency(geometry, x - area.left());
+    if (page.tag == kWooferTag)
+        frequency = std::min(frequency, kWooferBandTopHz);
+    const int gain = DragGain(geometry, y - area.top());
+    TMyPEQHpLp& group = *page.group;
+    const int type = group.GetTypeValue(band);
+    const bool bypass = group.GetBypassValue(band);
+    group.MoveBand(band, frequency, gain);
+    SetBandCurve(*page.plot, band, gain, frequency, group.GetQValue(band), type, bypass);
+    page.plot->DrawTotal(page.tag);
+    Unit().SetBand(ChannelOfTag(page.tag), band,
+        BandRecord(gain, frequency, group.GetQIndex(band), type), bypass);
+}
+
+void EqEditor::DragCut(const Page& page, CutSide side, int x)
+{
+    const QRect area = page.draw->PlotRect();
+    const double frequency = DragFrequency(page.draw->Geometry(), x - area.left());
+    const ChannelIndex channel = ChannelOfTag(page.tag);
+    LUnitControl& unit = Unit();
+    const std::uint32_t type
+        = (side == CutSide::LowCut ? unit.LowCut(channel) : unit.HighCut(channel)).type;
+    const int position = CutFaderPosition(page.tag, side, FreqToIndex(frequency));
+    if (Find<QSlider>(CutFaderName(page.tag, side)) == nullptr)
+        page.plot->SetCutFilter(side, static_cast<int>(type), IndexToFreq(position));
+    // Sent also when the fader stayed put, so every move reaches the processor.
+    if (side == CutSide::LowCut)
+        unit.SetLowCut(channel, type, static_cast<std::uint32_t>(position));
+    else
+        unit.SetHighCut(channel, type, static_cast<std::uint32_t>(position));
+    page.plot->DrawTotal(page.tag);
+}
+
+int EqEditor::CutFaderPosition(int channelTag, CutSide side, int index)
+{
+    // The fader limits the index to its range, and its own change handling
+    // lays out the curve and sends the cut when it moves.
+    if (QSlider* fader = Find<QSlider>(CutFaderName(channelTag, side))) {
+        fader->setValue(index);
+        return fader->value();
+    }
+    const ScaleRange range = RawRange(CutFaderScale(channelTag, side));
+    return std::clamp(index, range.min, range.max);
+}
+
+// --- refresh -----------------------------------------------------------------
+
+void EqEditor::RefreshPeqGroup(int channelTag)
+{
+    TMyPEQHpLp* group = Find<TMyPEQHpLp>(PeqName(channelTag));
+    if (group == nullptr)
+        return;
+    const ChannelIndex channel = ChannelOfTag(channelTag);
+    for (int row = 0; row < group->GetChannelNumber(); ++row) {
+        const Band band = Unit().GetBand(channel, row);
+        group->SetFreqValue(row, IndexToFreq(band.freq));
+        group->SetQValue(row, band.q);
+        group->SetGainValue(row, PeqGainOfPosition(band.gain - kPeqGainIndexZero));
+        group->SetTypeValue(row, band.type);
+        group->SetBypassValue(row, false);
+    }
+}
+
+void EqEditor::RefreshPeqCurves(LMyFFTDraw* plot)
+{
+    const int tag = plot->Tag();
+    TMyPEQHpLp* group = Find<TMyPEQHpLp>(PeqName(tag));
+    Plot* calculator = host.plotOf(tag);
+    if (group == nullptr || calculator == nullptr)
+        return;
+    std::vector<PeqBandRaw> bands;
+    for (int row = 0; row < group->GetChannelNumber(); ++row) {
+        const Band band = BandRecord(group->GetGainValue(row), group->GetFreqValue(row),
+            group->GetQIndex(row), group->GetTypeValue(row));
+        bands.push_back({ band.gain, band.freq, band.q, band.type, group->GetBypassValue(row) });
+    }
+    ::RefreshPeqCurves(*calculator, tag, bands);
+}
+
+void EqEditor::RefreshLowCut(LMyFFTDraw* plot)
+{
+    RefreshCut(plot, CutSide::LowCut);
+}
+
+void EqEditor::RefreshHighCut(LMyFFTDraw* plot)
+{
+    RefreshCut(plot, CutSide::HighCut);
+}
+
+void EqEditor::RefreshCut(LMyFFTDraw* plot, CutSide side)
+{
+    const int tag = plot->Tag();
+    Plot* calculator = host.plotOf(tag);
+    if (calculator == nullptr)
+        return;
+    const ChannelIndex channel = ChannelOfTag(tag);
+    const CutFilter cut
+        = side == CutSide::LowCut ? Unit().LowCut(channel) : Unit().HighCut(channel);
+    if (side == CutSide::LowCut)
+        ::RefreshLowCut(*calculator, tag, { cut.type, cut.freq });
+    else
+        ::RefreshHighCut(*calculator, tag, { cut.type, cut.freq });
+}
+
+void EqEditor::RedrawResponsePlots()
+{
+    for (const int tag : kPlotPageTags) {
+        LMyFFTDraw* plot = Find<LMyFFTDraw>(PlotName(tag));
+        if (plot == nullptr)
+            continue;
+        RefreshPeqCurves(plot);
+        if (HasLowCut(tag))
+            RefreshLowCut(plot);
+        if (HasHighCut(tag))
+            RefreshHighCut(plot);
+    }
+}

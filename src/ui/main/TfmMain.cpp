@@ -1,0 +1,430 @@
+#include "ui/main/TfmMain.h"
+
+#include "ui/dialogs/DialogSet.h"
+#include "editor/Captions.h"
+#include "ui/main/LedLamp.h"
+#include "ui/main/LMyTrackBar.h"
+#include "ui/main/UpDown.h"
+#include "editor/StringTable.h"
+#include "ui/eq/EqEditor.h"
+#include "ui/eq/TMyPEQHpLp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace {
+
+constexpr QSize kPreferredSize(1280, 800);
+// The unit answers the limiter query every 300 ms; the log keeps the recent past.
+constexpr int kLogLines = 2000;
+
+} // namespace
+
+QString ChannelPart(int tag)
+{
+    if (tag == 0 || tag == 1)
+        return QStringLiteral("In") + QChar(QLatin1Char('A').unicode() + tag);
+    return QStringLiteral("Out") + QString::number(tag - 1);
+}
+
+ChannelIndex ChannelOfTag(int tag)
+{
+    if (tag < 2)
+        return { 0, static_cast<std::uint8_t>(tag) };
+    return { 1, static_cast<std::uint8_t>(tag - 2) };
+}
+
+int TagOf(const QObject* control)
+{
+    return control->property("Tag").toInt();
+}
+
+TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
+    : QMainWindow(parent)
+    , session(std::make_unique<DeviceSession>(*this, std::move(makeLink)))
+{
+    setObjectName(QStringLiteral("fmMain"));
+    setWindowTitle(QLatin1String(kMainWindowTitle));
+    unit = &session->Unit();
+    unit->SetCommandSink(
+        [this](const LCmd& command, bool append) { SendCommand(command, append); });
+    for (int tag = 0; tag < kChannelTagCount; ++tag) {
+        if (tag != Flat::Out4)
+            plots[static_cast<std::size_t>(tag)] = std::make_unique<Plot>();
+    }
+
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(BuildPresetBar());
+    BuildPages(layout);
+    ShowValuesInTooltips();
+    Memo = new QPlainTextEdit(central);
+    Memo->setObjectName(QStringLiteral("Memo"));
+    Memo->setReadOnly(true);
+    Memo->setMaximumBlockCount(kLogLines);
+    Memo->setVisible(false);
+    auto* bnClear = new QPushButton(QStringLiteral("Clear"), central);
+    bnClear->setObjectName(QStringLiteral("bnClear"));
+    bnClear->setVisible(false);
+    connect(bnClear, &QPushButton::clicked, Memo, &QPlainTextEdit::clear);
+    layout->addWidget(Memo);
+    layout->addWidget(bnClear);
+    setCentralWidget(central);
+    QSize size = kPreferredSize;
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableSize() * 9 / 10);
+    resize(size);
+
+    eqEditor = new EqEditor(this,
+        { [this]() -> LUnitControl& { return *unit; }, [this](int tag) { return PlotOf(tag); },
+            [this] { return refreshing; } });
+    for (const int tag : { Flat::InA, Flat::InB, Flat::Out1, Flat::Out2, Flat::Out3, Flat::Out5 })
+        eqEditor->BuildPage(EqSlot(tag), tag);
+    // The form's caption; the language table renames some of the groups.
+    for (auto* group : findChildren<TMyPEQHpLp*>())
+        group->setTitle(QStringLiteral(" PEQ "));
+
+    RefreshFromModel();
+    ApplyCaptions();
+    dialogs = std::make_unique<DialogSet>(this, *session);
+    ConnectMenuActions();
+}
+
+TfmMain::~TfmMain()
+{
+    session->Shutdown();
+    // Nothing may reach this window any more, and the dialogs and boxes go
+    // while the session they use still exists.
+    if (unit != &session->Unit())
+        unit->SetCommandSink({});
+    DeviceSession* own = session.get();
+    own->Unit().SetCommandSink(
+        [own](const LCmd& command, bool append) { own->SendCommand(command, append); });
+    dialogs.reset();
+    const QList<QWidget*> windows = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : windows) {
+        if (child->isWindow())
+            delete child;
+    }
+}
+
+void TfmMain::UseUnit(LUnitControl* store)
+{
+    if (unit != &session->Unit())
+        unit->SetCommandSink({});
+    unit = store != nullptr ? store : &session->Unit();
+    unit->SetCommandSink(
+        [this](const LCmd& command, bool append) { SendCommand(command, append); });
+    RefreshFromModel();
+}
+
+void TfmMain::SendCommand(const LCmd& command, bool append)
+{
+    if (commandSink)
+        commandSink(command, append);
+    else
+        session->SendCommand(command, append);
+}
+
+Plot* TfmMain::PlotOf(int tag) const
+{
+    if (tag < 0 || tag >= kChannelTagCount)
+        return nullptr;
+    return plots[static_cast<std::size_t>(tag)].get();
+}
+
+QWidget* TfmMain::EqSlot(int tag) const
+{
+    return Find<QWidget>(QStringLiteral("eqSlot") + ChannelPart(tag));
+}
+
+void TfmMain::BuildMenus()
+{
+    struct ItemRow {
+        const char* menu; // the menu this item opens, or null for an item
+        const char* name;
+        const char* text;
+        bool visible;
+        bool checkable;
+    };
+    // The hidden items are for service work (--service). Factory Default and
+    // Level Display are shown: a technician needs both, and the first asks.
+    static const ItemRow items[] = {
+        { "File", nullptr, "File", true, false },
+        { nullptr, "Open", "&Open", true, false },
+        { nullptr, "Save", "&Save", true, false },
+        { nullptr, nullptr, nullptr, true, false },
+        { nullptr, "Upload", "Upload", true, false },
+        { nullptr, "Download", "Download", true, false },
+        { nullptr, "FactoryDefault", "Factory Default", true, false },
+        { nullptr, nullptr, nullptr, true, false },
+        { nullptr, "Connect", "Connect", true, false },
+        { nullptr, nullptr, nullptr, true, false },
+        { nullptr, "Exit", "Exit", true, false },
+        { "View", nullptr, "View", true, false },
+        { nullptr, "StatusBar1", "Status Bar", true, true },
+        { nullptr, "ToolBar1", "Tool Bar", true, true },
+        { nullptr, "LevelDisplay", "Level Display", true, false },
+        { "Action", nullptr, "Tools", true, false },
+        { nullptr, "COMSetup", "&COM Setup", true, false },
+        { nullptr, "Language", "C&hinese", true, false },
+        { nullptr, "LockSetup", "Lock Setup", true, false },
+        { nullptr, "ParameterBackup", "Parameter Backup", true, true },
+        { "Help", nullptr, "Help", true, false },
+        { nullptr, "About1", "About", true, false },
+        { nullptr, "Reverb1", "Reverb", false, false },
+        { nullptr, "Phaser1", "Phaser", false, false },
+    };
+    QMenu* menu = nullptr;
+    for (const ItemRow& item : items) {
+        if (item.menu != nullptr) {
+            menu = menuBar()->addMenu(QLatin1String(item.text));
+            menu->setObjectName(QLatin1String(item.menu));
+            continue;
+        }
+        if (item.name == nullptr) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QLatin1String(item.text));
+        action->setObjectName(QLatin1String(item.name));
+        action->setVisible(item.visible);
+        action->setCheckable(item.checkable);
+        action->setChecked(item.checkable);
+    }
+    const auto action = [this](const char* name) { return Find<QAction>(QLatin1String(name)); };
+    actConnect = action("Connect");
+    actLanguage = action("Language");
+    actParameterBackup = action("ParameterBackup");
+    action("Open")->setShortcut(QKeySequence::Open);
+    action("Save")->setShortcut(QKeySequence::Save);
+    action("Exit")->setShortcut(QKeySequence::Quit);
+
+    connect(action("Exit"), &QAction::triggered, this, &QWidget::close);
+    connect(actLanguage, &QAction::triggered, this, &TfmMain::LanguageClick);
+    connect(actParameterBackup, &QAction::triggered, this, &TfmMain::ParameterBackupClick);
+    connect(action("StatusBar1"), &QAction::toggled, this,
+        [this](bool on) { statusBar()->setVisible(on); });
+}
+
+void TfmMain::BuildToolBar()
+{
+    QToolBar* bar = addToolBar(QStringLiteral("Tool Bar"));
+    bar->setObjectName(QStringLiteral("tlbMain"));
+    bar->setMovable(false);
+    struct ButtonRow {
+        const char* name;
+        QStyle::StandardPixmap icon;
+        const char* hint;
+    };
+    static const ButtonRow buttons[] = {
+        { "bnOpen", QStyle::SP_DialogOpenButton, "Open" },
+        { "bnSave", QStyle::SP_DialogSaveButton, "Save" },
+        { "bnConnect", QStyle::SP_DriveNetIcon, "Connect" },
+    };
+    for (const ButtonRow& b : buttons) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QLatin1String(b.name));
+        button->setIcon(style()->standardIcon(b.icon));
+        button->setToolTip(QLatin1String(b.hint));
+        bar->addWidget(button);
+    }
+    bnConnect = Find<QToolButton>(QStringLiteral("bnConnect"));
+    bnConnect->setCheckable(true);
+    connect(bnConnect, &QToolButton::clicked, this, &TfmMain::bnConnectClick);
+    auto* bnOpen = Find<QToolButton>(QStringLiteral("bnOpen"));
+    auto* bnSave = Find<QToolButton>(QStringLiteral("bnSave"));
+    connect(bnOpen, &QToolButton::clicked, this, &TfmMain::bnOpenClick);
+    connect(bnSave, &QToolButton::clicked, this, &TfmMain::bnSaveClick);
+    // The menu items press the buttons, which hold the handlers.
+    connect(actConnect, &QAction::triggered, bnConnect, &QToolButton::click);
+    connect(
+        Find<QAction>(QStringLiteral("Open")), &QAction::triggered, bnOpen, &QToolButton::click);
+    connect(
+        Find<QAction>(QStringLiteral("Save")), &QAction::triggered, bnSave, &QToolButton::click);
+    connect(
+        Find<QAction>(QStringLiteral("ToolBar1")), &QAction::toggled, bar, &QToolBar::setVisible);
+}
+
+void TfmMain::BuildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("sbMain"));
+    sbPanel0 = new QLabel(QLatin1String(kOffLinePanelText), bar);
+    sbPanel1 = new QLabel(bar);
+    sbPanel2 = new QLabel(ConnectionStateText(ConnectionState::OffLine), bar);
+    int n = 0;
+    for (QLabel* panel : { sbPanel0, sbPanel1, sbPanel2 }) {
+        panel->setObjectName(QStringLiteral("sbPanel") + QString::number(n++));
+        panel->setMinimumWidth(panel->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 12);
+        bar->addWidget(panel, panel == sbPanel0 ? 1 : 0);
+    }
+}
+
+QWidget* TfmMain::BuildPresetBar()
+{
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* gbPreset = new QGroupBox(bar);
+    gbPreset->setObjectName(QStringLiteral("gbPreset"));
+    auto* presetRow = new QHBoxLayout(gbPreset);
+    const auto label = [&](const char* name) {
+        auto* l = new QLabel(gbPreset);
+        l->setObjectName(QLatin1String(name));
+        presetRow->addWidget(l);
+    };
+    const auto box = [&](const char* name, const char* widest) {
+        auto* b = new QLineEdit(gbPreset);
+        b->setObjectName(QLatin1String(name));
+        b->setReadOnly(true);
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QLatin1String(widest)) + 16);
+        presetRow->addWidget(b);
+    };
+    label("lPstNum");
+    box("edPresetNum", "U00");
+    label("lPstName");
+    box("edPreset", "WWWWWWW");
+    for (const char* name : { "bStore", "bRecall" }) {
+        auto* button = new QPushButton(gbPreset);
+        button->setObjectName(QLatin1String(name));
+        presetRow->addWidget(button);
+    }
+    row->addWidget(gbPreset);
+
+    auto* gbMute = new QGroupBox(bar);
+    gbMute->setObjectName(QStringLiteral("gbMicMusicMute"));
+    auto* muteRow = new QHBoxLayout(gbMute);
+    auto* plInAMute = new QPushButton(gbMute);
+    plInAMute->setObjectName(QStringLiteral("plInAMute"));
+    plInAMute->setCheckable(true);
+    plInAMute->setMinimumWidth(
+        plInAMute->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM")));
+    connect(plInAMute, &QPushButton::clicked, this, &TfmMain::plInAMuteClick);
+    muteRow->addWidget(plInAMute);
+    row->addWidget(gbMute);
+    row->addStretch();
+    return bar;
+}
+
+void TfmMain::LanguageClick()
+{
+    chineseText = ChineseAfterLanguageClick(actLanguage->text());
+    ApplyCaptions();
+}
+
+void TfmMain::ApplyCaptions()
+{
+    // An open link, on line or still being tried, can be dropped.
+    const bool offersDisconnect = linkState != ConnectionState::OffLine || connectLatched;
+    for (const ::Caption& caption : CaptionsFor(chineseText, offersDisconnect))
+        ApplyCaption(caption.objectName, caption.property, caption.text);
+}
+
+void TfmMain::ApplyCaption(const QString& objectName, CaptionProperty property, const QString& text)
+{
+    QObject* target = Find<QObject>(objectName);
+    if (target == nullptr)
+        return; // e.g. a PEQ group that this build does not carry
+    if (property == CaptionProperty::TabText) {
+        if (auto* page = qobject_cast<QWidget*>(target)) {
+            const int index = pcMain->indexOf(page);
+            if (index >= 0)
+                pcMain->setTabText(index, text);
+        }
+        return;
+    }
+    // Panel titles are group boxes here; labels take a title as their text.
+    const char* name = property == CaptionProperty::Title ? "title" : "text";
+    if (property == CaptionProperty::Title && qobject_cast<QLabel*>(target) != nullptr)
+        name = "text";
+    if (target->metaObject()->indexOfProperty(name) >= 0)
+        target->setProperty(name, text);
+}
+
+void TfmMain::closeEvent(QCloseEvent* event)
+{
+    // The unit is told goodbye while the window can still be seen going.
+    session->Shutdown();
+    QMainWindow::closeEvent(event);
+}
+
+bool TfmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // A control's tool tip is the value its box shows.
+    if (event->type() == QEvent::ToolTip) {
+        const QString name = watched->objectName();
+        QString text = BoxText(QStringLiteral("ed") + name.mid(2));
+        if (auto* combo = qobject_cast<QComboBox*>(watched))
+            text = combo->currentText();
+        const QString meter = BoxText(QStringLiteral("ed")
+            + name.mid(2).replace(QStringLiteral("Delay"), QStringLiteral("Meter")));
+        if (name.contains(QStringLiteral("Delay")) && !meter.isEmpty())
+            text += QStringLiteral(" / ") + meter.trimmed();
+        if (!text.trimmed().isEmpty()) {
+            const auto* help = static_cast<QHelpEvent*>(event);
+            QToolTip::showText(help->globalPos(), text.trimmed(), qobject_cast<QWidget*>(watched));
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfmMain::ShowValuesInTooltips()
+{
+    for (QLineEdit* box : findChildren<QLineEdit*>()) {
+        const QString name = box->objectName();
+        if (!name.startsWith(QLatin1String("ed")))
+            continue;
+        std::vector<QPointer<QWidget>> shown { box };
+        for (const char* prefix : { "tb", "ud" }) {
+            if (auto* partner = Find<QWidget>(QLatin1String(prefix) + name.mid(2)))
+                shown.emplace_back(partner);
+        }
+        const auto show = [shown](const QString& text) {
+            for (const QPointer<QWidget>& widget : shown) {
+                if (widget)
+                    widget->setToolTip(text.trimmed());
+            }
+        };
+        connect(box, &QLineEdit::textChanged, this, show);
+        show(box->text());
+    }
+}
+
+void TfmMain::SetBoxText(const QString& name, const QString& text)
+{
+    if (auto* box = Find<QLineEdit>(name))
+        box->setText(text);
+}
+
+QString TfmMain::BoxText(const QString& name) const
+{
+    const auto* box = Find<QLineEdit>(name);
+    return box != nullptr ? box->text() : QString();
+}

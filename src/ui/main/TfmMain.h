@@ -1,0 +1,324 @@
+#pragma once
+
+// The editor's main window: menus, tool bar, preset bar, the channel pages
+// and every handler that turns a control into a working-set change.
+
+#include "editor/ValueScales.h"
+#include "eq/Plot.h"
+#include "protocol/DeviceSession.h"
+#include "protocol/SessionLink.h"
+#include "protocol/SessionView.h"
+#include "unit/ChannelIndex.h"
+#include "unit/LUnitControl.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+enum class CaptionProperty;
+class ValueEdit;
+class RadioGroup;
+class LMyTrackBar;
+class UpDown;
+class QAction;
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class DialogSet;
+
+constexpr char kMainWindowTitle[] = "4 CH Digital Tunsora Editor V1.0M";
+// Panel 0 of the status bar while off line.
+constexpr char kOffLinePanelText[] = "No unit connected";
+// Channel tags of the controls; 5 is the hidden aux page, 6 the effect return.
+constexpr int kChannelTagCount = 7;
+
+class EqEditor;
+
+class TfmMain : public QMainWindow, public SessionView {
+    Q_OBJECT
+
+public:
+    // makeLink opens the port of each connection attempt (a test may script it).
+    explicit TfmMain(SessionLinkFactory makeLink = MakeSerialLink, QWidget* parent = nullptr);
+    ~TfmMain() override;
+
+    DeviceSession& Session() { return *session; }
+    // The dialogs, created once right after the window itself.
+    DialogSet* Dialogs() const { return dialogs.get(); }
+
+    // The working set the pages edit: the session's store, unless another
+    // one is bound (not owned; nullptr returns to the session's).
+    LUnitControl& Unit() { return *unit; }
+    void UseUnit(LUnitControl* store);
+    // Where the commands of the pages and the menu go; the session's link
+    // unless a sink is set (tests record them this way).
+    void SetCommandSink(CommandSink sink) { commandSink = std::move(sink); }
+    void SendCommand(const LCmd& command, bool append);
+
+    // Ports tried before the system's own, such as the simulated unit of
+    // --demo; the port dialog lists them too.
+    void OfferPorts(const QStringList& ports);
+    // What the connect button scans, in order (the dialogs keep the list).
+    QStringList PortsToScan() const;
+    // Without any port there is nothing to connect to: says so and
+    // disables the connect button and item. True when a port exists.
+    bool CheckPortsAtStart();
+    // Shows the menu items of the two service windows.
+    void SetServiceMode(bool on);
+
+    // The response calculator of an equaliser page (null for tag 5 and out of
+    // range) and the empty place where its plot and PEQ group belong.
+    Plot* PlotOf(int tag) const;
+    QWidget* EqSlot(int tag) const;
+
+    bool Refreshing() const { return refreshing; }
+    int CurrentPreset() const { return currentPreset; }
+    ConnectionState CurrentLinkState() const { return linkState; }
+    // The pages, menu and tool bar; off while a download writes the unit.
+    bool WindowEnabled() const;
+
+    void RefreshFromModel();
+    void ApplyCaptions();
+
+    // SessionView
+    void ShowMessage(const QString& text, const QString& detail = QString()) override;
+    bool Confirm(const QString& text) override;
+    void ShowLinkState(ConnectionState state) override;
+    void SetConnectLatched(bool down) override;
+    void SetWindowEnabled(bool on) override;
+    void AddLogLine(const QString& name) override;
+    void ShowScanStatus(const QString& text, int position, int count) override;
+    void ScanFinished(bool found) override;
+    void ShowPreset(int number, const QString& name) override;
+    void RefreshPages() override { RefreshFromModel(); }
+    void ShowUserPresetName(int userIndex, const PresetName& name) override;
+    void ShowProgress(const QString& status, int maximum) override;
+    void SetProgressPosition(int position) override;
+    void HideProgress() override;
+    std::optional<UnitSlots> ReadUnitFile() override;
+    void SaveUnitFile(const LUnitControl& store) override;
+    void ShowUnlockPrompt() override;
+    void UnlockRefused() override;
+    void CloseUnlockPrompt() override;
+    void ShowLevels(const LevelPositions& positions) override;
+    void ShowLimiterLamps(LimiterLamps lit) override;
+    void LockSetupFinished() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Hooks for the PEQ editors and response plots that fill the equaliser
+    // slots: the refresh calls them where the bands and curves are due.
+    virtual void RefreshPeqGroup(int tag);
+    virtual void RedrawResponsePlots();
+
+    // The file dialogs; an empty name means cancelled. The save dialog has
+    // already asked before replacing the file it returns.
+    virtual QString ChooseOpenFile(const QString& filter);
+    virtual QString ChooseSaveFile(const QString& filter, const QString& suffix);
+
+private:
+    using FaderHandler = void (TfmMain::*)(LMyTrackBar*);
+    using UpDownHandler = std::optional<int> (TfmMain::*)(UpDown&, int);
+    using EntryHandler = void (TfmMain::*)(ValueEdit*);
+
+    struct FaderRow {
+        const char* name;
+        Scale scale;
+        int tag;
+        int startRaw; // the form's position before the first refresh
+        FaderHandler change;
+        bool sendsOnRelease; // delay-type: keys and mouse hold the sending back
+    };
+    struct UpDownRow {
+        const char* name;
+        Scale scale;
+        int tag;
+        UpDownHandler changing;
+    };
+    struct EntryRow {
+        const char* name;
+        int tag;
+        EntryHandler exit;
+        EntryHandler enter;
+    };
+    static const FaderRow* FindFaderRow(const QString& name);
+    static const UpDownRow* FindUpDownRow(const QString& name);
+    static const EntryRow* FindEntryRow(const QString& name);
+
+    // Window frame (TfmMain.cpp).
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    QWidget* BuildPresetBar();
+    void ApplyCaption(const QString& objectName, CaptionProperty property, const QString& text);
+
+    // Pages (TfmMainPages.cpp).
+    void BuildPages(QBoxLayout* into);
+    QWidget* BuildGainPage();
+    QWidget* BuildMicPage();
+    QWidget* BuildMusicPage();
+    QWidget* BuildMainPage();
+    QWidget* BuildCenterPage();
+    QWidget* BuildSubwooferPage();
+    QWidget* BuildAuxPage();
+    QWidget* BuildEffectPage();
+    QWidget* BuildCompColumn(int tag);
+    QWidget* BuildEqSlot(int tag);
+    LMyTrackBar* Fader(const char* name);
+    UpDown* UpDownNamed(const char* name);
+    QLineEdit* ValueBox(const char* name);
+    ValueEdit* EntryBox(const char* name);
+    QLabel* Caption(const char* name, const QString& text = QString());
+    QCheckBox* CheckBox(const char* name, int tag, void (TfmMain::*click)(QCheckBox*));
+    QComboBox* CutTypeCombo(
+        const char* name, int tag, bool withBypass, void (TfmMain::*change)(QComboBox*));
+    QBoxLayout* Strip(QBoxLayout* row, const char* captionName);
+    void OnTabChanged(int index);
+
+    // Handlers (TfmMainHandlers.cpp, TfmMainDynamics.cpp).
+    void tbInAGainChange(LMyTrackBar* sender);
+    void tbInAGainBackupChange(LMyTrackBar* sender);
+    void GainChange(LMyTrackBar* sender, bool fromCopy);
+    void plInAMuteClick();
+    void cbMicInvClick(QCheckBox* sender);
+    void cbOut1InvClick(QCheckBox* sender);
+    void tbOut1BalChange(LMyTrackBar* sender);
+    void cbCntMicBalClick(QCheckBox* sender);
+    void rgInSelectClick(int index);
+    void rgMicFbtClick(int index);
+    void tbInBDvdGainChange(LMyTrackBar* sender);
+    void tbInAHpFreqChange(LMyTrackBar* sender);
+    void tbOut3LpFreqChange(LMyTrackBar* sender);
+    void cbInAHpTypeChange(QComboBox* sender);
+    void cbOut3LpTypeChange(QComboBox* sender);
+    void StoreCutFilter(int tag, CutSide side, CutFilter filter);
+    void tbOut1LDelayChange(LMyTrackBar* sender);
+    void tbInADelayChange(LMyTrackBar* sender);
+    void ShowDelay(LMyTrackBar* sender, const QString& channelPart);
+    void DelayHoldDown(bool mouse);
+    void DelayHoldUp(LMyTrackBar* sender, bool mouse);
+    bool Held() const { return keyHeld || mouseHeld; }
+    void tbInAEchoRepeatChange(LMyTrackBar* sender);
+    void tbInAEchoDelayChange(LMyTrackBar* sender);
+    void tbInARvbGainChange(LMyTrackBar* sender);
+    void tbInARvbPreDelayChange(LMyTrackBar* sender);
+    void tbInAEffectBackupChange(LMyTrackBar* sender);
+    void EffectLevelChange(LMyTrackBar* sender, bool fromCopy);
+    void tbInARvbHighCutChange(LMyTrackBar* sender);
+
+    void tbOut1LimitChange(LMyTrackBar* sender);
+    std::optional<int> udOut1AttackChangingEx(UpDown& sender, int requested);
+    std::optional<int> udOut1ReleaseChangingEx(UpDown& sender, int requested);
+    std::optional<int> udOut1RatioChangingEx(UpDown& sender, int requested);
+    std::optional<int> CompFieldChanging(UpDown& sender, int requested, Scale scale);
+    void edOut1AttackExit(ValueEdit* sender);
+    void edOut1AttackKeyDown(ValueEdit* sender);
+    void edOut1ReleaseExit(ValueEdit* sender);
+    void edOut1ReleaseKeyDown(ValueEdit* sender);
+    void edOut1RatioExit(ValueEdit* sender);
+    void edOut1RatioKeyDown(ValueEdit* sender);
+    void TypedEntry(ValueEdit* sender, Scale scale);
+    std::optional<int> udInALimitChangingEx(UpDown& sender, int requested);
+    std::optional<int> udInALimitBackupChangingEx(UpDown& sender, int requested);
+    std::optional<int> udInAEffectLimitChangingEx(UpDown& sender, int requested);
+    std::optional<int> udInAEffectLimitBackupChangingEx(UpDown& sender, int requested);
+    std::optional<int> LimitChanging(UpDown& sender, int requested, bool fromCopy);
+    std::optional<int> udOut3AgcChangingEx(UpDown& sender, int requested);
+    void edOut3AgcExit(ValueEdit* sender);
+    void edOut3AgcKeyDown(ValueEdit* sender);
+    void MoveUpDownQuietly(UpDown* upDown, int position);
+
+    // Menu and tool bar (TfmMain.cpp, TfmMainSession.cpp).
+    void ConnectMenuActions();
+    void bnConnectClick();
+    void UploadClick();
+    void DownloadClick();
+    void FactoryDefaultClick();
+    void ParameterBackupClick(bool ticked);
+    void LanguageClick();
+    void ShowConnectCaption(bool offersDisconnect);
+    void ShowMessageBox(const QString& text, const QString& informative, const QString& detail);
+
+    // Preset and unit files (TfmMainFiles.cpp).
+    void bnOpenClick();
+    void bnSaveClick();
+    // The name the file goes under; empty when cancelled or when the user
+    // would not replace an existing file of that name.
+    QString ChooseSaveName(const QString& filter, const QString& extension);
+    QString FileDialogFolder() const;
+
+    // Refresh steps (TfmMainRefresh.cpp).
+    void SetRefreshing(bool on);
+    void RefreshPresetBoxes();
+    void RefreshMicPage();
+    void RefreshInputLimit(int tag);
+    void RefreshEffectLimit();
+    void RefreshEcho();
+    void RefreshReverb();
+    void RefreshMusicPage();
+    void RefreshOutputPage(int tag);
+    void RefreshWooferPage();
+    void RefreshAuxPage();
+    void RefreshSourceAndMute();
+    void RefreshCutFilter(int tag, CutSide side);
+    void RefreshCompressor(int tag);
+    void SetFaderRaw(const QString& name, int raw);
+    void SetFaderPosition(LMyTrackBar* fader, int position);
+    void SetUpDownRaw(const QString& name, int raw);
+    void ShowMuteLook(bool muted);
+
+    // Lookups by the names the handlers build.
+    template <class T> T* Find(const QString& name) const { return findChild<T*>(name); }
+    // Each value box and its fader or up/down show the value as their tooltip.
+    void ShowValuesInTooltips();
+    void SetBoxText(const QString& name, const QString& text);
+    QString BoxText(const QString& name) const;
+
+    std::unique_ptr<DeviceSession> session;
+    // Declared after the session: the dialogs reach it until they are gone.
+    std::unique_ptr<DialogSet> dialogs;
+    EqEditor* eqEditor = nullptr; // child of this window
+    LUnitControl* unit = nullptr;
+    CommandSink commandSink;
+    QStringList offeredPorts;
+    QString lastFolder;
+    std::array<std::unique_ptr<Plot>, kChannelTagCount> plots;
+
+    bool refreshing = false;
+    bool keyHeld = false;
+    bool mouseHeld = false;
+    // Per limit up/down: the position before its last accepted click; absent
+    // until the first click and after the program moved it.
+    QHash<QString, int> lastSeenPosition;
+    int currentPreset = 0;
+    ConnectionState linkState = ConnectionState::OffLine;
+    bool connectLatched = false;
+
+    QTabWidget* pcMain = nullptr;
+    QPlainTextEdit* Memo = nullptr;
+    QLabel* sbPanel0 = nullptr;
+    QLabel* sbPanel1 = nullptr;
+    QLabel* sbPanel2 = nullptr;
+    QToolButton* bnConnect = nullptr;
+    QAction* actConnect = nullptr;
+    QAction* actLanguage = nullptr;
+    QAction* actParameterBackup = nullptr;
+};
+
+// The channel part of a control name: "InA", "InB", "Out1" .. "Out5".
+QString ChannelPart(int tag);
+// The (group, number) of a channel tag.
+ChannelIndex ChannelOfTag(int tag);
+int TagOf(const QObject* control);

@@ -1,0 +1,217 @@
+// The limiter/compressor columns, the input and effect limits with their
+// Gain-page copies, the woofer AGC, and the boxes that take typed values.
+
+#include "editor/DynamicsEntry.h"
+#include "ui/main/ValueEdit.h"
+#include "ui/main/LMyTrackBar.h"
+#include "ui/main/UpDown.h"
+#include "ui/main/TfmMain.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr QLatin1String kBackup("Backup");
+
+Scale ScaleOf(const QObject* control)
+{
+    return static_cast<Scale>(control->property("Scale").toInt());
+}
+
+// The box beside an up/down or fader: "udOut1Attack" -> "edOut1Attack".
+QString BoxOf(const QString& controlName)
+{
+    return QStringLiteral("ed") + controlName.mid(2);
+}
+
+} // namespace
+
+void TfmMain::tbOut1LimitChange(LMyTrackBar* sender)
+{
+    const int tag = TagOf(sender);
+    const int threshold = PositionToRaw(Scale::Threshold, sender->Position());
+    if (!refreshing) {
+        Compressor comp = unit->GetCompressor(ChannelOfTag(tag));
+        comp.threshold = static_cast<std::uint8_t>(threshold);
+        unit->SetCompressor(ChannelOfTag(tag), comp);
+    }
+    SetBoxText(BoxOf(sender->objectName()), FormatThreshold(threshold));
+}
+
+std::optional<int> TfmMain::udOut1AttackChangingEx(UpDown& sender, int requested)
+{
+    return CompFieldChanging(sender, requested, Scale::Attack);
+}
+
+std::optional<int> TfmMain::udOut1ReleaseChangingEx(UpDown& sender, int requested)
+{
+    return CompFieldChanging(sender, requested, Scale::Release);
+}
+
+std::optional<int> TfmMain::udOut1RatioChangingEx(UpDown& sender, int requested)
+{
+    return CompFieldChanging(sender, requested, Scale::Ratio);
+}
+
+// Each field of the column goes out with the whole record.
+std::optional<int> TfmMain::CompFieldChanging(UpDown& sender, int requested, Scale scale)
+{
+    const ScaleRange range = PositionRange(scale);
+    const int value = std::clamp(requested, range.min, range.max);
+    SetBoxText(BoxOf(sender.objectName()), FormatValue(scale, value));
+    if (!refreshing) {
+        const ChannelIndex channel = ChannelOfTag(TagOf(&sender));
+        Compressor comp = unit->GetCompressor(channel);
+        if (scale == Scale::Attack)
+            comp.attack = static_cast<std::uint8_t>(value);
+        else if (scale == Scale::Release)
+            comp.release = static_cast<std::uint16_t>(value);
+        else
+            comp.ratio = static_cast<std::uint8_t>(value);
+        unit->SetCompressor(channel, comp);
+    }
+    return value;
+}
+
+void TfmMain::edOut1AttackExit(ValueEdit* sender)
+{
+    TypedEntry(sender, Scale::Attack);
+}
+
+void TfmMain::edOut1AttackKeyDown(ValueEdit* sender)
+{
+    TypedEntry(sender, Scale::Attack);
+}
+
+void TfmMain::edOut1ReleaseExit(ValueEdit* sender)
+{
+    TypedEntry(sender, Scale::Release);
+}
+
+void TfmMain::edOut1ReleaseKeyDown(ValueEdit* sender)
+{
+    TypedEntry(sender, Scale::Release);
+}
+
+void TfmMain::edOut1RatioExit(ValueEdit* sender)
+{
+    TypedEntry(sender, Scale::Ratio);
+}
+
+void TfmMain::edOut1RatioKeyDown(ValueEdit* sender)
+{
+    TypedEntry(sender, Scale::Ratio);
+}
+
+// A good entry moves the up/down, whose handler shows, stores and sends; a
+// bad one only puts the up/down's text back.
+void TfmMain::TypedEntry(ValueEdit* sender, Scale scale)
+{
+    auto* upDown = Find<UpDown>(QStringLiteral("ud") + sender->objectName().mid(2));
+    if (upDown == nullptr)
+        return;
+    std::optional<int> raw;
+    switch (scale) {
+    case Scale::Attack: raw = ParseTypedAttack(sender->text()); break;
+    case Scale::Release: raw = ParseTypedRelease(sender->text()); break;
+    default: raw = ParseTypedRatio(sender->text()); break;
+    }
+    if (raw) {
+        upDown->SetPosition(*raw);
+    } else {
+        sender->setText(FormatValue(scale, upDown->Position()));
+        sender->CaretToEnd();
+    }
+}
+
+std::optional<int> TfmMain::udInALimitChangingEx(UpDown& sender, int requested)
+{
+    return LimitChanging(sender, requested, false);
+}
+
+std::optional<int> TfmMain::udInALimitBackupChangingEx(UpDown& sender, int requested)
+{
+    return LimitChanging(sender, requested, true);
+}
+
+std::optional<int> TfmMain::udInAEffectLimitChangingEx(UpDown& sender, int requested)
+{
+    return LimitChanging(sender, requested, false);
+}
+
+std::optional<int> TfmMain::udInAEffectLimitBackupChangingEx(UpDown& sender, int requested)
+{
+    return LimitChanging(sender, requested, true);
+}
+
+// Input limits (tags 0, 1) and the effect limit (tag 2, over the effect
+// level): the limit never goes below what it caps.
+std::optional<int> TfmMain::LimitChanging(UpDown& sender, int requested, bool fromCopy)
+{
+    if (refreshing)
+        return requested;
+    const QString name = sender.objectName();
+    // A click that finds the up/down where the last accepted one left it
+    // has already been answered.
+    const auto seen = lastSeenPosition.constFind(name);
+    if (seen != lastSeenPosition.constEnd() && *seen == sender.Position())
+        return std::nullopt;
+    lastSeenPosition.insert(name, sender.Position());
+
+    const Scale scale = ScaleOf(&sender);
+    const bool effect = scale == Scale::EffectLimit;
+    const ChannelIndex channel = effect ? Channel::EffectLimit : ChannelOfTag(TagOf(&sender));
+    const ScaleRange range = PositionRange(scale);
+    int value = std::clamp(requested, range.min, range.max);
+    const int floor = effect ? unit->EffectLevel() : unit->Gain(channel);
+    value = std::max(value, RawToPosition(scale, floor));
+
+    const QString pageName = fromCopy ? name.chopped(kBackup.size()) : name;
+    MoveUpDownQuietly(Find<UpDown>(fromCopy ? pageName : pageName + kBackup), value);
+    const int raw = PositionToRaw(scale, value);
+    unit->SetLimit(channel, static_cast<std::uint8_t>(raw));
+    const QString text = FormatValue(scale, raw);
+    SetBoxText(BoxOf(pageName), text);
+    SetBoxText(BoxOf(pageName) + kBackup, text);
+    return value;
+}
+
+// The program moved it: the next click must not be taken for a repeat.
+void TfmMain::MoveUpDownQuietly(UpDown* upDown, int position)
+{
+    if (upDown == nullptr)
+        return;
+    upDown->SetPositionQuiet(position);
+    lastSeenPosition.remove(upDown->objectName());
+}
+
+std::optional<int> TfmMain::udOut3AgcChangingEx(UpDown& sender, int requested)
+{
+    const ScaleRange range = PositionRange(Scale::Agc);
+    const int value = std::clamp(requested, range.min, range.max);
+    const int raw = PositionToRaw(Scale::Agc, value);
+    if (!refreshing)
+        unit->SetAgc(static_cast<std::uint8_t>(raw));
+    SetBoxText(BoxOf(sender.objectName()), FormatAgc(raw));
+    return value;
+}
+
+void TfmMain::edOut3AgcExit(ValueEdit* sender)
+{
+    // Leaving the box drops what was typed; only Enter takes it.
+    if (auto* upDown = Find<UpDown>(QStringLiteral("udOut3Agc")))
+        sender->setText(FormatAgc(PositionToRaw(Scale::Agc, upDown->Position())));
+}
+
+void TfmMain::edOut3AgcKeyDown(ValueEdit* sender)
+{
+    auto* upDown = Find<UpDown>(QStringLiteral("udOut3Agc"));
+    if (upDown == nullptr)
+        return;
+    if (const std::optional<int> raw = ParseTypedAgc(sender->text())) {
+        upDown->SetPosition(RawToPosition(Scale::Agc, *raw));
+    } else {
+        sender->setText(FormatAgc(PositionToRaw(Scale::Agc, upDown->Position())));
+        sender->CaretToEnd();
+    }
+}

@@ -1,0 +1,107 @@
+// Preset files (.prs) from the tool bar and the File menu, and the unit files
+// (.unt) an upload writes and a download reads.
+
+#include "ui/main/TfmMain.h"
+#include "unit/PresetFiles.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+const QString kPresetFilter = QStringLiteral("Preset files (*.prs)");
+const QString kUnitFilter = QStringLiteral("Unit files (*.unt)");
+const QString kPresetExtension = QStringLiteral(".prs");
+const QString kUnitExtension = QStringLiteral(".unt");
+
+} // namespace
+
+QString TfmMain::FileDialogFolder() const
+{
+    // Only for this run: the editor keeps no settings.
+    return lastFolder.isEmpty() ? QDir::homePath() : lastFolder;
+}
+
+QString TfmMain::ChooseOpenFile(const QString& filter)
+{
+    return QFileDialog::getOpenFileName(this, QString(), FileDialogFolder(), filter);
+}
+
+QString TfmMain::ChooseSaveFile(const QString& filter, const QString& suffix)
+{
+    QFileDialog dialog(this, QString(), FileDialogFolder(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A bare name gets the extension before the dialog asks about replacing.
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString TfmMain::ChooseSaveName(const QString& filter, const QString& extension)
+{
+    const QString chosen = ChooseSaveFile(filter, extension.mid(1));
+    const QString path = FileNameWithExtension(chosen, extension);
+    if (path.isEmpty())
+        return QString();
+    // The dialog asked about the name as chosen; with its extension replaced
+    // it may name another file that exists.
+    if (path != chosen && QFileInfo::exists(path)
+        && !Confirm(QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                        .arg(QFileInfo(path).fileName())))
+        return QString();
+    lastFolder = QFileInfo(path).absolutePath();
+    return path;
+}
+
+void TfmMain::bnSaveClick()
+{
+    const QString path = ChooseSaveName(kPresetFilter, kPresetExtension);
+    if (path.isEmpty())
+        return;
+    const SaveResult saved = SavePresetFile(path, unit->ToPresetImage());
+    if (!saved.ok && !saved.message.isEmpty())
+        ShowMessage(saved.message);
+}
+
+void TfmMain::bnOpenClick()
+{
+    const QString path = ChooseOpenFile(kPresetFilter);
+    if (path.isEmpty())
+        return;
+    lastFolder = QFileInfo(path).absolutePath();
+    const PresetFileResult opened = OpenPresetFile(path);
+    if (!opened.ok) {
+        // The fixed text, and under it which file and why.
+        ShowMessageBox(opened.message, opened.detail, QString());
+        return;
+    }
+    // Its commands reach the unit only while a link is open.
+    unit->ApplyPresetImage(opened.image.data(), opened.image.size());
+    RefreshFromModel();
+}
+
+void TfmMain::SaveUnitFile(const LUnitControl& store)
+{
+    const QString path = ChooseSaveName(kUnitFilter, kUnitExtension);
+    if (path.isEmpty())
+        return;
+    const SaveResult saved = ::SaveUnitFile(path, store);
+    if (!saved.ok && !saved.message.isEmpty())
+        ShowMessage(saved.message);
+}
+
+std::optional<UnitSlots> TfmMain::ReadUnitFile()
+{
+    const QString path = ChooseOpenFile(kUnitFilter);
+    if (path.isEmpty())
+        return std::nullopt;
+    lastFolder = QFileInfo(path).absolutePath();
+    const UnitFileResult opened = OpenUnitFile(path);
+    if (!opened.ok) {
+        ShowMessageBox(opened.message, opened.detail, QString());
+        return std::nullopt;
+    }
+    return opened.userSlots;
+}

@@ -1,0 +1,312 @@
+// The window as the session's view, and the buttons and items that start
+// the session's work or open a dialog.
+
+#include "ui/dialogs/DialogSet.h"
+#include "ui/main/LedLamp.h"
+#include "ui/main/UpDown.h"
+#include "editor/StringTable.h"
+#include "ui/main/TfmMain.h"
+#include "link/PortList.h"
+#include "ui/dialogs/TfmCom.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr char kNoPortHint[]
+    = "Start tunsora-editor --demo to try every feature with a simulated unit.";
+constexpr char kPortAccessHint[] = "Serial ports belong to the group dialout. Add yourself with\n"
+                                   "    sudo usermod -aG dialout $USER\n"
+                                   "then log out and in again.";
+
+} // namespace
+
+void TfmMain::ConnectMenuActions()
+{
+    struct DialogRow {
+        const char* name;
+        void (DialogSet::*open)();
+    };
+    static const DialogRow opened[] = {
+        { "COMSetup", &DialogSet::OpenComSetup },
+        { "LockSetup", &DialogSet::OpenLockSetup },
+        { "LevelDisplay", &DialogSet::OpenLevel },
+        { "About1", &DialogSet::OpenAbout },
+        { "Reverb1", &DialogSet::OpenReverb },
+        { "Phaser1", &DialogSet::OpenPhaser },
+    };
+    for (const DialogRow& row : opened) {
+        connect(
+            Find<QAction>(QLatin1String(row.name)), &QAction::triggered, dialogs.get(), row.open);
+    }
+    connect(Find<QPushButton>(QStringLiteral("bStore")), &QPushButton::clicked, dialogs.get(),
+        &DialogSet::OpenStore);
+    connect(Find<QPushButton>(QStringLiteral("bRecall")), &QPushButton::clicked, dialogs.get(),
+        &DialogSet::OpenRecall);
+
+    struct SessionRow {
+        const char* name;
+        void (TfmMain::*click)();
+    };
+    static const SessionRow started[] = {
+        { "Upload", &TfmMain::UploadClick },
+        { "Download", &TfmMain::DownloadClick },
+        { "FactoryDefault", &TfmMain::FactoryDefaultClick },
+    };
+    for (const SessionRow& row : started)
+        connect(Find<QAction>(QLatin1String(row.name)), &QAction::triggered, this, row.click);
+}
+
+void TfmMain::UploadClick()
+{
+    session->UploadClick();
+}
+
+void TfmMain::DownloadClick()
+{
+    session->DownloadClick();
+}
+
+void TfmMain::FactoryDefaultClick()
+{
+    session->FactoryDefaultClick();
+}
+
+QStringList TfmMain::PortsToScan() const
+{
+    return dialogs->Ports();
+}
+
+void TfmMain::OfferPorts(const QStringList& ports)
+{
+    offeredPorts = ports;
+    // Offered ports go first: the demo unit is found at once, before any
+    // adapter that may not even be ours to open.
+    dialogs->SetPortSource([this] {
+        QStringList all = offeredPorts;
+        for (const QString& port : ListPorts(dialogs->NamedPorts())) {
+            if (!all.contains(port))
+                all.append(port);
+        }
+        return all;
+    });
+}
+
+bool TfmMain::CheckPortsAtStart()
+{
+    if (!PortsToScan().isEmpty())
+        return true;
+    ShowMessageBox(QLatin1String(TfmCom::kNoPortText), QLatin1String(kNoPortHint), QString());
+    bnConnect->setEnabled(false);
+    actConnect->setEnabled(false);
+    return false;
+}
+
+void TfmMain::SetServiceMode(bool on)
+{
+    for (const char* name : { "Reverb1", "Phaser1" })
+        Find<QAction>(QLatin1String(name))->setVisible(on);
+    dialogs->SetServiceMode(on);
+}
+
+void TfmMain::bnConnectClick()
+{
+    // The button shows the link, not the click.
+    bnConnect->setChecked(connectLatched);
+    if (linkState == ConnectionState::OffLine) {
+        ShowConnectCaption(true);
+        // The scan window starts the scan itself.
+        dialogs->OpenScan();
+    } else {
+        ShowConnectCaption(false);
+        session->GoOffline();
+    }
+}
+
+void TfmMain::ShowConnectCaption(bool offersDisconnect)
+{
+    actConnect->setText(LoadText(offersDisconnect ? 30089 : 30090));
+}
+
+void TfmMain::ParameterBackupClick(bool ticked)
+{
+    // The session's store also stops the limiter polling; another bound
+    // store only keeps the flag.
+    if (unit == &session->Unit())
+        session->SetParameterBackup(ticked);
+    else
+        unit->SetParameterBackup(ticked ? 1 : 0);
+}
+
+bool TfmMain::WindowEnabled() const
+{
+    return centralWidget()->isEnabled();
+}
+
+void TfmMain::SetWindowEnabled(bool on)
+{
+    // Not the window itself: its message boxes and the progress window
+    // are its children and must stay usable.
+    centralWidget()->setEnabled(on);
+    menuBar()->setEnabled(on);
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        bar->setEnabled(on);
+}
+
+// --- the view of the session -------------------------------------------------
+
+void TfmMain::ShowMessageBox(const QString& text, const QString& informative, const QString& detail)
+{
+    // Not exec(): the caller may be handling a frame while the link waits.
+    auto* box = new QMessageBox(
+        QMessageBox::Information, QLatin1String(kMainWindowTitle), text, QMessageBox::Ok, this);
+    box->setInformativeText(informative);
+    if (!detail.isEmpty())
+        box->setDetailedText(detail);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+}
+
+void TfmMain::ShowMessage(const QString& text, const QString& detail)
+{
+    QString reason = detail;
+    if (detail.contains(QStringLiteral("permission"), Qt::CaseInsensitive))
+        reason += QStringLiteral("\n\n") + QLatin1String(kPortAccessHint);
+    ShowMessageBox(text, QString(), reason);
+}
+
+bool TfmMain::Confirm(const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, QLatin1String(kMainWindowTitle), text,
+        QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+void TfmMain::ShowLinkState(ConnectionState state)
+{
+    linkState = state;
+    sbPanel2->setText(ConnectionStateText(state));
+    statusBar()->setStyleSheet(state == ConnectionState::OnLine
+            ? QStringLiteral("QStatusBar { background: red; }")
+            : QString());
+    if (state == ConnectionState::OnLine) {
+        ShowConnectCaption(true);
+        sbPanel0->setText(session->PortText());
+    }
+    if (state == ConnectionState::OffLine) {
+        sbPanel0->setText(QLatin1String(kOffLinePanelText));
+        ShowLimiterLamps(0);
+        SetConnectLatched(false);
+        ShowConnectCaption(false);
+    }
+}
+
+void TfmMain::SetConnectLatched(bool down)
+{
+    connectLatched = down;
+    bnConnect->setChecked(down);
+}
+
+void TfmMain::AddLogLine(const QString& name)
+{
+    Memo->appendPlainText(name);
+}
+
+void TfmMain::ShowScanStatus(const QString& text, int position, int count)
+{
+    if (dialogs)
+        dialogs->ShowScanStatus(text, position, count);
+}
+
+void TfmMain::ScanFinished(bool found)
+{
+    // A scan without a unit leaves nothing to disconnect from.
+    if (!found && linkState == ConnectionState::OffLine)
+        ShowConnectCaption(false);
+    if (dialogs)
+        dialogs->ScanFinished(found);
+}
+
+void TfmMain::ShowPreset(int number, const QString& name)
+{
+    currentPreset = number;
+    RefreshPresetBoxes();
+    SetBoxText(QStringLiteral("edPreset"), name);
+}
+
+void TfmMain::ShowUserPresetName(int userIndex, const PresetName& name)
+{
+    if (dialogs)
+        dialogs->ShowUserPresetName(userIndex, name);
+}
+
+void TfmMain::ShowProgress(const QString& status, int maximum)
+{
+    if (dialogs)
+        dialogs->ShowProgress(status, maximum);
+}
+
+void TfmMain::SetProgressPosition(int position)
+{
+    if (dialogs)
+        dialogs->SetProgressPosition(position);
+}
+
+void TfmMain::HideProgress()
+{
+    if (dialogs)
+        dialogs->HideProgress();
+}
+
+void TfmMain::ShowUnlockPrompt()
+{
+    if (dialogs)
+        dialogs->ShowUnlockPrompt();
+}
+
+void TfmMain::UnlockRefused()
+{
+    if (dialogs)
+        dialogs->UnlockRefused();
+}
+
+void TfmMain::CloseUnlockPrompt()
+{
+    if (dialogs)
+        dialogs->CloseUnlockPrompt();
+}
+
+void TfmMain::ShowLevels(const LevelPositions& positions)
+{
+    if (dialogs)
+        dialogs->ShowLevels(positions);
+}
+
+void TfmMain::LockSetupFinished()
+{
+    if (dialogs)
+        dialogs->LockSetupFinished();
+}
+
+void TfmMain::ShowLimiterLamps(LimiterLamps lit)
+{
+    for (int output = 0; output < 3; ++output) {
+        const QString n = QString::number(output + 1);
+        auto* led = Find<LedLamp>(QStringLiteral("ilrOut%1Led").arg(n));
+        auto* ratio = Find<UpDown>(QStringLiteral("udOut%1Ratio").arg(n));
+        if (led == nullptr || ratio == nullptr)
+            continue;
+        // A compressor at 1:1 does nothing, whatever the unit reports.
+        led->SetActive((lit & (1u << output)) != 0 && ratio->Position() != 0);
+    }
+}

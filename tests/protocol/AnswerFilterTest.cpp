@@ -1,0 +1,271 @@
+// Only the answer to the frame in flight moves the link on; everything else the
+// unit sends is dropped without counting as an answer or as progress. Run with
+// the session's own filter over a real pseudo-terminal.
+
+#include "../support/LinkTestSupport.h"
+
+#include "link/LCommProc.h"
+#include "protocol/Commands.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+constexpr std::uint8_t kUnit = 1;
+
+ByteVector Request(std::uint8_t code, std::uint8_t value)
+{
+    return EncodeFrame(CM_MCS_CMD(kUnit, code, value));
+}
+
+// A piece as the unit sends it: its number, then dataBytes bytes of the block.
+ByteVector PieceAnswer(std::uint8_t code, std::uint8_t piece, std::size_t dataBytes = 40)
+{
+    ByteVector payload { piece };
+    for (std::size_t i = 0; i < dataBytes; ++i)
+        payload.push_back(static_cast<std::uint8_t>(piece * 40 + i));
+    return DeviceFrame(kUnit, code, payload);
+}
+
+bool SessionFilter(const ByteVector& request, const ByteVector& answer)
+{
+    return AnswersRequest(request, ParseFrame(answer));
+}
+
+class AnswerFilterTest : public testing::Test {
+protected:
+    static constexpr int kTimeoutMs = 50;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(device.IsValid());
+        link.SetAnswerFilter(SessionFilter);
+        ASSERT_TRUE(link.Open(device.SlavePath()));
+        link.SetPollSuspended(true);
+        link.SetTimeout(kTimeoutMs);
+        link.SetResendLimit(2);
+    }
+
+    bool WireIs(const std::vector<ByteVector>& frames)
+    {
+        const ByteVector expected = Concat(frames);
+        SpinUntil([&] { return device.Wire().size() >= expected.size(); });
+        SpinFor(30); // room for anything that should not be there
+        return device.Wire() == expected;
+    }
+
+    std::vector<ByteVector> HandedUp() const
+    {
+        std::vector<ByteVector> frames;
+        for (const LinkRecorder::Frame& frame : recorder.frames)
+            frames.push_back(frame.bytes);
+        return frames;
+    }
+
+    PtyDevice device;
+    LinkRecorder recorder;
+    LCommProc link { &recorder };
+};
+
+struct StrayCase {
+    const char* name;
+    ByteVector stray; // arrives while piece 2 is in flight, piece 1 answered
+};
+
+void PrintTo(const StrayCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Strays : public AnswerFilterTest, public testing::WithParamInterface<StrayCase> { };
+
+TEST_P(Strays, AreDroppedAndTheQueueWaitsForTheRealAnswer)
+{
+    link.SetTimeout(2000); // no re-send may come into it: a stray is no reason for one
+    const ByteVector piece1 = Request(Cmd::ReadWorkingBlock, 1);
+    const ByteVector piece2 = Request(Cmd::ReadWorkingBlock, 2);
+    const ByteVector next = Request(Cmd::Recall, 4);
+    link.Send(piece1, true);
+    link.Send(piece2, true);
+    link.Send(next, true);
+    ASSERT_TRUE(WireIs({ piece1 }));
+    device.Write(PieceAnswer(Msg::PresetData, 1));
+    ASSERT_TRUE(WireIs({ piece1, piece2 }));
+
+    device.Write(GetParam().stray);
+    EXPECT_TRUE(WireIs({ piece1, piece2 })) << "a stray moved the queue on or was re-sent for";
+    EXPECT_EQ(HandedUp(), std::vector<ByteVector> { PieceAnswer(Msg::PresetData, 1) });
+
+    device.Write(PieceAnswer(Msg::PresetData, 2));
+    EXPECT_TRUE(WireIs({ piece1, piece2, next }));
+    EXPECT_EQ(HandedUp(),
+        (std::vector<ByteVector> {
+            PieceAnswer(Msg::PresetData, 1), PieceAnswer(Msg::PresetData, 2) }));
+    EXPECT_TRUE(recorder.errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(AnswerFilter, Strays,
+    testing::Values(StrayCase { "DuplicateOfTheLastAnswer", PieceAnswer(Msg::PresetData, 1) },
+        StrayCase { "LateAnswerForAnotherPiece", PieceAnswer(Msg::PresetData, 4) },
+        StrayCase { "StoredPieceForAWorkingRead", PieceAnswer(Msg::RomData, 2) },
+        StrayCase { "AckForAQuery", DeviceFrame(kUnit, Msg::Ack) },
+        StrayCase { "UnknownCode", DeviceFrame(kUnit, 0x77, { 2 }) }),
+    [](const testing::TestParamInfo<StrayCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AnswerFilterTest, FramesWhileNothingAwaitsAnAnswerAreDropped)
+{
+    device.Write(
+        Concat({ DeviceFrame(kUnit, Msg::Ack), DeviceFrame(kUnit, Msg::Version, { 'V' }) }));
+    SpinFor(3 * kTimeoutMs);
+    EXPECT_TRUE(recorder.frames.empty());
+
+    const ByteVector query = EncodeFrame(CM_MCS_CMD(kUnit, Cmd::VersionQuery));
+    link.Send(query, true);
+    ASSERT_TRUE(WireIs({ query }));
+    device.Write(DeviceFrame(kUnit, Msg::Version, { 'V' }));
+    ASSERT_TRUE(SpinUntil([&] { return !recorder.frames.empty(); }));
+    EXPECT_EQ(HandedUp(), std::vector<ByteVector> { DeviceFrame(kUnit, Msg::Version, { 'V' }) });
+}
+
+struct PieceCase {
+    const char* name;
+    std::uint8_t code; // read command; its answer code follows
+    std::uint8_t piece;
+    std::vector<std::size_t> dataBytes; // of the answer to each copy of the request
+};
+
+void PrintTo(const PieceCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WrongSizedPieces : public AnswerFilterTest, public testing::WithParamInterface<PieceCase> { };
+
+// A piece of the wrong size is as good as none: it is asked for again on the time-out and
+// the whole piece that answers the copy is taken.
+TEST_P(WrongSizedPieces, AreAskedForAgain)
+{
+    const PieceCase& c = GetParam();
+    const std::uint8_t answerCode
+        = c.code == Cmd::ReadWorkingBlock ? Msg::PresetData : Msg::RomData;
+    std::size_t copies = 0;
+    device.AnswerWith([&](const ByteVector&) {
+        const std::size_t n = copies++;
+        return n < c.dataBytes.size() ? PieceAnswer(answerCode, c.piece, c.dataBytes[n])
+                                      : ByteVector {};
+    });
+    const ByteVector request = Request(c.code, c.piece);
+    link.Send(request, true);
+    ASSERT_TRUE(SpinUntil([&] { return !recorder.frames.empty(); }));
+    SpinFor(4 * kTimeoutMs); // an accepted piece ends the re-sends
+
+    EXPECT_EQ(device.Wire(), Concat(std::vector<ByteVector>(c.dataBytes.size(), request)));
+    EXPECT_EQ(HandedUp(),
+        std::vector<ByteVector> { PieceAnswer(answerCode, c.piece, c.dataBytes.back()) });
+    EXPECT_TRUE(recorder.errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(AnswerFilter, WrongSizedPieces,
+    testing::Values(PieceCase { "ShortPiece", Cmd::ReadWorkingBlock, 0, { 39, 40 } },
+        PieceCase { "LongPiece", Cmd::ReadStoredBlock, 4, { 41, 40 } },
+        PieceCase { "EmptyPiece", Cmd::ReadWorkingBlock, 2, { 0, 40 } },
+        PieceCase { "LastPieceTooShort", Cmd::ReadStoredBlock, 5, { 20, 21 } },
+        PieceCase { "LastPieceTooLongTwice", Cmd::ReadWorkingBlock, 5, { 23, 40, 22 } }),
+    [](const testing::TestParamInfo<PieceCase>& info) { return std::string(info.param.name); });
+
+// A confused unit that only ever sends frames nobody asked for must not hold the link
+// open: the usual re-sends and idle time-outs run and end in the time-out report.
+TEST_F(AnswerFilterTest, FloodOfUnknownFramesEndsInATimeout)
+{
+    ByteVector burst;
+    for (int i = 0; i < 8; ++i) {
+        const ByteVector frame = DeviceFrame(kUnit, 0x77, ByteVector(20, 0x55));
+        burst.insert(burst.end(), frame.begin(), frame.end());
+    }
+    QTimer flood;
+    QObject::connect(&flood, &QTimer::timeout, [&] { device.Write(burst); });
+    flood.start(2);
+
+    const ByteVector query = EncodeFrame(CM_MCS_CMD(kUnit, Cmd::VersionQuery));
+    QElapsedTimer clock;
+    clock.start();
+    link.Send(query, true);
+    ASSERT_TRUE(SpinUntil([&] { return !recorder.errors.empty(); }, 5000))
+        << "the flood kept the link waiting";
+    const qint64 reportedAfter = clock.elapsed();
+    flood.stop();
+
+    EXPECT_EQ(recorder.errors.front(), std::make_pair(LinkError::Timeout, kUnit));
+    EXPECT_GE(reportedAfter, (2 + 5) * kTimeoutMs * 9 / 10);
+    EXPECT_EQ(device.Wire(), Concat({ query, query, query }));
+    EXPECT_TRUE(recorder.frames.empty());
+}
+
+struct QuietCase {
+    const char* name;
+    ByteVector beforeQuiet; // then nothing for a few time-outs
+    ByteVector afterQuiet;
+    std::vector<ByteVector> handedUp;
+};
+
+void PrintTo(const QuietCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const ByteVector kAnswer = DeviceFrame(kUnit, 0x14, { 0x05 });
+const ByteVector kAck = DeviceFrame(kUnit, 0x01);
+
+ByteVector WithLength(ByteVector frame, std::uint8_t length)
+{
+    frame[4] = length;
+    return frame;
+}
+
+// Without a filter every whole frame is handed up, so this is assembly alone.
+class LineGoesQuiet : public testing::TestWithParam<QuietCase> {
+protected:
+    PtyDevice device;
+    LinkRecorder recorder;
+};
+
+TEST_P(LineGoesQuiet, UnfinishedFrameIsDroppedOnTheTimeout)
+{
+    constexpr int kTimeoutMs = 50;
+    const QuietCase& c = GetParam();
+    ASSERT_TRUE(device.IsValid());
+    LCommProc link(&recorder);
+    ASSERT_TRUE(link.Open(device.SlavePath()));
+    link.SetPollSuspended(true);
+    link.SetTimeout(kTimeoutMs);
+
+    device.Write(c.beforeQuiet);
+    SpinFor(4 * kTimeoutMs);
+    device.Write(c.afterQuiet);
+    SpinUntil([&] { return recorder.frames.size() >= c.handedUp.size(); });
+    SpinFor(30);
+
+    std::vector<ByteVector> got;
+    for (const LinkRecorder::Frame& frame : recorder.frames)
+        got.push_back(frame.bytes);
+    EXPECT_EQ(got, c.handedUp);
+}
+
+INSTANTIATE_TEST_SUITE_P(LCommProc, LineGoesQuiet,
+    testing::Values(
+        // It claims 40 bytes: left in assembly it would take in the answer after it.
+        QuietCase {
+            "PartialThenAnswer", { 0x10, 0x02, 0x01, 0x00, 0x20, 0x14 }, kAnswer, { kAnswer } },
+        // A length of 255 waits for more than the unit sends; the frame behind it
+        // is found when the wait ends.
+        QuietCase { "AnswerBehindAFalseLength", Concat({ WithLength(kAnswer, 0xFF), kAck }), {},
+            { kAck } }),
+    [](const testing::TestParamInfo<QuietCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,131 @@
+// The scan window and the port dialog.
+
+#include "DialogsFixture.h"
+
+#include "link/PortList.h"
+#include "ui/dialogs/TfmCom.h"
+#include "ui/dialogs/TfmNetwork.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList Items(const QComboBox* box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+} // namespace
+
+TEST_F(DialogsTest, ScanTriesThePortsInOrderAndReportsNoDevice)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path() + QStringLiteral("/missing/ttyS");
+    ports = OrderPortNames({ base + "3", base + "1", base + "12" });
+    TfmNetwork* network = dialogs->Network();
+    dialogs->OpenScan();
+    ASSERT_TRUE(network->isVisible());
+    auto* btnOK = Child<QPushButton>(network, "btnOK");
+    auto* btnExit = Child<QPushButton>(network, "btnExit");
+    EXPECT_EQ(btnOK->text(), "Start Scan");
+    EXPECT_FALSE(btnOK->isEnabled());
+    EXPECT_FALSE(btnExit->isEnabled());
+    EXPECT_EQ(Items(Child<QComboBox>(network, "cbCOM")),
+        QStringList({ base + "1", base + "3", base + "12" }));
+
+    ASSERT_TRUE(SpinUntil([&] { return !network->IsScanning(); }));
+    EXPECT_EQ(view.scanTexts,
+        QStringList({ "Scaning Port " + base + "1 ......", "Scaning Port " + base + "3 ......",
+            "Scaning Port " + base + "12 ......", "No Device found." }));
+    EXPECT_EQ(view.messages, QStringList(3, "COM Port Error!!"));
+    EXPECT_EQ(Child<QLabel>(network, "lblScan")->text(), "No Device found.");
+    EXPECT_EQ(Child<QLabel>(network, "lblDeviceID")->text(), "3/3");
+    auto* pbScan = Child<QProgressBar>(network, "pbScan");
+    EXPECT_EQ(pbScan->maximum(), 3);
+    EXPECT_EQ(pbScan->value(), 3);
+    EXPECT_TRUE(network->isVisible());
+    EXPECT_TRUE(btnOK->isEnabled());
+    EXPECT_TRUE(btnExit->isEnabled());
+    EXPECT_EQ(session->State(), ConnectionState::OffLine);
+
+    QTest::mouseClick(btnExit, Qt::LeftButton);
+    EXPECT_FALSE(network->isVisible());
+}
+
+TEST_F(DialogsTest, ScanClosesWhenAUnitAnswers)
+{
+    StartSim();
+    QTemporaryDir dir;
+    ports = QStringList { dir.path() + QStringLiteral("/missing/ttyUSB0"), sim->SlavePath() };
+    TfmNetwork* network = dialogs->Network();
+    dialogs->OpenScan();
+    ASSERT_TRUE(SpinUntil([&] { return !network->IsScanning(); }));
+    EXPECT_FALSE(network->isVisible());
+    EXPECT_EQ(Child<QLabel>(network, "lblDeviceID")->text(), "2/2");
+    EXPECT_EQ(session->PortText(), sim->SlavePath());
+    EXPECT_TRUE(session->IsConnected());
+    EXPECT_EQ(session->UnitId(), 1);
+}
+
+TEST_F(DialogsTest, ScanWithoutPortsSaysSoAndCanBeLeft)
+{
+    TfmNetwork* network = dialogs->Network();
+    dialogs->OpenScan();
+    EXPECT_EQ(Child<QLabel>(network, "lblScan")->text(), "No COM Port Found.");
+    EXPECT_EQ(Child<QLabel>(network, "lblDeviceID")->text(), "0/10");
+    EXPECT_TRUE(network->isVisible());
+    EXPECT_TRUE(Child<QPushButton>(network, "btnExit")->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(network, "btnOK")->isEnabled());
+    EXPECT_FALSE(session->HasLink());
+}
+
+TEST_F(DialogsTest, PortDialogSetsThePortText)
+{
+    EXPECT_FALSE(dialogs->PortsFound());
+    ports = QStringList { "/dev/ttyS1", "/dev/ttyUSB0" };
+    dialogs->SetPortSource([this] { return ports; });
+    EXPECT_TRUE(dialogs->PortsFound());
+    // The first port is the port text from the start.
+    EXPECT_EQ(session->PortText(), "/dev/ttyS1");
+
+    TfmCom* com = dialogs->Com();
+    dialogs->OpenComSetup();
+    ASSERT_TRUE(com->isVisible());
+    const QList<QRadioButton*> radios = com->findChildren<QRadioButton*>();
+    ASSERT_EQ(radios.size(), 2);
+    EXPECT_EQ(com->SelectedPort(), "/dev/ttyS1");
+    radios.at(1)->setChecked(true);
+    QTest::mouseClick(Child<QPushButton>(com, "btnOK"), Qt::LeftButton);
+    EXPECT_FALSE(com->isVisible());
+    EXPECT_EQ(session->PortText(), "/dev/ttyUSB0");
+
+    // Cancel keeps the port.
+    dialogs->OpenComSetup();
+    EXPECT_EQ(com->SelectedPort(), "/dev/ttyUSB0");
+    com->findChildren<QRadioButton*>().at(0)->setChecked(true);
+    QTest::mouseClick(Child<QPushButton>(com, "bnCancel"), Qt::LeftButton);
+    EXPECT_EQ(session->PortText(), "/dev/ttyUSB0");
+
+    // A typed port wins over the radio choice and is kept for the scan.
+    const std::pair<const char*, const char*> typed[] = {
+        { "pts/7", "/dev/pts/7" },
+        { " /tmp/unit0 ", "/tmp/unit0" },
+    };
+    for (const auto& [text, path] : typed) {
+        dialogs->OpenComSetup();
+        QTest::keyClicks(Child<QLineEdit>(com, "edPort"), QString::fromLatin1(text));
+        QTest::mouseClick(Child<QPushButton>(com, "btnOK"), Qt::LeftButton);
+        EXPECT_EQ(session->PortText(), path);
+        EXPECT_TRUE(dialogs->NamedPorts().contains(path));
+    }
+}

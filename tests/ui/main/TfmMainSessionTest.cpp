@@ -1,0 +1,263 @@
+// The window and its session against the software processor on a
+// pseudo-terminal, as in demo mode: connecting, live edits, failures.
+
+#include "TfmMainFixture.h"
+
+#include "ui/main/LMyTrackBar.h"
+#include "editor/ValueScales.h"
+#include "ui/dialogs/TfmNetwork.h"
+#include "protocol/Commands.h"
+#include "sim/SimServer.h"
+#include "unit/PresetFiles.h"
+#include "ui/dialogs/TfmProcess.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+using TfmMainPortTest = TfmMainFixture;
+
+class TfmMainDemoTest : public TfmMainFixture {
+protected:
+    void SetUp() override
+    {
+        sim = std::make_unique<SimServer>();
+        QString error;
+        ASSERT_TRUE(sim->Start(&error)) << error.toStdString();
+        CreateWindow(true);
+        window->OfferPorts({ sim->SlavePath() });
+    }
+
+    void TearDown() override
+    {
+        TfmMainFixture::TearDown();
+        sim.reset();
+    }
+
+    // As the user does it: the connect button, then the scan window finds
+    // the unit and the whole handshake runs.
+    void Connect()
+    {
+        QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnConnect")), Qt::LeftButton);
+        DeviceSession& session = window->Session();
+        ASSERT_TRUE(SpinUntil([&] {
+            return session.IsConnected() && session.LimitFlagPolling()
+                && session.PendingAfterAck() == DeviceSession::AckNone
+                && !window->Dialogs()->Network()->isVisible();
+        })) << MessageTexts().join(", ").toStdString();
+    }
+
+    void Disconnect()
+    {
+        QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnConnect")), Qt::LeftButton);
+        ASSERT_EQ(window->CurrentLinkState(), ConnectionState::OffLine);
+    }
+
+    QString Box(const char* name) const { return Find<QLineEdit>(QLatin1String(name))->text(); }
+
+    std::unique_ptr<SimServer> sim;
+};
+
+TEST_F(TfmMainDemoTest, ConnectingShowsTheUnitsPresetOnLine)
+{
+    sim->WithDevice([](Simulator& unit) {
+        unit.Handle(CM_MCS_CMD(1, Cmd::Recall, 1)); // F02
+        unit.Handle(CM_MCS_GAIN(1, 0, 0, 77));
+    });
+    // The demo unit comes before any port of the system.
+    EXPECT_EQ(window->PortsToScan().value(0), sim->SlavePath());
+    Connect();
+
+    EXPECT_EQ(Find<QLabel>(QStringLiteral("sbPanel2"))->text(), QStringLiteral("OnLine"));
+    EXPECT_TRUE(window->statusBar()->styleSheet().contains(QStringLiteral("red")));
+    EXPECT_TRUE(Find<QToolButton>(QStringLiteral("bnConnect"))->isChecked());
+    EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("斷線"));
+    EXPECT_EQ(Box("edPresetNum"), QStringLiteral("F02"));
+    EXPECT_EQ(Box("edPreset"), QStringLiteral("KTV2   "));
+    EXPECT_EQ(Box("edInAGain"), FormatGain(77));
+    EXPECT_EQ(Box("edInAGainBackup"), FormatGain(77));
+    EXPECT_EQ(Find<LMyTrackBar>(QStringLiteral("tbInAGain"))->Position(),
+        RawToPosition(Scale::ChannelGain, 77));
+    EXPECT_TRUE(Find<QPlainTextEdit>(QStringLiteral("Memo"))
+                    ->toPlainText()
+                    .contains(QStringLiteral("PRESET DATA")));
+    EXPECT_TRUE(MessageTexts().isEmpty());
+}
+
+TEST_F(TfmMainDemoTest, FaderMoveReachesTheUnitAndIsReadBack)
+{
+    Connect();
+    auto* fader = Find<LMyTrackBar>(QStringLiteral("tbInAGain"));
+    ShowPage("tsMic");
+    for (int step = 0; step < 5; ++step)
+        QTest::keyClick(fader, Qt::Key_Up);
+    const int raw = window->Unit().Gain(Channel::InA);
+    ASSERT_EQ(raw, 5); // the default preset starts at the bottom
+    const ByteVector expected = CM_MCS_GAIN(1, 0, 0, 5).payload;
+    const auto reached = [&] {
+        for (const LCmd& c : sim->ReceivedCommands()) {
+            if (c.code == Cmd::Gain && c.unitId == 1 && c.payload == expected)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(SpinUntil(reached));
+    int held = -1;
+    sim->WithDevice([&](Simulator& unit) { held = unit.Running().inAGain; });
+    EXPECT_EQ(held, 5);
+
+    // Forget it here; a new connection reads it from the unit.
+    Disconnect();
+    ShowWorkingSet([](LUnitControl& unit) { unit.ResetToDefaults(); });
+    ASSERT_EQ(Box("edInAGain"), FormatGain(0));
+    Connect();
+    EXPECT_EQ(window->Unit().Gain(Channel::InA), 5);
+    EXPECT_EQ(Box("edInAGain"), FormatGain(5));
+    EXPECT_EQ(fader->Position(), RawToPosition(Scale::ChannelGain, 5));
+}
+
+TEST_F(TfmMainDemoTest, LimitFlagPollingRunsUntilBackupIsTicked)
+{
+    Connect();
+    auto* backup = Find<QAction>(QStringLiteral("ParameterBackup"));
+    if (backup->isChecked())
+        backup->trigger(); // unticking leaves the polling running
+    ASSERT_TRUE(window->Session().LimitFlagPolling());
+    const std::size_t mark = link->frames.size();
+    ASSERT_TRUE(SpinUntil([&] {
+        for (std::size_t i = mark; i < link->frames.size(); ++i) {
+            if (link->frames[i].command.code == Cmd::LimitFlagQuery)
+                return true;
+        }
+        return false;
+    }));
+    EXPECT_TRUE(link->frames.back().append);
+    EXPECT_TRUE(link->frames.back().command.payload.empty());
+
+    const auto lastBackupFrame = [&] {
+        for (auto it = link->frames.rbegin(); it != link->frames.rend(); ++it) {
+            if (it->command.code == Cmd::ParameterBackup)
+                return *it;
+        }
+        return SentCommand {};
+    };
+    backup->trigger();
+    EXPECT_EQ(lastBackupFrame().command.payload, ByteVector { 1 });
+    EXPECT_TRUE(lastBackupFrame().append);
+    EXPECT_EQ(window->Unit().ParameterBackup(), 1);
+    EXPECT_FALSE(window->Session().LimitFlagPolling());
+
+    // Unticking stores and sends, but does not restart the polling.
+    backup->trigger();
+    EXPECT_EQ(lastBackupFrame().command.payload, ByteVector { 0 });
+    EXPECT_FALSE(window->Session().LimitFlagPolling());
+}
+
+TEST_F(TfmMainDemoTest, ClosingTheWindowTellsTheUnitGoodbye)
+{
+    Connect();
+    // A goodbye queued behind an unanswered frame is dropped with the queue,
+    // so nothing may be on its way; the link's own idle poll would not count.
+    window->Session().SetIdlePollEnabled(false);
+    ASSERT_TRUE(SpinUntil([&] { return window->Session().PendingFrameCount() == 0; }));
+    const std::size_t mark = sim->ReceivedCount();
+    window->close();
+    EXPECT_FALSE(window->Session().HasLink());
+    ASSERT_TRUE(sim->WaitForReceived(mark + 1, 20000));
+    const LCmd bye = sim->ReceivedCommands().back();
+    EXPECT_EQ(bye.code, Cmd::EndLink);
+    EXPECT_EQ(bye.unitId, 255);
+}
+
+TEST_F(TfmMainDemoTest, UnitGoneDuringADownloadLeavesTheWindowEnabledAndOffLine)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LUnitControl stored;
+    stored.SetUserSlot(0, MakeUserSlot(kFirstUserPreset, ToDeviceBlock(DefaultPreset())));
+    stored.MarkStored(0);
+    const QString file = dir.filePath(QStringLiteral("room.unt"));
+    ASSERT_TRUE(::SaveUnitFile(file, stored).ok);
+    Connect();
+
+    // The unit disappears while its file is being chosen.
+    window->openAnswer = [&] {
+        sim->Stop();
+        return file;
+    };
+    Find<QAction>(QStringLiteral("Download"))->trigger();
+    EXPECT_FALSE(window->WindowEnabled());
+    EXPECT_TRUE(window->Dialogs()->Process()->isVisible());
+
+    ASSERT_TRUE(SpinUntil([&] { return window->CurrentLinkState() == ConnectionState::OffLine; }));
+    EXPECT_TRUE(window->WindowEnabled());
+    EXPECT_EQ(Find<QLabel>(QStringLiteral("sbPanel2"))->text(), QStringLiteral("OffLine"));
+    EXPECT_TRUE(window->statusBar()->styleSheet().isEmpty());
+    EXPECT_FALSE(Find<QToolButton>(QStringLiteral("bnConnect"))->isChecked());
+    EXPECT_FALSE(window->Dialogs()->Process()->isVisible());
+    // A lost link says so in the status bar only; a download cut short also
+    // says what the unit holds now.
+    EXPECT_EQ(MessageTexts(), QStringList { SessionText::DownloadInterrupted });
+}
+
+TEST_F(TfmMainPortTest, PortThatCannotBeOpenedSaysWhy)
+{
+    struct Case {
+        bool serial;
+        const char* port;
+        const char* reason; // of the stand-in link
+        bool hintsAtGroup;
+    };
+    const Case cases[] = {
+        { true, "/nonexistent/ttyUSB9", nullptr, false },
+        { false, "/dev/ttyUSB0", "Permission denied", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port);
+        window.reset();
+        CreateWindow(c.serial);
+        link->openFails = true;
+        link->openReason = QLatin1String(c.reason);
+        window->Dialogs()->SetPortSource([&c] { return QStringList { QLatin1String(c.port) }; });
+        QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnConnect")), Qt::LeftButton);
+        ASSERT_TRUE(SpinUntil([&] { return !window->Session().IsScanning(); }));
+
+        ASSERT_EQ(MessageTexts(), QStringList { "COM Port Error!!" });
+        const QString detail = window->findChild<QMessageBox*>()->detailedText();
+        EXPECT_FALSE(detail.isEmpty());
+        if (c.reason != nullptr) {
+            EXPECT_TRUE(detail.startsWith(QLatin1String(c.reason))) << detail.toStdString();
+        }
+        EXPECT_EQ(detail.contains(QStringLiteral("dialout")), c.hintsAtGroup)
+            << detail.toStdString();
+        EXPECT_EQ(window->CurrentLinkState(), ConnectionState::OffLine);
+        EXPECT_FALSE(Find<QToolButton>(QStringLiteral("bnConnect"))->isChecked());
+        EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("連線"));
+        EXPECT_EQ(
+            window->Dialogs()->Network()->findChild<QLabel*>(QStringLiteral("lblScan"))->text(),
+            QStringLiteral("No Device found."));
+    }
+}
+
+TEST_F(TfmMainPortTest, WithoutAnyPortConnectIsOffAndDemoModeIsSuggested)
+{
+    window->Dialogs()->SetPortSource([] { return QStringList { "/dev/ttyUSB0" }; });
+    EXPECT_TRUE(window->CheckPortsAtStart());
+    EXPECT_TRUE(MessageTexts().isEmpty());
+
+    window->Dialogs()->SetPortSource([] { return QStringList(); });
+    EXPECT_FALSE(window->CheckPortsAtStart());
+    ASSERT_EQ(MessageTexts(), QStringList { "USB Hardware Error!! \n Enter Demo Mode." });
+    EXPECT_TRUE(
+        window->findChild<QMessageBox*>()->informativeText().contains(QStringLiteral("--demo")));
+    EXPECT_FALSE(Find<QToolButton>(QStringLiteral("bnConnect"))->isEnabled());
+    EXPECT_FALSE(Find<QAction>(QStringLiteral("Connect"))->isEnabled());
+}
+
+} // namespace
