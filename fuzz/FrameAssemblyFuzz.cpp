@@ -1,5 +1,5 @@
 // A received byte stream through LCommProc's frame assembly, checked against a
-// plain model of the assembly rules.
+// plain model of the assembly rules (no answer filter: every whole frame counts).
 
 #include "FuzzCheck.h"
 
@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -25,24 +26,31 @@ struct Recorder : LinkReceiver {
     void OnLinkError(LinkError, std::uint8_t) override { FUZZ_CHECK(false); }
 };
 
-// Nothing before DLE, DLE must be followed by STX, then the length byte alone
-// decides where the frame ends; a frame whose check byte disagrees is dropped.
+// Nothing before DLE, DLE must be followed by STX, then the length byte decides
+// where the frame ends; a frame whose trailer or check byte disagrees was a false
+// start: its first byte goes, and the search starts again from the next one.
 std::vector<ByteVector> ModelFrames(const std::uint8_t* data, std::size_t size)
 {
     std::vector<ByteVector> frames;
+    std::deque<std::uint8_t> input(data, data + size);
     ByteVector buffer;
-    for (std::size_t i = 0; i < size; ++i) {
-        const std::uint8_t byte = data[i];
+    while (!input.empty()) {
+        const std::uint8_t byte = input.front();
+        input.pop_front();
         if (buffer.empty() && byte != kDLE)
             continue;
         if (buffer.size() == 1 && byte != kSTX)
             continue;
         buffer.push_back(byte);
-        if (buffer.size() >= 5 && buffer.size() == buffer[4] + std::size_t { kFrameOverhead }) {
-            if (FrameCheckByte(buffer.data(), buffer.size() - 1) == buffer.back())
-                frames.push_back(buffer);
-            buffer.clear();
-        }
+        const std::size_t n = buffer.size();
+        if (n < 5 || n != buffer[4] + std::size_t { kFrameOverhead })
+            continue;
+        if (buffer[n - 3] == kDLE && buffer[n - 2] == kETX
+            && FrameCheckByte(buffer.data(), n - 1) == buffer.back())
+            frames.push_back(buffer);
+        else
+            input.insert(input.begin(), buffer.begin() + 1, buffer.end());
+        buffer.clear();
     }
     return frames;
 }
