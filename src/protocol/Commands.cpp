@@ -1,5 +1,7 @@
 #include "protocol/Commands.h"
 
+#include <iterator>
+
 namespace {
 
 void Put16(ByteVector& out, std::uint16_t value)
@@ -16,44 +18,86 @@ ByteVector Password4(const std::string& text)
     return out;
 }
 
-// What part of the request the answer repeats in its first payload byte.
-enum class Echo {
-    Nothing,
-    FirstByte, // the piece, slot or selector
-    Piece, // the piece number, and the piece must be whole
-    AnyFrame, // whatever the unit sends is an answer
-};
-
-struct AnswerRule {
-    std::uint8_t request;
-    std::uint8_t answer;
-    Echo echo;
-    // The bytes the session reads of it: a shorter answer was cut on the way.
-    std::size_t minPayload;
-};
-
-// Commands not listed are answered with ACK.
 constexpr std::size_t kNameBytes = 7;
 constexpr std::size_t kUserSlots = 16;
 constexpr std::size_t kLevelBytes = 9 * 4;
+constexpr std::size_t kLockParamBytes = 6;
 
-// Commands not listed are answered with ACK.
-constexpr AnswerRule kAnswerRules[] = {
-    { Cmd::Identify, Msg::IdType, Echo::Nothing, 0 },
-    { Cmd::Poll, 0, Echo::AnyFrame, 0 },
-    { Cmd::VersionQuery, Msg::Version, Echo::Nothing, 0 },
-    { Cmd::PresetNumberQuery, Msg::PresetNumber, Echo::Nothing, 1 },
-    { Cmd::StoredFlagsQuery, Msg::SaveFlag, Echo::Nothing, kUserSlots },
-    { Cmd::ReadWorkingBlock, Msg::PresetData, Echo::Piece, 1 },
-    { Cmd::ReadStoredBlock, Msg::RomData, Echo::Piece, 1 },
-    { Cmd::ReadName, Msg::PresetName, Echo::FirstByte, 1 + kNameBytes },
-    { Cmd::LockParamQuery, Msg::LockParam, Echo::Nothing, 6 },
-    { Cmd::PassSubmit, Msg::Password, Echo::FirstByte, 2 },
-    { Cmd::LevelQuery, Msg::LevelShow, Echo::Nothing, kLevelBytes },
-    { Cmd::LimitFlagQuery, Msg::LimitFlag, Echo::Nothing, 1 },
-    { Cmd::Download, Msg::DownloadPreset, Echo::FirstByte, 1 },
+constexpr bool kWhileLocked = true;
+constexpr bool kUnlockedOnly = false;
+
+constexpr AnswerRule kAck { Msg::Ack, AnswerEcho::Nothing, 0 };
+constexpr AnswerRule kAnyFrame { 0, AnswerEcho::AnyFrame, 0 };
+
+constexpr AnswerRule Reply(std::uint8_t code, std::size_t minPayload = 0)
+{
+    return { code, AnswerEcho::Nothing, minPayload };
+}
+
+constexpr AnswerRule Echoed(std::uint8_t code, std::size_t minPayload)
+{
+    return { code, AnswerEcho::FirstByte, minPayload };
+}
+
+constexpr AnswerRule PieceOf(std::uint8_t code)
+{
+    return { code, AnswerEcho::Piece, 1 };
+}
+
+// The simulator's handlers read no byte beyond minPayload unless they check
+// the size themselves, so a payload rule here also bounds those reads.
+constexpr CommandRow kCommands[] = {
+    { Cmd::Identify, "IDENTIFY", 0, kWhileLocked, Reply(Msg::IdType), nullptr },
+    { Cmd::EndLink, "END LINK", 0, kWhileLocked, kAck, nullptr },
+    { Cmd::Poll, "POLL", 0, kWhileLocked, kAnyFrame, nullptr },
+    { Cmd::VersionQuery, "VERSION QUERY", 0, kWhileLocked, Reply(Msg::Version), nullptr },
+    { Cmd::PresetNumberQuery, "PRESET NUMBER QUERY", 0, kUnlockedOnly, Reply(Msg::PresetNumber, 1),
+        nullptr },
+    { Cmd::Recall, "RECALL", 1, kUnlockedOnly, kAck, nullptr },
+    { Cmd::Store, "STORE", 1, kUnlockedOnly, kAck, nullptr },
+    { Cmd::StoredFlagsQuery, "SAVE FLAG QUERY", 0, kUnlockedOnly, Reply(Msg::SaveFlag, kUserSlots),
+        nullptr },
+    { Cmd::FactoryReset, "FACTORY DEFAULT", 0, kUnlockedOnly, kAck, nullptr },
+    { Cmd::SelectStored, "SELECT PRESET", 1, kUnlockedOnly, kAck, nullptr },
+    { Cmd::ReadWorkingBlock, "READ PRESET DATA", 1, kUnlockedOnly, PieceOf(Msg::PresetData),
+        nullptr },
+    { Cmd::ReadStoredBlock, "READ ROM DATA", 1, kUnlockedOnly, PieceOf(Msg::RomData), nullptr },
+    { Cmd::ReadName, "READ PRESET NAME", 1, kUnlockedOnly, Echoed(Msg::PresetName, 1 + kNameBytes),
+        nullptr },
+    { Cmd::LockParamQuery, "LOCK PARAM QUERY", 0, kWhileLocked,
+        Reply(Msg::LockParam, kLockParamBytes), nullptr },
+    { Cmd::LevelQuery, "LEVEL QUERY", 0, kWhileLocked, Reply(Msg::LevelShow, kLevelBytes),
+        nullptr },
+    { Cmd::LimitFlagQuery, "LIMIT FLAG QUERY", 0, kWhileLocked, Reply(Msg::LimitFlag, 1), nullptr },
+    { Cmd::ParameterBackup, "PARAMETER BACKUP", 1, kUnlockedOnly, kAck, "backup" },
+    { Cmd::LonagAllpass, "CM_MCS_LONAG_ALLPASS", 11, kUnlockedOnly, kAck, nullptr },
+    { Cmd::DspThousand, "CM_MCS_DSP_THOUSAND", 4, kUnlockedOnly, kAck, nullptr },
+    { Cmd::Download, "CM_MCS_DOWNLOAD", 2, kUnlockedOnly, Echoed(Msg::DownloadPreset, 1), nullptr },
+    { Cmd::PresetName, "CM_MCS_PRESETNAME", 14, kUnlockedOnly, kAck, nullptr },
+    { Cmd::InSel, "CM_MCS_IN_SEL", 1, kUnlockedOnly, kAck, "music.source" },
+    { Cmd::PassSubmit, "CM_MCS_PASS_SUBMIT", 5, kWhileLocked, Echoed(Msg::Password, 2), nullptr },
+    { Cmd::SetLock, "CM_MCS_SET_LOCK", 4, kUnlockedOnly, kAck, nullptr },
+    { Cmd::Comp, "CM_MCS_COMP", 7, kUnlockedOnly, kAck, nullptr },
+    { Cmd::LowPass, "CM_MCS_LOW_PASS", 5, kUnlockedOnly, kAck, nullptr },
+    { Cmd::HighPass, "CM_MCS_HIGH_PASS", 5, kUnlockedOnly, kAck, nullptr },
+    { Cmd::Peq, "CM_MCS_PEQ", 9, kUnlockedOnly, kAck, nullptr },
+    { Cmd::Gain, "CM_MCS_GAIN", 3, kUnlockedOnly, kAck, nullptr },
+    { Cmd::Mute, "CM_MCS_MUTE", 1, kUnlockedOnly, kAck, "mute" },
+    { Cmd::Polarity, "CM_MCS_POLARITY", 2, kUnlockedOnly, kAck, nullptr },
+    { Cmd::Limit, "CM_MCS_LIMIT", 3, kUnlockedOnly, kAck, nullptr },
+    { Cmd::Delay, "CM_MCS_DELAY", 4, kUnlockedOnly, kAck, nullptr },
+    { Cmd::Echo, "CM_MCS_ECHO", 5, kUnlockedOnly, kAck, nullptr },
+    { Cmd::Rvb, "CM_MCS_RVB", 1, kUnlockedOnly, kAck, "effect.reverb.level" },
+    { Cmd::Agc, "CM_MCS_AGC", 1, kUnlockedOnly, kAck, "woofer.agc" },
+    { Cmd::Bal, "CM_MCS_BAL", 3, kUnlockedOnly, kAck, nullptr },
+    { Cmd::RvbPredly, "CM_MCS_RVB_PREDLY", 1, kUnlockedOnly, kAck, "effect.reverb.predelay" },
+    { Cmd::RvbTime, "CM_MCS_RVB_TIME", 1, kUnlockedOnly, kAck, "effect.reverb.time" },
+    { Cmd::Effect, "CM_MCS_EFFECT", 1, kUnlockedOnly, kAck, "effect.level" },
+    { Cmd::Fbt, "CM_MCS_FBT", 1, kUnlockedOnly, kAck, "mic.fbt" },
+    { Cmd::MicEffect, "CM_MCS_MIC_EFFECT", 3, kUnlockedOnly, kAck, nullptr },
+    { Cmd::RvbExciter, "CM_MCS_RVB_EXCITER", 1, kUnlockedOnly, kAck, "effect.reverb.exciter" },
+    { Cmd::PreGain, "CM_MCS_PRE_GAIN", 2, kUnlockedOnly, kAck, nullptr },
 };
-constexpr AnswerRule kAckRule { 0, Msg::Ack, Echo::Nothing, 0 };
 
 constexpr std::uint8_t kLastPiece = 5;
 constexpr std::size_t kPieceBytes = 40;
@@ -71,13 +115,19 @@ bool IsHostFrame(const ByteVector& frame)
 const AnswerRule& RuleFor(const ByteVector& requestFrame)
 {
     if (!IsHostFrame(requestFrame))
-        return kAckRule;
-    const std::uint8_t code = requestFrame[5];
-    for (const AnswerRule& rule : kAnswerRules) {
-        if (rule.request == code)
-            return rule;
-    }
-    return kAckRule;
+        return kAck;
+    const CommandRow* row = FindCommand(requestFrame[5]);
+    return row != nullptr ? row->answer : kAck;
+}
+
+// Both cut filters: group, number, frequency index (16 bit), filter type.
+ByteVector CutFilterPayload(
+    std::uint8_t group, std::uint8_t number, std::uint16_t freqIndex, std::uint8_t type)
+{
+    ByteVector payload { group, number };
+    Put16(payload, freqIndex);
+    payload.push_back(type);
+    return payload;
 }
 
 // The block number and the block's bytes; the last piece may leave off the spare byte.
@@ -97,23 +147,37 @@ bool EchoesFirstByte(const LCmd& request, const LCmd& answer)
 
 } // namespace
 
+CommandRows CommandCatalogue()
+{
+    return { std::begin(kCommands), std::end(kCommands) };
+}
+
+const CommandRow* FindCommand(std::uint8_t code)
+{
+    for (const CommandRow& row : kCommands) {
+        if (row.code == code)
+            return &row;
+    }
+    return nullptr;
+}
+
 bool AnswersRequest(const ByteVector& requestFrame, const LCmd& answer)
 {
     // The unit refused the request: that is its answer, and the session reports it.
     if (answer.code == Msg::Nak)
         return true;
     const AnswerRule& rule = RuleFor(requestFrame);
-    if (rule.echo == Echo::AnyFrame)
+    if (rule.echo == AnswerEcho::AnyFrame)
         return true;
-    if (answer.code != rule.answer || answer.payload.size() < rule.minPayload)
+    if (answer.code != rule.code || answer.payload.size() < rule.minPayload)
         return false;
     switch (rule.echo) {
-    case Echo::FirstByte: return EchoesFirstByte(ParseFrame(requestFrame), answer);
-    case Echo::Piece:
+    case AnswerEcho::FirstByte: return EchoesFirstByte(ParseFrame(requestFrame), answer);
+    case AnswerEcho::Piece:
         return EchoesFirstByte(ParseFrame(requestFrame), answer)
             && IsWholePiece(answer.payload[0], answer.payload.size());
-    case Echo::Nothing:
-    case Echo::AnyFrame: break;
+    case AnswerEcho::Nothing:
+    case AnswerEcho::AnyFrame: break;
     }
     return true;
 }
@@ -206,18 +270,14 @@ CM_MCS_LOW_PASS::CM_MCS_LOW_PASS(std::uint8_t unitId, std::uint8_t group, std::u
     std::uint16_t freqIndex, std::uint8_t type)
     : LCmd(unitId, Cmd::LowPass)
 {
-    payload = { group, number };
-    Put16(payload, freqIndex);
-    payload.push_back(type);
+    payload = CutFilterPayload(group, number, freqIndex, type);
 }
 
 CM_MCS_HIGH_PASS::CM_MCS_HIGH_PASS(std::uint8_t unitId, std::uint8_t group, std::uint8_t number,
     std::uint16_t freqIndex, std::uint8_t type)
     : LCmd(unitId, Cmd::HighPass)
 {
-    payload = { group, number };
-    Put16(payload, freqIndex);
-    payload.push_back(type);
+    payload = CutFilterPayload(group, number, freqIndex, type);
 }
 
 CM_MCS_PEQ::CM_MCS_PEQ(std::uint8_t unitId, std::uint8_t group, std::uint8_t number,

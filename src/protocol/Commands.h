@@ -6,6 +6,7 @@
 #include "link/LCmd.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -77,6 +78,47 @@ constexpr std::uint8_t LevelShow = 0x40;
 constexpr std::uint8_t LimitFlag = 0x41;
 } // namespace Msg
 
+// What part of the request an answer repeats in its first payload byte.
+enum class AnswerEcho {
+    Nothing,
+    FirstByte, // the piece, slot or selector
+    Piece, // the piece number, and the piece must be whole
+    AnyFrame, // whatever the unit sends is an answer
+};
+
+// The answer a command waits for.
+struct AnswerRule {
+    std::uint8_t code; // the message; not looked at for AnyFrame
+    AnswerEcho echo;
+    // The bytes the session reads of it: a shorter answer was cut on the way.
+    std::size_t minPayload;
+};
+
+// One host command code and everything the programs know of it.
+struct CommandRow {
+    std::uint8_t code;
+    const char* logName; // as the unit's frame log shows it
+    // The shortest payload the unit reads; a shorter one is refused.
+    std::size_t minPayload;
+    bool whileLocked; // served before the password was given
+    AnswerRule answer;
+    // Preset field key of the working-set value carried in its one payload byte;
+    // nullptr for a command that stores anything else or nothing.
+    const char* field;
+};
+
+struct CommandRows {
+    const CommandRow* first;
+    const CommandRow* last;
+    const CommandRow* begin() const { return first; }
+    const CommandRow* end() const { return last; }
+};
+
+// Every host command, one row per code.
+CommandRows CommandCatalogue();
+// nullptr for a code the unit does not know.
+const CommandRow* FindCommand(std::uint8_t code);
+
 // Name written to the protocol log for a received message; "RECEIVE" for
 // any code not in the catalogue.
 const char* MessageLogName(std::uint8_t code);
@@ -85,6 +127,7 @@ const char* MessageLogName(std::uint8_t code);
 // answer message of that command, for the piece, slot or selector the request names, with
 // at least the bytes the session reads of it and a piece exactly its size. NAK answers
 // anything, any frame answers the idle poll, and the sender's unit id is not looked at.
+// A code without a row, or a damaged request, waits for an ACK.
 bool AnswersRequest(const ByteVector& requestFrame, const LCmd& answer);
 
 // Phaser coefficients: five 16-bit values, then the bypass byte.

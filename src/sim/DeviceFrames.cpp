@@ -24,7 +24,7 @@ LCmd ParseHostFrame(const ByteVector& frame)
 
 std::vector<ByteVector> HostFrameReader::Feed(const std::uint8_t* data, std::size_t count)
 {
-    buffer_.insert(buffer_.end(), data, data + count);
+    buffer.insert(buffer.end(), data, data + count);
     std::vector<ByteVector> frames;
     Scan(frames);
     return frames;
@@ -33,7 +33,7 @@ std::vector<ByteVector> HostFrameReader::Feed(const std::uint8_t* data, std::siz
 std::vector<ByteVector> HostFrameReader::Expire()
 {
     std::vector<ByteVector> frames;
-    if (buffer_.empty())
+    if (buffer.empty())
         return frames;
     DropFront(1);
     Scan(frames);
@@ -42,38 +42,38 @@ std::vector<ByteVector> HostFrameReader::Expire()
 
 void HostFrameReader::DropFront(std::size_t count)
 {
-    count = std::min(count, buffer_.size());
-    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<long>(count));
-    discarded_ += count;
+    count = std::min(count, buffer.size());
+    buffer.erase(buffer.begin(), buffer.begin() + static_cast<long>(count));
+    discarded += count;
 }
 
 void HostFrameReader::Scan(std::vector<ByteVector>& frames)
 {
     for (;;) {
-        const auto start = std::find(buffer_.begin(), buffer_.end(), kDLE);
-        DropFront(static_cast<std::size_t>(start - buffer_.begin()));
-        if (buffer_.size() < 2)
+        const auto start = std::find(buffer.begin(), buffer.end(), kDLE);
+        DropFront(static_cast<std::size_t>(start - buffer.begin()));
+        if (buffer.size() < 2)
             return;
-        if (buffer_[1] != kSTX) {
+        if (buffer[1] != kSTX) {
             DropFront(1);
             continue;
         }
-        if (buffer_.size() < kHeaderSize)
+        if (buffer.size() < kHeaderSize)
             return;
-        const std::size_t length = buffer_[4];
+        const std::size_t length = buffer[4];
         if (length == 0) {
             DropFront(1);
             continue;
         }
         const std::size_t total = length + kFrameOverhead;
-        if (buffer_.size() < total)
+        if (buffer.size() < total)
             return;
-        const bool trailerOk = buffer_[length + 5] == kDLE && buffer_[length + 6] == kETX;
-        if (!trailerOk || FrameCheckByte(buffer_.data(), total - 1) != buffer_[total - 1]) {
+        const bool trailerOk = buffer[length + 5] == kDLE && buffer[length + 6] == kETX;
+        if (!trailerOk || FrameCheckByte(buffer.data(), total - 1) != buffer[total - 1]) {
             DropFront(1);
             continue;
         }
-        frames.emplace_back(buffer_.begin(), buffer_.begin() + static_cast<long>(total));
-        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<long>(total));
+        frames.emplace_back(buffer.begin(), buffer.begin() + static_cast<long>(total));
+        buffer.erase(buffer.begin(), buffer.begin() + static_cast<long>(total));
     }
 }

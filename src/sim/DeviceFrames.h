@@ -31,14 +31,14 @@ public:
     // begun so far and look for another start in what is left.
     std::vector<ByteVector> Expire();
 
-    bool HasPartialFrame() const { return !buffer_.empty(); }
-    std::size_t DiscardedBytes() const { return discarded_; }
-    void Reset() { buffer_.clear(); }
+    bool HasPartialFrame() const { return !buffer.empty(); }
+    std::size_t DiscardedBytes() const { return discarded; }
+    void Reset() { buffer.clear(); }
 
 private:
     void Scan(std::vector<ByteVector>& frames);
     void DropFront(std::size_t count);
 
-    ByteVector buffer_;
-    std::size_t discarded_ = 0;
+    ByteVector buffer;
+    std::size_t discarded = 0;
 };

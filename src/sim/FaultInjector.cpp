@@ -23,9 +23,9 @@ FaultRates ClampedRates(const FaultRates& r)
 } // namespace
 
 FaultInjector::FaultInjector(const FaultRates& rates, std::uint32_t seed)
-    : rates_(ClampedRates(rates))
-    , rng_(seed)
-    , laterRng_(seed ^ kLaterSeedMix)
+    : rates(ClampedRates(rates))
+    , rng(seed)
+    , laterRng(seed ^ kLaterSeedMix)
 {
 }
 
@@ -41,11 +41,11 @@ bool FaultInjector::Chance(std::mt19937& rng, double probability)
 FaultInjector::Plan FaultInjector::Draw()
 {
     Plan plan;
-    plan.late = Chance(laterRng_, rates_.late);
-    plan.duplicate = Chance(laterRng_, rates_.duplicate);
-    plan.resize = Chance(laterRng_, rates_.resize);
+    plan.late = Chance(laterRng, rates.late);
+    plan.duplicate = Chance(laterRng, rates.duplicate);
+    plan.resize = Chance(laterRng, rates.resize);
     if (plan.resize)
-        plan.resizeDraw = laterRng_();
+        plan.resizeDraw = laterRng();
     return plan;
 }
 
@@ -65,7 +65,7 @@ ByteVector FaultInjector::Resize(const ByteVector& frame, std::uint32_t draw)
     } else {
         return frame;
     }
-    ++counts_.resized;
+    ++counts.resized;
     return EncodeDeviceFrame(answer);
 }
 
@@ -74,23 +74,23 @@ FaultedAnswer FaultInjector::Apply(ByteVector frame)
     if (frame.empty())
         return {};
     const Plan plan = Draw();
-    if (Chance(rng_, rates_.drop)) {
-        ++counts_.dropped;
+    if (Chance(rng, rates.drop)) {
+        ++counts.dropped;
         return {};
     }
     if (plan.resize)
         frame = Resize(frame, plan.resizeDraw);
-    if (Chance(rng_, rates_.corrupt)) {
-        const std::size_t at = rng_() % frame.size();
-        frame[at] ^= static_cast<std::uint8_t>(1 + rng_() % 255);
-        ++counts_.corrupted;
+    if (Chance(rng, rates.corrupt)) {
+        const std::size_t at = rng() % frame.size();
+        frame[at] ^= static_cast<std::uint8_t>(1 + rng() % 255);
+        ++counts.corrupted;
     }
     if (plan.duplicate) {
         const ByteVector once = frame;
         frame.insert(frame.end(), once.begin(), once.end());
-        ++counts_.duplicated;
+        ++counts.duplicated;
     }
     if (plan.late)
-        ++counts_.late;
+        ++counts.late;
     return { std::move(frame), plan.late };
 }

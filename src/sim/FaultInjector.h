@@ -45,9 +45,9 @@ public:
     // frame is a whole answer as the unit sends it.
     FaultedAnswer Apply(ByteVector frame);
 
-    std::size_t Dropped() const { return counts_.dropped; }
-    std::size_t Corrupted() const { return counts_.corrupted; }
-    const FaultCounts& Counts() const { return counts_; }
+    std::size_t Dropped() const { return counts.dropped; }
+    std::size_t Corrupted() const { return counts.corrupted; }
+    const FaultCounts& Counts() const { return counts; }
 
 private:
     // What the later kinds decided for one answer, drawn before anything else.
@@ -62,10 +62,10 @@ private:
     Plan Draw();
     ByteVector Resize(const ByteVector& frame, std::uint32_t draw);
 
-    FaultRates rates_;
+    FaultRates rates;
     // Drop and corrupt keep the stream they always had, so a seed picks the
     // same answers with or without the later kinds switched on.
-    std::mt19937 rng_;
-    std::mt19937 laterRng_;
-    FaultCounts counts_;
+    std::mt19937 rng;
+    std::mt19937 laterRng;
+    FaultCounts counts;
 };

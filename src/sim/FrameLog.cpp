@@ -8,53 +8,8 @@
 
 const char* HostCommandLogName(std::uint8_t code)
 {
-    switch (code) {
-    case Cmd::Identify: return "IDENTIFY";
-    case Cmd::EndLink: return "END LINK";
-    case Cmd::Poll: return "POLL";
-    case Cmd::VersionQuery: return "VERSION QUERY";
-    case Cmd::PresetNumberQuery: return "PRESET NUMBER QUERY";
-    case Cmd::Recall: return "RECALL";
-    case Cmd::Store: return "STORE";
-    case Cmd::StoredFlagsQuery: return "SAVE FLAG QUERY";
-    case Cmd::FactoryReset: return "FACTORY DEFAULT";
-    case Cmd::SelectStored: return "SELECT PRESET";
-    case Cmd::ReadWorkingBlock: return "READ PRESET DATA";
-    case Cmd::ReadStoredBlock: return "READ ROM DATA";
-    case Cmd::ReadName: return "READ PRESET NAME";
-    case Cmd::LockParamQuery: return "LOCK PARAM QUERY";
-    case Cmd::LevelQuery: return "LEVEL QUERY";
-    case Cmd::LimitFlagQuery: return "LIMIT FLAG QUERY";
-    case Cmd::ParameterBackup: return "PARAMETER BACKUP";
-    case Cmd::LonagAllpass: return "CM_MCS_LONAG_ALLPASS";
-    case Cmd::DspThousand: return "CM_MCS_DSP_THOUSAND";
-    case Cmd::Download: return "CM_MCS_DOWNLOAD";
-    case Cmd::PresetName: return "CM_MCS_PRESETNAME";
-    case Cmd::InSel: return "CM_MCS_IN_SEL";
-    case Cmd::PassSubmit: return "CM_MCS_PASS_SUBMIT";
-    case Cmd::SetLock: return "CM_MCS_SET_LOCK";
-    case Cmd::Comp: return "CM_MCS_COMP";
-    case Cmd::LowPass: return "CM_MCS_LOW_PASS";
-    case Cmd::HighPass: return "CM_MCS_HIGH_PASS";
-    case Cmd::Peq: return "CM_MCS_PEQ";
-    case Cmd::Gain: return "CM_MCS_GAIN";
-    case Cmd::Mute: return "CM_MCS_MUTE";
-    case Cmd::Polarity: return "CM_MCS_POLARITY";
-    case Cmd::Limit: return "CM_MCS_LIMIT";
-    case Cmd::Delay: return "CM_MCS_DELAY";
-    case Cmd::Echo: return "CM_MCS_ECHO";
-    case Cmd::Rvb: return "CM_MCS_RVB";
-    case Cmd::Agc: return "CM_MCS_AGC";
-    case Cmd::Bal: return "CM_MCS_BAL";
-    case Cmd::RvbPredly: return "CM_MCS_RVB_PREDLY";
-    case Cmd::RvbTime: return "CM_MCS_RVB_TIME";
-    case Cmd::Effect: return "CM_MCS_EFFECT";
-    case Cmd::Fbt: return "CM_MCS_FBT";
-    case Cmd::MicEffect: return "CM_MCS_MIC_EFFECT";
-    case Cmd::RvbExciter: return "CM_MCS_RVB_EXCITER";
-    case Cmd::PreGain: return "CM_MCS_PRE_GAIN";
-    default: return "UNKNOWN";
-    }
+    const CommandRow* row = FindCommand(code);
+    return row != nullptr ? row->logName : "UNKNOWN";
 }
 
 namespace {

@@ -26,20 +26,20 @@ std::uint32_t ToMeterValue(int tenthsDb)
 } // namespace
 
 LevelModel::LevelModel(std::uint32_t seed)
-    : rng_(seed)
+    : rng(seed)
 {
 }
 
 int LevelModel::Draw(int spread)
 {
-    return static_cast<int>(rng_() % static_cast<std::uint32_t>(2 * spread + 1)) - spread;
+    return static_cast<int>(rng() % static_cast<std::uint32_t>(2 * spread + 1)) - spread;
 }
 
 void LevelModel::Step()
 {
-    program_ = std::clamp(program_ + Draw(40), kProgramMin, kProgramMax);
-    for (int& offset : offset_)
-        offset = std::clamp(offset + Draw(15), -kOffsetLimit, kOffsetLimit);
+    program = std::clamp(program + Draw(40), kProgramMin, kProgramMax);
+    for (int& drift : offset)
+        drift = std::clamp(drift + Draw(15), -kOffsetLimit, kOffsetLimit);
 }
 
 LevelValues LevelModel::Values(bool muted) const

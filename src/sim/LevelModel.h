@@ -24,10 +24,10 @@ public:
     std::uint8_t LimitFlags(const PresetRecord& preset, bool muted) const;
 
 private:
-    int LevelTenthsDb(int channel) const { return program_ + offset_[channel]; }
+    int LevelTenthsDb(int channel) const { return program + offset[channel]; }
     int Draw(int spread);
 
-    std::mt19937 rng_;
-    int program_ = -150; // common programme level, 1/10 dB
-    std::array<int, kLevelCount> offset_ {};
+    std::mt19937 rng;
+    int program = -150; // common programme level, 1/10 dB
+    std::array<int, kLevelCount> offset {};
 };

@@ -3,29 +3,29 @@
 #include <algorithm>
 
 LineEngine::LineEngine(FrameHandler handler, bool wireSpeed)
-    : handler_(std::move(handler))
-    , wireSpeed_(wireSpeed)
+    : handler(std::move(handler))
+    , wireSpeed(wireSpeed)
 {
 }
 
 void LineEngine::TakeIn(const std::uint8_t* data, std::size_t count, std::int64_t now)
 {
-    lastByte_ = now;
-    if (!wireSpeed_) {
-        Accept(reader_.Feed(data, count), now);
+    lastByte = now;
+    if (!wireSpeed) {
+        Accept(reader.Feed(data, count), now);
         return;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        const std::int64_t due = pacer_.ReceiveByte(now);
-        Accept(reader_.Feed(data + i, 1), due);
+        const std::int64_t due = pacer.ReceiveByte(now);
+        Accept(reader.Feed(data + i, 1), due);
     }
 }
 
 void LineEngine::Accept(std::vector<ByteVector> frames, std::int64_t due)
 {
     for (ByteVector& frame : frames) {
-        if (wireSpeed_)
-            incoming_.emplace_back(due, std::move(frame));
+        if (wireSpeed)
+            incoming.emplace_back(due, std::move(frame));
         else
             Answer(frame, due);
     }
@@ -33,54 +33,54 @@ void LineEngine::Accept(std::vector<ByteVector> frames, std::int64_t due)
 
 void LineEngine::Answer(const ByteVector& frame, std::int64_t now)
 {
-    LineReply reply = handler_(frame);
+    LineReply reply = handler(frame);
     if (reply.bytes.empty())
         return;
-    if (reply.delayNs <= 0 && held_.empty()) {
+    if (reply.delayNs <= 0 && held.empty()) {
         Send(reply.bytes, now);
         return;
     }
-    held_.emplace_back(now + std::max<std::int64_t>(reply.delayNs, 0), std::move(reply.bytes));
+    held.emplace_back(now + std::max<std::int64_t>(reply.delayNs, 0), std::move(reply.bytes));
     ReleaseHeld(now);
 }
 
 void LineEngine::Send(const ByteVector& bytes, std::int64_t now)
 {
-    if (wireSpeed_)
-        pacer_.Transmit(now, bytes);
+    if (wireSpeed)
+        pacer.Transmit(now, bytes);
     else
-        out_.insert(out_.end(), bytes.begin(), bytes.end());
+        out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
 void LineEngine::ReleaseHeld(std::int64_t now)
 {
-    while (!held_.empty() && held_.front().first <= now) {
-        Send(held_.front().second, now);
-        held_.pop_front();
+    while (!held.empty() && held.front().first <= now) {
+        Send(held.front().second, now);
+        held.pop_front();
     }
 }
 
 void LineEngine::Tick(std::int64_t now)
 {
-    if (reader_.HasPartialFrame() && now - lastByte_ >= kFrameGapNs) {
-        lastByte_ = now;
-        Accept(reader_.Expire(), now);
+    if (reader.HasPartialFrame() && now - lastByte >= kFrameGapNs) {
+        lastByte = now;
+        Accept(reader.Expire(), now);
     }
-    while (!incoming_.empty() && incoming_.front().first <= now) {
-        const ByteVector frame = std::move(incoming_.front().second);
-        incoming_.pop_front();
+    while (!incoming.empty() && incoming.front().first <= now) {
+        const ByteVector frame = std::move(incoming.front().second);
+        incoming.pop_front();
         Answer(frame, now);
     }
     ReleaseHeld(now);
-    const ByteVector due = pacer_.TakeDue(now);
-    out_.insert(out_.end(), due.begin(), due.end());
+    const ByteVector due = pacer.TakeDue(now);
+    out.insert(out.end(), due.begin(), due.end());
 }
 
 ByteVector LineEngine::TakeOutput()
 {
-    ByteVector out;
-    out.swap(out_);
-    return out;
+    ByteVector taken;
+    taken.swap(out);
+    return taken;
 }
 
 std::int64_t LineEngine::NextWake() const
@@ -90,21 +90,21 @@ std::int64_t LineEngine::NextWake() const
         if (t >= 0 && (next < 0 || t < next))
             next = t;
     };
-    if (reader_.HasPartialFrame())
-        consider(lastByte_ + kFrameGapNs);
-    if (!incoming_.empty())
-        consider(incoming_.front().first);
-    if (!held_.empty())
-        consider(held_.front().first);
-    consider(pacer_.NextDue());
+    if (reader.HasPartialFrame())
+        consider(lastByte + kFrameGapNs);
+    if (!incoming.empty())
+        consider(incoming.front().first);
+    if (!held.empty())
+        consider(held.front().first);
+    consider(pacer.NextDue());
     return next;
 }
 
 void LineEngine::Reset()
 {
-    reader_.Reset();
-    pacer_.Reset();
-    incoming_.clear();
-    held_.clear();
-    out_.clear();
+    reader.Reset();
+    pacer.Reset();
+    incoming.clear();
+    held.clear();
+    out.clear();
 }

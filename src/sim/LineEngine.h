@@ -48,15 +48,15 @@ private:
     void Send(const ByteVector& bytes, std::int64_t now);
     void ReleaseHeld(std::int64_t now);
 
-    FrameHandler handler_;
-    bool wireSpeed_;
-    HostFrameReader reader_;
-    LinePacer pacer_;
+    FrameHandler handler;
+    bool wireSpeed;
+    HostFrameReader reader;
+    LinePacer pacer;
     // At wire speed: frames still "on the wire", with the time they are in.
-    std::deque<std::pair<std::int64_t, ByteVector>> incoming_;
+    std::deque<std::pair<std::int64_t, ByteVector>> incoming;
     // Answers held back, with the time each may go. They leave in order: an
     // answer behind a late one waits for it, as from a unit that was busy.
-    std::deque<std::pair<std::int64_t, ByteVector>> held_;
-    ByteVector out_;
-    std::int64_t lastByte_ = 0;
+    std::deque<std::pair<std::int64_t, ByteVector>> held;
+    ByteVector out;
+    std::int64_t lastByte = 0;
 };

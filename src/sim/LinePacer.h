@@ -15,7 +15,7 @@ constexpr std::int64_t kByteNs9600 = 1'000'000'000LL * 10 / 9600;
 class LinePacer {
 public:
     explicit LinePacer(std::int64_t byteNs = kByteNs9600)
-        : byteNs_(byteNs)
+        : byteNs(byteNs)
     {
     }
 
@@ -29,13 +29,13 @@ public:
     // The queued bytes that are due at now, in order.
     ByteVector TakeDue(std::int64_t now);
     // When the next queued byte is due; -1 when nothing is queued.
-    std::int64_t NextDue() const { return tx_.empty() ? -1 : tx_.front().first; }
+    std::int64_t NextDue() const { return tx.empty() ? -1 : tx.front().first; }
 
     void Reset();
 
 private:
-    std::int64_t byteNs_;
-    std::int64_t rxFree_ = 0;
-    std::int64_t txFree_ = 0;
-    std::deque<std::pair<std::int64_t, std::uint8_t>> tx_;
+    std::int64_t byteNs;
+    std::int64_t rxFree = 0;
+    std::int64_t txFree = 0;
+    std::deque<std::pair<std::int64_t, std::uint8_t>> tx;
 };

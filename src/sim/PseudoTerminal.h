@@ -16,10 +16,10 @@ public:
     bool Open(QString* error);
     void Close();
 
-    int MasterFd() const { return master_; }
-    QString SlavePath() const { return slavePath_; }
+    int MasterFd() const { return master; }
+    QString SlavePath() const { return slavePath; }
 
 private:
-    int master_ = -1;
-    QString slavePath_;
+    int master = -1;
+    QString slavePath;
 };

@@ -45,8 +45,8 @@ const timespec* WaitFor(std::int64_t wake, std::int64_t now, bool hungUp, timesp
 } // namespace
 
 PtyLine::PtyLine(int masterFd, LineEngine::FrameHandler handler, bool wireSpeed)
-    : fd_(masterFd)
-    , engine_(std::move(handler), wireSpeed)
+    : fd(masterFd)
+    , engine(std::move(handler), wireSpeed)
 {
 }
 
@@ -57,58 +57,58 @@ PtyLine::~PtyLine()
 
 bool PtyLine::Start(QString* error)
 {
-    if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
         if (error != nullptr)
             *error = QStringLiteral("pipe: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
-    thread_ = std::thread([this] { Run(); });
+    thread = std::thread([this] { Run(); });
     return true;
 }
 
 void PtyLine::Stop()
 {
-    if (thread_.joinable()) {
-        stop_ = true;
+    if (thread.joinable()) {
+        stop = true;
         const char byte = 1;
-        [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
-        thread_.join();
+        [[maybe_unused]] const ssize_t n = ::write(wake[1], &byte, 1);
+        thread.join();
     }
-    for (int& fd : wake_) {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
+    for (int& end : wake) {
+        if (end >= 0)
+            ::close(end);
+        end = -1;
     }
 }
 
 void PtyLine::Run()
 {
-    bool hungUp = SlaveClosed(fd_);
-    while (!stop_) {
+    bool hungUp = SlaveClosed(fd);
+    while (!stop) {
         timespec wait {};
-        const timespec* timeout = WaitFor(engine_.NextWake(), Now(), hungUp, wait);
-        const short events = static_cast<short>(POLLIN | (pending_.empty() ? 0 : POLLOUT));
-        pollfd fds[2] = { { hungUp ? -1 : fd_, events, 0 }, { wake_[0], POLLIN, 0 } };
+        const timespec* timeout = WaitFor(engine.NextWake(), Now(), hungUp, wait);
+        const short events = static_cast<short>(POLLIN | (pending.empty() ? 0 : POLLOUT));
+        pollfd fds[2] = { { hungUp ? -1 : fd, events, 0 }, { wake[0], POLLIN, 0 } };
         if (::ppoll(fds, 2, timeout, nullptr) < 0 && errno != EINTR)
             return;
-        if (stop_)
+        if (stop)
             return;
         const std::int64_t now = Now();
         if (hungUp) {
-            hungUp = SlaveClosed(fd_);
+            hungUp = SlaveClosed(fd);
             if (hungUp)
                 continue;
         }
         bool open = (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0 || ReadAll(now);
         if (open) {
-            engine_.Tick(now);
-            const ByteVector out = engine_.TakeOutput();
-            pending_.insert(pending_.end(), out.begin(), out.end());
+            engine.Tick(now);
+            const ByteVector out = engine.TakeOutput();
+            pending.insert(pending.end(), out.begin(), out.end());
             open = WritePending();
         }
         if (!open) {
-            engine_.Reset();
-            pending_.clear();
+            engine.Reset();
+            pending.clear();
             hungUp = true;
         }
     }
@@ -118,9 +118,9 @@ bool PtyLine::ReadAll(std::int64_t now)
 {
     std::uint8_t buffer[512];
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
-            engine_.TakeIn(buffer, static_cast<std::size_t>(n), now);
+            engine.TakeIn(buffer, static_cast<std::size_t>(n), now);
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -132,10 +132,10 @@ bool PtyLine::ReadAll(std::int64_t now)
 
 bool PtyLine::WritePending()
 {
-    while (!pending_.empty()) {
-        const ssize_t n = ::write(fd_, pending_.data(), pending_.size());
+    while (!pending.empty()) {
+        const ssize_t n = ::write(fd, pending.data(), pending.size());
         if (n > 0) {
-            pending_.erase(pending_.begin(), pending_.begin() + n);
+            pending.erase(pending.begin(), pending.begin() + n);
             continue;
         }
         if (n < 0 && errno == EINTR)

@@ -29,10 +29,10 @@ private:
     // Writes what the port takes; false when the client has closed the slave.
     bool WritePending();
 
-    int fd_;
-    LineEngine engine_;
-    ByteVector pending_;
-    int wake_[2] = { -1, -1 };
-    std::atomic<bool> stop_ { false };
-    std::thread thread_;
+    int fd;
+    LineEngine engine;
+    ByteVector pending;
+    int wake[2] = { -1, -1 };
+    std::atomic<bool> stop { false };
+    std::thread thread;
 };

@@ -4,7 +4,7 @@
 #include <QTimer>
 
 SerialLine::SerialLine(LineEngine::FrameHandler handler, bool wireSpeed)
-    : engine_(std::move(handler), wireSpeed)
+    : engine(std::move(handler), wireSpeed)
 {
 }
 
@@ -12,27 +12,27 @@ SerialLine::~SerialLine() = default;
 
 bool SerialLine::Open(const QString& device, QString* error)
 {
-    port_ = std::make_unique<QSerialPort>(device);
-    port_->setBaudRate(QSerialPort::Baud9600);
-    port_->setDataBits(QSerialPort::Data8);
-    port_->setParity(QSerialPort::NoParity);
-    port_->setStopBits(QSerialPort::OneStop);
-    port_->setFlowControl(QSerialPort::NoFlowControl);
-    if (!port_->open(QIODevice::ReadWrite)) {
+    port = std::make_unique<QSerialPort>(device);
+    port->setBaudRate(QSerialPort::Baud9600);
+    port->setDataBits(QSerialPort::Data8);
+    port->setParity(QSerialPort::NoParity);
+    port->setStopBits(QSerialPort::OneStop);
+    port->setFlowControl(QSerialPort::NoFlowControl);
+    if (!port->open(QIODevice::ReadWrite)) {
         if (error != nullptr)
-            *error = QStringLiteral("%1: %2").arg(device, port_->errorString());
-        port_.reset();
+            *error = QStringLiteral("%1: %2").arg(device, port->errorString());
+        port.reset();
         return false;
     }
-    clock_.start();
-    wake_ = std::make_unique<QTimer>();
-    wake_->setSingleShot(true);
-    wake_->setTimerType(Qt::PreciseTimer);
-    QObject::connect(wake_.get(), &QTimer::timeout, port_.get(), [this] { Pump(); });
-    QObject::connect(port_.get(), &QSerialPort::readyRead, port_.get(), [this] {
-        const QByteArray data = port_->readAll();
-        engine_.TakeIn(reinterpret_cast<const std::uint8_t*>(data.constData()),
-            static_cast<std::size_t>(data.size()), clock_.nsecsElapsed());
+    clock.start();
+    wake = std::make_unique<QTimer>();
+    wake->setSingleShot(true);
+    wake->setTimerType(Qt::PreciseTimer);
+    QObject::connect(wake.get(), &QTimer::timeout, port.get(), [this] { Pump(); });
+    QObject::connect(port.get(), &QSerialPort::readyRead, port.get(), [this] {
+        const QByteArray data = port->readAll();
+        engine.TakeIn(reinterpret_cast<const std::uint8_t*>(data.constData()),
+            static_cast<std::size_t>(data.size()), clock.nsecsElapsed());
         Pump();
     });
     return true;
@@ -40,16 +40,16 @@ bool SerialLine::Open(const QString& device, QString* error)
 
 void SerialLine::Pump()
 {
-    const std::int64_t now = clock_.nsecsElapsed();
-    engine_.Tick(now);
-    const ByteVector out = engine_.TakeOutput();
+    const std::int64_t now = clock.nsecsElapsed();
+    engine.Tick(now);
+    const ByteVector out = engine.TakeOutput();
     if (!out.empty())
-        port_->write(reinterpret_cast<const char*>(out.data()), static_cast<qint64>(out.size()));
-    const std::int64_t next = engine_.NextWake();
+        port->write(reinterpret_cast<const char*>(out.data()), static_cast<qint64>(out.size()));
+    const std::int64_t next = engine.NextWake();
     if (next < 0) {
-        wake_->stop();
+        wake->stop();
         return;
     }
     const std::int64_t waitNs = next > now ? next - now : 0;
-    wake_->start(static_cast<int>((waitNs + 999'999) / 1'000'000));
+    wake->start(static_cast<int>((waitNs + 999'999) / 1'000'000));
 }

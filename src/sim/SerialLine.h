@@ -25,8 +25,8 @@ public:
 private:
     void Pump();
 
-    LineEngine engine_;
-    QElapsedTimer clock_;
-    std::unique_ptr<QSerialPort> port_;
-    std::unique_ptr<QTimer> wake_;
+    LineEngine engine;
+    QElapsedTimer clock;
+    std::unique_ptr<QSerialPort> port;
+    std::unique_ptr<QTimer> wake;
 };

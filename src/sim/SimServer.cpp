@@ -80,14 +80,13 @@ QString LinkRefusal(LinkSpot spot)
 
 } // namespace
 
-SimServer::SimServer(SimOptions options)
-    : options_(std::move(options))
-    , device_(options_.device)
-    , faults_(
-          std::make_unique<FaultInjector>(RatesOf(options_), options_.device.seed ^ kFaultSeedMix))
+SimServer::SimServer(SimOptions given)
+    : options(std::move(given))
+    , device(options.device)
+    , faults(std::make_unique<FaultInjector>(RatesOf(options), options.device.seed ^ kFaultSeedMix))
 {
-    for (const UserSlot& slot : options_.preload)
-        device_.LoadUserSlot(slot);
+    for (const UserSlot& slot : options.preload)
+        device.LoadUserSlot(slot);
 }
 
 SimServer::~SimServer()
@@ -104,9 +103,9 @@ bool SimServer::Start(QString* error)
     }
     if (!OpenLog(error))
         return false;
-    const bool opened = options_.port.isEmpty() ? OpenPty(error) : OpenSerial(error);
+    const bool opened = options.port.isEmpty() ? OpenPty(error) : OpenSerial(error);
     if (!opened) {
-        logFile_.close();
+        logFile.close();
         return false;
     }
     return true;
@@ -114,18 +113,18 @@ bool SimServer::Start(QString* error)
 
 bool SimServer::OpenLog(QString* error)
 {
-    if (options_.logPath.isEmpty())
+    if (options.logPath.isEmpty())
         return true;
     // A log is read while it grows, so it is written in place, line by line.
     // What the host sends is nobody else's business: owner only, also for a
     // file that was there before.
     constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    logFile_.setFileName(options_.logPath);
-    if (!logFile_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text, ownerOnly)
-        || !logFile_.setPermissions(ownerOnly)) {
+    logFile.setFileName(options.logPath);
+    if (!logFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text, ownerOnly)
+        || !logFile.setPermissions(ownerOnly)) {
         if (error != nullptr)
-            *error = QStringLiteral("%1: %2").arg(options_.logPath, logFile_.errorString());
-        logFile_.close();
+            *error = QStringLiteral("%1: %2").arg(options.logPath, logFile.errorString());
+        logFile.close();
         return false;
     }
     return true;
@@ -133,37 +132,37 @@ bool SimServer::OpenLog(QString* error)
 
 bool SimServer::OpenPty(QString* error)
 {
-    pty_ = std::make_unique<PseudoTerminal>();
-    if (!pty_->Open(error)) {
-        pty_.reset();
+    pty = std::make_unique<PseudoTerminal>();
+    if (!pty->Open(error)) {
+        pty.reset();
         return false;
     }
-    path_ = pty_->SlavePath();
+    path = pty->SlavePath();
     if (!MakeLink(error)) {
-        pty_.reset();
-        path_.clear();
+        pty.reset();
+        path.clear();
         return false;
     }
     auto line = std::make_unique<PtyLine>(
-        pty_->MasterFd(), [this](const ByteVector& f) { return OnFrame(f); }, options_.wireSpeed);
+        pty->MasterFd(), [this](const ByteVector& f) { return OnFrame(f); }, options.wireSpeed);
     if (!line->Start(error)) {
         RemoveLink();
-        pty_.reset();
-        path_.clear();
+        pty.reset();
+        path.clear();
         return false;
     }
-    ptyLine_ = std::move(line);
+    ptyLine = std::move(line);
     return true;
 }
 
 bool SimServer::OpenSerial(QString* error)
 {
     auto line = std::make_unique<SerialLine>(
-        [this](const ByteVector& f) { return OnFrame(f); }, options_.wireSpeed);
-    if (!line->Open(options_.port, error))
+        [this](const ByteVector& f) { return OnFrame(f); }, options.wireSpeed);
+    if (!line->Open(options.port, error))
         return false;
-    path_ = options_.port;
-    serialLine_ = std::move(line);
+    path = options.port;
+    serialLine = std::move(line);
     return true;
 }
 
@@ -172,125 +171,125 @@ void SimServer::Stop()
     if (!IsRunning())
         return;
     // The line goes first: after this no frame can reach the unit or the log.
-    ptyLine_.reset();
-    serialLine_.reset();
+    ptyLine.reset();
+    serialLine.reset();
     RemoveLink();
-    pty_.reset();
-    std::lock_guard<std::mutex> lock(logMutex_);
-    logFile_.close();
+    pty.reset();
+    std::lock_guard<std::mutex> lock(logMutex);
+    logFile.close();
 }
 
 bool SimServer::MakeLink(QString* error)
 {
-    if (options_.linkPath.isEmpty())
+    if (options.linkPath.isEmpty())
         return true;
-    const LinkSpot spot = InspectLinkPath(options_.linkPath);
+    const LinkSpot spot = InspectLinkPath(options.linkPath);
     QString problem = LinkRefusal(spot);
     if (problem.isEmpty() && spot == LinkSpot::StaleLink
-        && ::unlink(QFile::encodeName(options_.linkPath).constData()) != 0)
+        && ::unlink(QFile::encodeName(options.linkPath).constData()) != 0)
         problem = QStringLiteral("cannot remove the stale link %1");
-    if (problem.isEmpty() && !QFile::link(path_, options_.linkPath))
+    if (problem.isEmpty() && !QFile::link(path, options.linkPath))
         problem = QStringLiteral("cannot create the link %1");
     if (!problem.isEmpty()) {
         if (error != nullptr)
-            *error = problem.arg(options_.linkPath);
+            *error = problem.arg(options.linkPath);
         return false;
     }
-    linkMade_ = true;
+    linkMade = true;
     return true;
 }
 
 void SimServer::RemoveLink()
 {
-    if (!linkMade_)
+    if (!linkMade)
         return;
-    const QFileInfo link(options_.linkPath);
-    if (link.isSymLink() && link.symLinkTarget() == path_)
-        QFile::remove(options_.linkPath);
-    linkMade_ = false;
+    const QFileInfo link(options.linkPath);
+    if (link.isSymLink() && link.symLinkTarget() == path)
+        QFile::remove(options.linkPath);
+    linkMade = false;
 }
 
 void SimServer::Record(const ReceivedFrame& record)
 {
     {
-        std::lock_guard<std::mutex> lock(logMutex_);
-        if (logFile_.isOpen()) {
-            QTextStream(&logFile_) << FormatLogLine(record.time, record.command) << '\n';
-            logFile_.flush();
+        std::lock_guard<std::mutex> lock(logMutex);
+        if (logFile.isOpen()) {
+            QTextStream(&logFile) << FormatLogLine(record.time, record.command) << '\n';
+            logFile.flush();
         }
-        received_.push_back(record);
+        received.push_back(record);
     }
-    logChanged_.notify_all();
+    logChanged.notify_all();
 }
 
 LineReply SimServer::OnFrame(const ByteVector& frame)
 {
     const ReceivedFrame record { QTime::currentTime(), ParseHostFrame(frame), frame };
     Record(record);
-    std::lock_guard<std::mutex> lock(deviceMutex_);
-    const std::optional<LCmd> answer = device_.Handle(record.command);
+    std::lock_guard<std::mutex> lock(deviceMutex);
+    const std::optional<LCmd> answer = device.Handle(record.command);
     if (!answer)
         return {};
-    FaultedAnswer sent = faults_->Apply(EncodeDeviceFrame(*answer));
-    const std::int64_t delayNs = sent.late ? std::int64_t { options_.lateDelayMs } * 1'000'000 : 0;
+    FaultedAnswer sent = faults->Apply(EncodeDeviceFrame(*answer));
+    const std::int64_t delayNs = sent.late ? std::int64_t { options.lateDelayMs } * 1'000'000 : 0;
     return { std::move(sent.bytes), delayNs };
 }
 
 std::vector<ReceivedFrame> SimServer::ReceivedFrames() const
 {
-    std::lock_guard<std::mutex> lock(logMutex_);
-    return received_;
+    std::lock_guard<std::mutex> lock(logMutex);
+    return received;
 }
 
 std::vector<LCmd> SimServer::ReceivedCommands() const
 {
-    std::lock_guard<std::mutex> lock(logMutex_);
+    std::lock_guard<std::mutex> lock(logMutex);
     std::vector<LCmd> commands;
-    commands.reserve(received_.size());
-    for (const ReceivedFrame& f : received_)
+    commands.reserve(received.size());
+    for (const ReceivedFrame& f : received)
         commands.push_back(f.command);
     return commands;
 }
 
 std::size_t SimServer::ReceivedCount() const
 {
-    std::lock_guard<std::mutex> lock(logMutex_);
-    return received_.size();
+    std::lock_guard<std::mutex> lock(logMutex);
+    return received.size();
 }
 
 bool SimServer::WaitForReceived(std::size_t count, int timeoutMs) const
 {
-    std::unique_lock<std::mutex> lock(logMutex_);
-    return logChanged_.wait_for(
-        lock, std::chrono::milliseconds(timeoutMs), [&] { return received_.size() >= count; });
+    std::unique_lock<std::mutex> lock(logMutex);
+    return logChanged.wait_for(
+        lock, std::chrono::milliseconds(timeoutMs), [&] { return received.size() >= count; });
 }
 
 void SimServer::ClearReceived()
 {
-    std::lock_guard<std::mutex> lock(logMutex_);
-    received_.clear();
+    std::lock_guard<std::mutex> lock(logMutex);
+    received.clear();
 }
 
 void SimServer::WithDevice(const std::function<void(Simulator&)>& action)
 {
-    std::lock_guard<std::mutex> lock(deviceMutex_);
-    action(device_);
+    std::lock_guard<std::mutex> lock(deviceMutex);
+    action(device);
 }
 
 std::size_t SimServer::DroppedAnswers() const
 {
-    std::lock_guard<std::mutex> lock(deviceMutex_);
-    return faults_->Dropped();
+    std::lock_guard<std::mutex> lock(deviceMutex);
+    return faults->Dropped();
 }
 
 std::size_t SimServer::CorruptedAnswers() const
 {
-    std::lock_guard<std::mutex> lock(deviceMutex_);
-    return faults_->Corrupted();
+    std::lock_guard<std::mutex> lock(deviceMutex);
+    return faults->Corrupted();
 }
 
 FaultCounts SimServer::Faults() const
 {
-    std::lock_guard<std::mutex> lock(deviceMutex_);
-    return faults_->Counts();
+    std::lock_guard<std::mutex> lock(deviceMutex);
+    return faults->Counts();
 }

@@ -67,7 +67,7 @@ struct ReceivedFrame {
 
 class SimServer {
 public:
-    explicit SimServer(SimOptions options = {});
+    explicit SimServer(SimOptions given = {});
     ~SimServer();
     SimServer(const SimServer&) = delete;
     SimServer& operator=(const SimServer&) = delete;
@@ -75,10 +75,10 @@ public:
     bool Start(QString* error = nullptr);
     // Stops serving and removes the symlink; also done by the destructor.
     void Stop();
-    bool IsRunning() const { return ptyLine_ != nullptr || serialLine_ != nullptr; }
+    bool IsRunning() const { return ptyLine != nullptr || serialLine != nullptr; }
 
     // The path a client opens: the pseudo-terminal's slave or the serial device.
-    QString SlavePath() const { return path_; }
+    QString SlavePath() const { return path; }
 
     // Every well-formed frame received so far, also those for other units.
     std::vector<ReceivedFrame> ReceivedFrames() const;
@@ -104,20 +104,20 @@ private:
     bool MakeLink(QString* error);
     void RemoveLink();
 
-    SimOptions options_;
-    QString path_;
+    SimOptions options;
+    QString path;
 
-    mutable std::mutex deviceMutex_;
-    Simulator device_;
-    std::unique_ptr<FaultInjector> faults_;
+    mutable std::mutex deviceMutex;
+    Simulator device;
+    std::unique_ptr<FaultInjector> faults;
 
-    mutable std::mutex logMutex_;
-    mutable std::condition_variable logChanged_;
-    std::vector<ReceivedFrame> received_;
-    QFile logFile_;
+    mutable std::mutex logMutex;
+    mutable std::condition_variable logChanged;
+    std::vector<ReceivedFrame> received;
+    QFile logFile;
 
-    std::unique_ptr<PseudoTerminal> pty_;
-    std::unique_ptr<PtyLine> ptyLine_;
-    std::unique_ptr<SerialLine> serialLine_;
-    bool linkMade_ = false;
+    std::unique_ptr<PseudoTerminal> pty;
+    std::unique_ptr<PtyLine> ptyLine;
+    std::unique_ptr<SerialLine> serialLine;
+    bool linkMade = false;
 };

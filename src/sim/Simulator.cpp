@@ -41,93 +41,90 @@ template <typename T> void StoreIfPresent(T* field, T value)
 
 } // namespace
 
-// Every code the unit knows, the shortest payload it reads, and whether it
-// is served while the lock holds. The handlers read no byte beyond minPayload
-// unless they check the size themselves.
+// The handler of every code whose row names no field; a row's payload rule and
+// lock rule are checked before any handler runs.
 const Simulator::Entry Simulator::kEntries[] = {
-    { Cmd::Identify, 0, true, &Simulator::OnIdentify },
-    { Cmd::EndLink, 0, true, &Simulator::OnEndLink },
-    { Cmd::Poll, 0, true, &Simulator::OnPoll },
-    { Cmd::VersionQuery, 0, true, &Simulator::OnVersion },
-    { Cmd::PresetNumberQuery, 0, false, &Simulator::OnPresetNumber },
-    { Cmd::Recall, 1, false, &Simulator::OnRecall },
-    { Cmd::Store, 1, false, &Simulator::OnStore },
-    { Cmd::StoredFlagsQuery, 0, false, &Simulator::OnStoredFlags },
-    { Cmd::FactoryReset, 0, false, &Simulator::OnFactoryReset },
-    { Cmd::SelectStored, 1, false, &Simulator::OnSelectStored },
-    { Cmd::ReadWorkingBlock, 1, false, &Simulator::OnReadWorkingBlock },
-    { Cmd::ReadStoredBlock, 1, false, &Simulator::OnReadStoredBlock },
-    { Cmd::ReadName, 1, false, &Simulator::OnReadName },
-    { Cmd::LockParamQuery, 0, true, &Simulator::OnLockParam },
-    { Cmd::LevelQuery, 0, true, &Simulator::OnLevels },
-    { Cmd::LimitFlagQuery, 0, true, &Simulator::OnLimitFlags },
-    { Cmd::ParameterBackup, 1, false, &Simulator::OnBackupFlag },
-    { Cmd::LonagAllpass, 11, false, &Simulator::OnCoefficients },
-    { Cmd::DspThousand, 4, false, &Simulator::OnCoefficients },
-    { Cmd::Download, 2, false, &Simulator::OnDownload },
-    { Cmd::PresetName, 14, false, &Simulator::OnPresetName },
-    { Cmd::InSel, 1, false, &Simulator::OnInSel },
-    { Cmd::PassSubmit, 5, true, &Simulator::OnPassSubmit },
-    { Cmd::SetLock, 4, false, &Simulator::OnSetLock },
-    { Cmd::Comp, 7, false, &Simulator::OnComp },
-    { Cmd::LowPass, 5, false, &Simulator::OnLowPass },
-    { Cmd::HighPass, 5, false, &Simulator::OnHighPass },
-    { Cmd::Peq, 9, false, &Simulator::OnPeq },
-    { Cmd::Gain, 3, false, &Simulator::OnGain },
-    { Cmd::Mute, 1, false, &Simulator::OnMute },
-    { Cmd::Polarity, 2, false, &Simulator::OnPolarity },
-    { Cmd::Limit, 3, false, &Simulator::OnLimit },
-    { Cmd::Delay, 4, false, &Simulator::OnDelay },
-    { Cmd::Echo, 5, false, &Simulator::OnEcho },
-    { Cmd::Rvb, 1, false, &Simulator::OnRvb },
-    { Cmd::Agc, 1, false, &Simulator::OnAgc },
-    { Cmd::Bal, 3, false, &Simulator::OnBal },
-    { Cmd::RvbPredly, 1, false, &Simulator::OnRvbPreDelay },
-    { Cmd::RvbTime, 1, false, &Simulator::OnRvbTime },
-    { Cmd::Effect, 1, false, &Simulator::OnEffect },
-    { Cmd::Fbt, 1, false, &Simulator::OnFbt },
-    { Cmd::MicEffect, 3, false, &Simulator::OnMicEffect },
-    { Cmd::RvbExciter, 1, false, &Simulator::OnRvbExciter },
-    { Cmd::PreGain, 2, false, &Simulator::OnPreGain },
+    { Cmd::Identify, &Simulator::OnIdentify },
+    { Cmd::EndLink, &Simulator::OnEndLink },
+    { Cmd::Poll, &Simulator::OnPoll },
+    { Cmd::VersionQuery, &Simulator::OnVersion },
+    { Cmd::PresetNumberQuery, &Simulator::OnPresetNumber },
+    { Cmd::Recall, &Simulator::OnRecall },
+    { Cmd::Store, &Simulator::OnStore },
+    { Cmd::StoredFlagsQuery, &Simulator::OnStoredFlags },
+    { Cmd::FactoryReset, &Simulator::OnFactoryReset },
+    { Cmd::SelectStored, &Simulator::OnSelectStored },
+    { Cmd::ReadWorkingBlock, &Simulator::OnReadWorkingBlock },
+    { Cmd::ReadStoredBlock, &Simulator::OnReadStoredBlock },
+    { Cmd::ReadName, &Simulator::OnReadName },
+    { Cmd::LockParamQuery, &Simulator::OnLockParam },
+    { Cmd::LevelQuery, &Simulator::OnLevels },
+    { Cmd::LimitFlagQuery, &Simulator::OnLimitFlags },
+    { Cmd::LonagAllpass, &Simulator::OnCoefficients },
+    { Cmd::DspThousand, &Simulator::OnCoefficients },
+    { Cmd::Download, &Simulator::OnDownload },
+    { Cmd::PresetName, &Simulator::OnPresetName },
+    { Cmd::PassSubmit, &Simulator::OnPassSubmit },
+    { Cmd::SetLock, &Simulator::OnSetLock },
+    { Cmd::Comp, &Simulator::OnComp },
+    { Cmd::LowPass, &Simulator::OnLowPass },
+    { Cmd::HighPass, &Simulator::OnHighPass },
+    { Cmd::Peq, &Simulator::OnPeq },
+    { Cmd::Gain, &Simulator::OnGain },
+    { Cmd::Polarity, &Simulator::OnPolarity },
+    { Cmd::Limit, &Simulator::OnLimit },
+    { Cmd::Delay, &Simulator::OnDelay },
+    { Cmd::Echo, &Simulator::OnEcho },
+    { Cmd::Bal, &Simulator::OnBal },
+    { Cmd::MicEffect, &Simulator::OnMicEffect },
+    { Cmd::PreGain, &Simulator::OnPreGain },
 };
 
-Simulator::Simulator(SimSettings settings)
-    : settings_(std::move(settings))
-    , levels_(settings_.seed)
+Simulator::Simulator(SimSettings given)
+    : settings(std::move(given))
+    , levels(settings.seed)
 {
-    if (settings_.versionText.size() > kMaxPayload)
-        settings_.versionText.resize(kMaxPayload);
+    if (settings.versionText.size() > kMaxPayload)
+        settings.versionText.resize(kMaxPayload);
     for (int i = 0; i < kFirstUserPreset; ++i)
-        presets_[i] = FactoryPresetBlock(i);
+        presets[i] = FactoryPresetBlock(i);
     for (int i = 0; i < kUserPresetCount; ++i)
         UserBlock(i) = EmptyUserBlock();
-    ReadDeviceBlock(presets_[0].data(), presets_[0].size(), running_);
-    if (!settings_.lockPin.empty()) {
-        locked_ = true;
-        for (std::size_t i = 0; i < password_.size() && i < settings_.lockPin.size(); ++i)
-            password_[i] = static_cast<std::uint8_t>(settings_.lockPin[i]);
+    ReadDeviceBlock(presets[0].data(), presets[0].size(), running);
+    if (!settings.lockPin.empty()) {
+        locked = true;
+        for (std::size_t i = 0; i < password.size() && i < settings.lockPin.size(); ++i)
+            password[i] = static_cast<std::uint8_t>(settings.lockPin[i]);
     }
 }
 
-const Simulator::Entry* Simulator::FindEntry(std::uint8_t code)
+Simulator::Handler Simulator::FindHandler(std::uint8_t code)
 {
     for (const Entry& entry : kEntries) {
         if (entry.code == code)
-            return &entry;
+            return entry.handle;
     }
     return nullptr;
 }
 
 std::optional<LCmd> Simulator::Handle(const LCmd& command)
 {
-    if (command.unitId != settings_.unitId && command.unitId != kAllUnits)
+    if (command.unitId != settings.unitId && command.unitId != kAllUnits)
         return std::nullopt;
-    const Entry* entry = FindEntry(command.code);
-    if (entry == nullptr || command.payload.size() < entry->minPayload)
+    const CommandRow* row = FindCommand(command.code);
+    if (row == nullptr || command.payload.size() < row->minPayload)
         return Nak();
-    if (!IsUnlocked() && !entry->whileLocked)
+    if (!IsUnlocked() && !row->whileLocked)
         return Nak();
-    return (this->*entry->handle)(command.payload);
+    return Dispatch(command.code, command.payload);
+}
+
+std::optional<LCmd> Simulator::Dispatch(std::uint8_t code, const ByteVector& payload)
+{
+    if (const FieldInfo* field = CommandField(code))
+        return OnStoreByte(*field, payload);
+    const Handler handle = FindHandler(code);
+    return handle != nullptr ? (this->*handle)(payload) : Nak();
 }
 
 ByteVector Simulator::HandleFrame(const ByteVector& hostFrame)
@@ -138,19 +135,19 @@ ByteVector Simulator::HandleFrame(const ByteVector& hostFrame)
 
 DeviceBlock Simulator::RunningBlock() const
 {
-    return ToDeviceBlock(running_, kBlockStored);
+    return ToDeviceBlock(running, kBlockStored);
 }
 
 const DeviceBlock& Simulator::PresetBlock(int number) const
 {
-    return presets_[number >= 0 && number < kPresetCount ? number : 0];
+    return presets[number >= 0 && number < kPresetCount ? number : 0];
 }
 
 bool Simulator::IsStored(int userIndex) const
 {
     if (userIndex < 0 || userIndex >= kUserPresetCount)
         return false;
-    return presets_[kFirstUserPreset + userIndex][kBlockStatusOffset] == kBlockStored;
+    return presets[kFirstUserPreset + userIndex][kBlockStatusOffset] == kBlockStored;
 }
 
 bool Simulator::LoadUserSlot(const UserSlot& slot)
@@ -158,7 +155,7 @@ bool Simulator::LoadUserSlot(const UserSlot& slot)
     const int number = slot[0];
     if (number < kFirstUserPreset || number >= kPresetCount)
         return false;
-    DeviceBlock& block = presets_[number];
+    DeviceBlock& block = presets[number];
     std::copy(slot.begin() + 1, slot.end(), block.begin());
     block[kBlockSpareOffset] = 0;
     return true;
@@ -166,17 +163,17 @@ bool Simulator::LoadUserSlot(const UserSlot& slot)
 
 std::optional<LCmd> Simulator::Ack() const
 {
-    return LCmd(settings_.unitId, Msg::Ack);
+    return LCmd(settings.unitId, Msg::Ack);
 }
 
 std::optional<LCmd> Simulator::Nak() const
 {
-    return LCmd(settings_.unitId, Msg::Nak);
+    return LCmd(settings.unitId, Msg::Nak);
 }
 
 std::optional<LCmd> Simulator::Message(std::uint8_t code, ByteVector payload) const
 {
-    LCmd message(settings_.unitId, code);
+    LCmd message(settings.unitId, code);
     message.payload = std::move(payload);
     return message;
 }
@@ -203,7 +200,7 @@ std::optional<LCmd> Simulator::OnIdentify(const ByteVector&)
 std::optional<LCmd> Simulator::OnEndLink(const ByteVector&)
 {
     // The next connection has to give the password again.
-    unlocked_ = false;
+    unlocked = false;
     return std::nullopt;
 }
 
@@ -215,20 +212,20 @@ std::optional<LCmd> Simulator::OnPoll(const ByteVector&)
 std::optional<LCmd> Simulator::OnVersion(const ByteVector&)
 {
     return Message(
-        Msg::Version, ByteVector(settings_.versionText.begin(), settings_.versionText.end()));
+        Msg::Version, ByteVector(settings.versionText.begin(), settings.versionText.end()));
 }
 
 std::optional<LCmd> Simulator::OnPresetNumber(const ByteVector&)
 {
-    return Message(Msg::PresetNumber, { static_cast<std::uint8_t>(currentPreset_) });
+    return Message(Msg::PresetNumber, { static_cast<std::uint8_t>(currentPreset) });
 }
 
 std::optional<LCmd> Simulator::OnRecall(const ByteVector& p)
 {
     if (p[0] >= kPresetCount)
         return Nak();
-    ReadDeviceBlock(presets_[p[0]].data(), presets_[p[0]].size(), running_);
-    currentPreset_ = p[0];
+    ReadDeviceBlock(presets[p[0]].data(), presets[p[0]].size(), running);
+    currentPreset = p[0];
     return Ack();
 }
 
@@ -237,8 +234,8 @@ std::optional<LCmd> Simulator::OnStore(const ByteVector& p)
     // Factory presets are read-only.
     if (p[0] < kFirstUserPreset || p[0] >= kPresetCount)
         return Nak();
-    presets_[p[0]] = RunningBlock();
-    currentPreset_ = p[0];
+    presets[p[0]] = RunningBlock();
+    currentPreset = p[0];
     return Ack();
 }
 
@@ -255,10 +252,10 @@ std::optional<LCmd> Simulator::OnFactoryReset(const ByteVector&)
     // The lock is the owner's, not the preset memory's: it survives a reset.
     for (int i = 0; i < kUserPresetCount; ++i)
         UserBlock(i) = EmptyUserBlock();
-    ReadDeviceBlock(presets_[0].data(), presets_[0].size(), running_);
-    currentPreset_ = 0;
-    selectedPreset_ = 0;
-    downloadSlot_ = -1;
+    ReadDeviceBlock(presets[0].data(), presets[0].size(), running);
+    currentPreset = 0;
+    selectedPreset = 0;
+    downloadSlot = -1;
     return Ack();
 }
 
@@ -266,7 +263,7 @@ std::optional<LCmd> Simulator::OnSelectStored(const ByteVector& p)
 {
     if (p[0] >= kPresetCount)
         return Nak();
-    selectedPreset_ = p[0];
+    selectedPreset = p[0];
     return Ack();
 }
 
@@ -277,7 +274,7 @@ std::optional<LCmd> Simulator::OnReadWorkingBlock(const ByteVector& p)
 
 std::optional<LCmd> Simulator::OnReadStoredBlock(const ByteVector& p)
 {
-    return Piece(Msg::RomData, presets_[selectedPreset_], p[0]);
+    return Piece(Msg::RomData, presets[selectedPreset], p[0]);
 }
 
 std::optional<LCmd> Simulator::OnReadName(const ByteVector& p)
@@ -295,13 +292,13 @@ std::optional<LCmd> Simulator::OnLockParam(const ByteVector&)
 {
     // Only the lock state goes out; the password never leaves the unit.
     ByteVector payload(kLockParamSize, 0);
-    payload[kLockFlagOffset] = locked_ ? 1 : 0;
+    payload[kLockFlagOffset] = locked ? 1 : 0;
     return Message(Msg::LockParam, std::move(payload));
 }
 
 std::optional<LCmd> Simulator::OnLevels(const ByteVector&)
 {
-    levels_.Step();
+    levels.Step();
     ByteVector payload;
     payload.reserve(4 * kLevelCount);
     for (std::uint32_t v : CurrentLevels()) {
@@ -313,8 +310,8 @@ std::optional<LCmd> Simulator::OnLevels(const ByteVector&)
 
 std::optional<LCmd> Simulator::OnLimitFlags(const ByteVector&)
 {
-    levels_.Step();
-    return Message(Msg::LimitFlag, { levels_.LimitFlags(running_, running_.mute != 0) });
+    levels.Step();
+    return Message(Msg::LimitFlag, { levels.LimitFlags(running, running.mute != 0) });
 }
 
 std::optional<LCmd> Simulator::OnDownload(const ByteVector& p)
@@ -329,17 +326,17 @@ std::optional<LCmd> Simulator::OnDownload(const ByteVector& p)
         return Nak();
     // A piece 0, or a piece for another slot, starts over from what the slot
     // holds, so a broken-off download never mixes two presets.
-    if (piece == 0 || slot != downloadSlot_) {
-        download_ = UserBlock(slot);
-        downloadSlot_ = slot;
+    if (piece == 0 || slot != downloadSlot) {
+        download = UserBlock(slot);
+        downloadSlot = slot;
     }
     const std::size_t count
-        = std::min(data, piece == kLastPiece ? download_.size() - begin : kPieceSize);
+        = std::min(data, piece == kLastPiece ? download.size() - begin : kPieceSize);
     std::copy(p.begin() + 2, p.begin() + 2 + static_cast<long>(count),
-        download_.begin() + static_cast<long>(begin));
+        download.begin() + static_cast<long>(begin));
     if (piece == kLastPiece) {
-        UserBlock(slot) = download_;
-        downloadSlot_ = -1;
+        UserBlock(slot) = download;
+        downloadSlot = -1;
     }
     return Message(Msg::DownloadPreset, { piece });
 }
@@ -347,7 +344,7 @@ std::optional<LCmd> Simulator::OnDownload(const ByteVector& p)
 std::optional<LCmd> Simulator::OnPresetName(const ByteVector& p)
 {
     // The rest of the 14 bytes repeats values the unit already has.
-    std::copy(p.begin(), p.begin() + kPresetNameSize, running_.name.begin());
+    std::copy(p.begin(), p.begin() + kPresetNameSize, running.name.begin());
     return Ack();
 }
 
@@ -356,20 +353,19 @@ std::optional<LCmd> Simulator::OnPassSubmit(const ByteVector& p)
     const std::uint8_t selector = p[0];
     std::uint8_t verdict = 0;
     if (selector == kPasswordLockSelector) {
-        verdict = !locked_ || std::equal(password_.begin(), password_.end(), p.begin() + 1) ? 1 : 0;
+        verdict = !locked || std::equal(password.begin(), password.end(), p.begin() + 1) ? 1 : 0;
         if (verdict == 1)
-            unlocked_ = true;
+            unlocked = true;
     }
     return Message(Msg::Password, { selector, verdict });
 }
 
 std::optional<LCmd> Simulator::OnSetLock(const ByteVector& p)
 {
-    std::copy(p.begin(), p.begin() + 4, password_.begin());
+    std::copy(p.begin(), p.begin() + 4, password.begin());
     // An empty password is the only way to take the lock off again.
-    locked_
-        = std::any_of(password_.begin(), password_.end(), [](std::uint8_t b) { return b != 0; });
-    unlocked_ = true;
+    locked = std::any_of(password.begin(), password.end(), [](std::uint8_t b) { return b != 0; });
+    unlocked = true;
     return Ack();
 }
 
@@ -378,15 +374,9 @@ std::optional<LCmd> Simulator::OnCoefficients(const ByteVector&)
     return Ack();
 }
 
-std::optional<LCmd> Simulator::OnBackupFlag(const ByteVector& p)
+std::optional<LCmd> Simulator::OnStoreByte(const FieldInfo& field, const ByteVector& p)
 {
-    running_.paramBackup = p[0];
-    return Ack();
-}
-
-std::optional<LCmd> Simulator::OnInSel(const ByteVector& p)
-{
-    running_.inSelect = p[0];
+    field.set(running, p[0]);
     return Ack();
 }
 
@@ -395,7 +385,7 @@ std::optional<LCmd> Simulator::OnComp(const ByteVector& p)
     const std::optional<int> flat = FlatChannel(p);
     if (!flat)
         return Nak();
-    if (Compressor* comp = CompressorField(running_, *flat)) {
+    if (Compressor* comp = CompressorField(running, *flat)) {
         comp->ratio = p[2];
         comp->attack = p[3];
         comp->release = Read16(p, 4);
@@ -409,7 +399,7 @@ std::optional<LCmd> Simulator::OnLowPass(const ByteVector& p)
     const std::optional<int> flat = FlatChannel(p);
     if (!flat)
         return Nak();
-    StoreIfPresent(HighCutField(running_, *flat), CutFilter { p[4], Read16(p, 2) });
+    StoreIfPresent(HighCutField(running, *flat), CutFilter { p[4], Read16(p, 2) });
     return Ack();
 }
 
@@ -418,7 +408,7 @@ std::optional<LCmd> Simulator::OnHighPass(const ByteVector& p)
     const std::optional<int> flat = FlatChannel(p);
     if (!flat)
         return Nak();
-    StoreIfPresent(LowCutField(running_, *flat), CutFilter { p[4], Read16(p, 2) });
+    StoreIfPresent(LowCutField(running, *flat), CutFilter { p[4], Read16(p, 2) });
     return Ack();
 }
 
@@ -429,7 +419,7 @@ std::optional<LCmd> Simulator::OnPeq(const ByteVector& p)
         return Nak();
     // A bypassed band arrives as 0 dB "Peak" and is kept that way: the unit
     // has no bypass state of its own.
-    StoreIfPresent(BandField(running_, *flat, p[2]), Band { p[3], Read16(p, 4), p[6], p[7] });
+    StoreIfPresent(BandField(running, *flat, p[2]), Band { p[3], Read16(p, 4), p[6], p[7] });
     return Ack();
 }
 
@@ -438,13 +428,7 @@ std::optional<LCmd> Simulator::OnGain(const ByteVector& p)
     const std::optional<int> flat = FlatChannel(p);
     if (!flat)
         return Nak();
-    StoreIfPresent(GainField(running_, *flat), p[2]);
-    return Ack();
-}
-
-std::optional<LCmd> Simulator::OnMute(const ByteVector& p)
-{
-    running_.mute = p[0];
+    StoreIfPresent(GainField(running, *flat), p[2]);
     return Ack();
 }
 
@@ -452,7 +436,7 @@ std::optional<LCmd> Simulator::OnPolarity(const ByteVector& p)
 {
     if (p[0] >= kPolaritySlots)
         return Nak();
-    StoreIfPresent(PolarityField(running_, p[0]), p[1]);
+    StoreIfPresent(PolarityField(running, p[0]), p[1]);
     return Ack();
 }
 
@@ -461,7 +445,7 @@ std::optional<LCmd> Simulator::OnLimit(const ByteVector& p)
     const std::optional<int> flat = FlatChannel(p);
     if (!flat)
         return Nak();
-    StoreIfPresent(LimitField(running_, *flat), p[2]);
+    StoreIfPresent(LimitField(running, *flat), p[2]);
     return Ack();
 }
 
@@ -470,28 +454,16 @@ std::optional<LCmd> Simulator::OnDelay(const ByteVector& p)
     const std::optional<int> flat = FlatChannel(p);
     if (!flat)
         return Nak();
-    StoreIfPresent(DelayField(running_, *flat), static_cast<std::uint32_t>(Read16(p, 2)));
+    StoreIfPresent(DelayField(running, *flat), static_cast<std::uint32_t>(Read16(p, 2)));
     return Ack();
 }
 
 std::optional<LCmd> Simulator::OnEcho(const ByteVector& p)
 {
-    running_.echoDelay = Read16(p, 0);
-    running_.echoRepeat = p[2];
-    running_.echoLevel = p[3];
-    running_.echoDouble = p[4];
-    return Ack();
-}
-
-std::optional<LCmd> Simulator::OnRvb(const ByteVector& p)
-{
-    running_.rvbLevel = p[0];
-    return Ack();
-}
-
-std::optional<LCmd> Simulator::OnAgc(const ByteVector& p)
-{
-    running_.out3Agc = p[0];
+    running.echoDelay = Read16(p, 0);
+    running.echoRepeat = p[2];
+    running.echoLevel = p[3];
+    running.echoDouble = p[4];
     return Ack();
 }
 
@@ -500,31 +472,7 @@ std::optional<LCmd> Simulator::OnBal(const ByteVector& p)
     const std::optional<int> flat = FlatChannel(p);
     if (!flat)
         return Nak();
-    StoreIfPresent(BalanceField(running_, *flat), p[2]);
-    return Ack();
-}
-
-std::optional<LCmd> Simulator::OnRvbPreDelay(const ByteVector& p)
-{
-    running_.rvbPreDelay = p[0];
-    return Ack();
-}
-
-std::optional<LCmd> Simulator::OnRvbTime(const ByteVector& p)
-{
-    running_.rvbTime = p[0];
-    return Ack();
-}
-
-std::optional<LCmd> Simulator::OnEffect(const ByteVector& p)
-{
-    running_.effectLevel = p[0];
-    return Ack();
-}
-
-std::optional<LCmd> Simulator::OnFbt(const ByteVector& p)
-{
-    running_.fbt = p[0];
+    StoreIfPresent(BalanceField(running, *flat), p[2]);
     return Ack();
 }
 
@@ -535,13 +483,7 @@ std::optional<LCmd> Simulator::OnMicEffect(const ByteVector& p)
         return Nak();
     // Only the center output can take the microphone effect.
     if (*flat == 3)
-        running_.centerMicEffect = p[2];
-    return Ack();
-}
-
-std::optional<LCmd> Simulator::OnRvbExciter(const ByteVector& p)
-{
-    running_.rvbExciter = p[0];
+        running.centerMicEffect = p[2];
     return Ack();
 }
 
@@ -549,6 +491,6 @@ std::optional<LCmd> Simulator::OnPreGain(const ByteVector& p)
 {
     if (p[0] > 1)
         return Nak();
-    (p[0] == 0 ? running_.preGain0 : running_.preGain1) = p[1];
+    (p[0] == 0 ? running.preGain0 : running.preGain1) = p[1];
     return Ack();
 }

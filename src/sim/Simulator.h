@@ -28,7 +28,7 @@ struct SimSettings {
 
 class Simulator {
 public:
-    explicit Simulator(SimSettings settings = {});
+    explicit Simulator(SimSettings given = {});
 
     // command.unitId is the unit the frame is addressed to. Commands for
     // another unit, and the end of a connection, get no answer.
@@ -37,17 +37,17 @@ public:
     // when the unit stays silent.
     ByteVector HandleFrame(const ByteVector& hostFrame);
 
-    std::uint8_t UnitId() const { return settings_.unitId; }
-    const PresetRecord& Running() const { return running_; }
+    std::uint8_t UnitId() const { return settings.unitId; }
+    const PresetRecord& Running() const { return running; }
     DeviceBlock RunningBlock() const;
     // Preset number 0..19; any other number gives F01.
     const DeviceBlock& PresetBlock(int number) const;
     bool IsStored(int userIndex) const;
-    int CurrentPreset() const { return currentPreset_; }
+    int CurrentPreset() const { return currentPreset; }
     // The lock is set; IsUnlocked: its password was given in this connection.
-    bool IsLocked() const { return locked_; }
-    bool IsUnlocked() const { return !locked_ || unlocked_; }
-    LevelValues CurrentLevels() const { return levels_.Values(running_.mute != 0); }
+    bool IsLocked() const { return locked; }
+    bool IsUnlocked() const { return !locked || unlocked; }
+    LevelValues CurrentLevels() const { return levels.Values(running.mute != 0); }
 
     // Puts an uploaded user preset (a line of a unit file) into the slot its
     // byte 0 names; false, and nothing changed, for a number outside 4..19.
@@ -58,17 +58,17 @@ private:
     using Handler = Answer (Simulator::*)(const ByteVector& payload);
     struct Entry {
         std::uint8_t code;
-        std::size_t minPayload;
-        bool whileLocked; // allowed before the password was given
         Handler handle;
     };
-    static const Entry* FindEntry(std::uint8_t code);
+    static Handler FindHandler(std::uint8_t code);
+    // A payload the command's row allows, from a host allowed to send it.
+    Answer Dispatch(std::uint8_t code, const ByteVector& payload);
 
     Answer Ack() const;
     Answer Nak() const;
     Answer Message(std::uint8_t code, ByteVector payload = {}) const;
     Answer Piece(std::uint8_t code, const DeviceBlock& block, std::uint8_t piece) const;
-    DeviceBlock& UserBlock(int userIndex) { return presets_[kFirstUserPreset + userIndex]; }
+    DeviceBlock& UserBlock(int userIndex) { return presets[kFirstUserPreset + userIndex]; }
 
     // Queries and preset handling.
     Answer OnIdentify(const ByteVector& p);
@@ -94,41 +94,32 @@ private:
     Answer OnCoefficients(const ByteVector& p);
 
     // Parameters of the running preset.
-    Answer OnBackupFlag(const ByteVector& p);
-    Answer OnInSel(const ByteVector& p);
+    Answer OnStoreByte(const FieldInfo& field, const ByteVector& p);
     Answer OnComp(const ByteVector& p);
     Answer OnLowPass(const ByteVector& p);
     Answer OnHighPass(const ByteVector& p);
     Answer OnPeq(const ByteVector& p);
     Answer OnGain(const ByteVector& p);
-    Answer OnMute(const ByteVector& p);
     Answer OnPolarity(const ByteVector& p);
     Answer OnLimit(const ByteVector& p);
     Answer OnDelay(const ByteVector& p);
     Answer OnEcho(const ByteVector& p);
-    Answer OnRvb(const ByteVector& p);
-    Answer OnAgc(const ByteVector& p);
     Answer OnBal(const ByteVector& p);
-    Answer OnRvbPreDelay(const ByteVector& p);
-    Answer OnRvbTime(const ByteVector& p);
-    Answer OnEffect(const ByteVector& p);
-    Answer OnFbt(const ByteVector& p);
     Answer OnMicEffect(const ByteVector& p);
-    Answer OnRvbExciter(const ByteVector& p);
     Answer OnPreGain(const ByteVector& p);
 
     static const Entry kEntries[];
 
-    SimSettings settings_;
-    PresetRecord running_;
-    std::array<DeviceBlock, kPresetCount> presets_ {};
-    int currentPreset_ = 0;
-    int selectedPreset_ = 0; // the preset ROM DATA reads come from
+    SimSettings settings;
+    PresetRecord running;
+    std::array<DeviceBlock, kPresetCount> presets {};
+    int currentPreset = 0;
+    int selectedPreset = 0; // the preset ROM DATA reads come from
     // A download is gathered here and takes effect with its last piece.
-    DeviceBlock download_ {};
-    int downloadSlot_ = -1;
-    bool locked_ = false;
-    bool unlocked_ = false;
-    std::array<std::uint8_t, 4> password_ {};
-    LevelModel levels_;
+    DeviceBlock download {};
+    int downloadSlot = -1;
+    bool locked = false;
+    bool unlocked = false;
+    std::array<std::uint8_t, 4> password {};
+    LevelModel levels;
 };

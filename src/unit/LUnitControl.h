@@ -6,6 +6,7 @@
 
 #include "link/Bytes.h"
 #include "link/LCmd.h"
+#include "protocol/Commands.h"
 #include "unit/ChannelIndex.h"
 #include "unit/DeviceBlock.h"
 #include "unit/PresetRecord.h"
@@ -26,24 +27,24 @@ public:
     // Starts with the default preset, all stored flags 0.
     LUnitControl();
 
-    void SetCommandSink(CommandSink sink) { sink_ = std::move(sink); }
+    void SetCommandSink(CommandSink commandSink) { sink = std::move(commandSink); }
     // unitId of every command built here.
-    void SetUnitId(std::uint8_t unitId) { unitId_ = unitId; }
-    std::uint8_t UnitId() const { return unitId_; }
+    void SetUnitId(std::uint8_t id) { unitId = id; }
+    std::uint8_t UnitId() const { return unitId; }
     // While set, setters store but send nothing (the pages are being filled).
-    void SetRefreshing(bool refreshing) { refreshing_ = refreshing; }
-    bool Refreshing() const { return refreshing_; }
+    void SetRefreshing(bool on) { refreshing = on; }
+    bool Refreshing() const { return refreshing; }
 
     // Ids of the units that answered the scan, by position.
-    void RecordUnitId(std::size_t position, std::uint8_t unitId);
-    const std::vector<std::uint8_t>& UnitIds() const { return unitIds_; }
+    void RecordUnitId(std::size_t position, std::uint8_t id);
+    const std::vector<std::uint8_t>& UnitIds() const { return unitIds; }
 
     void ResetToDefaults();
-    const PresetRecord& Record() const { return record_; }
+    const PresetRecord& Record() const { return record; }
     PresetImage ToPresetImage() const;
 
-    const PresetName& Name() const { return record_.name; }
-    void SetPresetName(const PresetName& name) { record_.name = name; }
+    const PresetName& Name() const { return record.name; }
+    void SetPresetName(const PresetName& name) { record.name = name; }
     // The 14 bytes of CM_MCS_PRESETNAME: name, polarity 0, FBT, 0, 0, InA
     // low-cut type, 0, 0.
     ByteVector PresetNamePayload() const;
@@ -61,7 +62,7 @@ public:
 
     const UserSlot& GetUserSlot(int userIndex) const;
     void SetUserSlot(int userIndex, const UserSlot& slot);
-    const DeviceBlock& ReassemblyBuffer() const { return buffer_; }
+    const DeviceBlock& ReassemblyBuffer() const { return buffer; }
 
     // Getters: a channel without the value reads 0.
     std::uint8_t Gain(ChannelIndex ch) const; // flat 6: the effect level
@@ -73,24 +74,27 @@ public:
     std::uint8_t Balance(ChannelIndex ch) const;
     std::uint32_t Delay(ChannelIndex ch) const; // flat 0: the echo delay
     std::uint8_t Polarity(int slot) const;
-    std::uint8_t Fbt() const { return record_.fbt; }
-    std::uint8_t EchoRepeat() const { return record_.echoRepeat; }
-    std::uint8_t EchoLevel() const { return record_.echoLevel; }
-    std::uint8_t EchoDouble() const { return record_.echoDouble; }
-    std::uint8_t RvbPreDelay() const { return record_.rvbPreDelay; }
-    std::uint8_t RvbTime() const { return record_.rvbTime; }
-    std::uint8_t RvbLevel() const { return record_.rvbLevel; }
-    std::uint8_t RvbExciter() const { return record_.rvbExciter; }
-    std::uint8_t EffectLevel() const { return record_.effectLevel; }
-    std::uint8_t Agc() const { return record_.out3Agc; }
-    std::uint8_t InputSelect() const { return record_.inSelect; }
-    std::uint8_t Mute() const { return record_.mute; }
+    std::uint8_t Fbt() const { return record.fbt; }
+    std::uint8_t EchoRepeat() const { return record.echoRepeat; }
+    std::uint8_t EchoLevel() const { return record.echoLevel; }
+    std::uint8_t EchoDouble() const { return record.echoDouble; }
+    std::uint8_t RvbPreDelay() const { return record.rvbPreDelay; }
+    std::uint8_t RvbTime() const { return record.rvbTime; }
+    std::uint8_t RvbLevel() const { return record.rvbLevel; }
+    std::uint8_t RvbExciter() const { return record.rvbExciter; }
+    std::uint8_t EffectLevel() const { return record.effectLevel; }
+    std::uint8_t Agc() const { return record.out3Agc; }
+    std::uint8_t InputSelect() const { return record.inSelect; }
+    std::uint8_t Mute() const { return record.mute; }
     std::uint8_t PreGain(int source) const; // 0 DVD, 1 BGM
-    std::uint8_t MicEffect() const { return record_.centerMicEffect; }
-    std::uint8_t ParameterBackup() const { return record_.paramBackup; }
+    std::uint8_t MicEffect() const { return record.centerMicEffect; }
+    std::uint8_t ParameterBackup() const { return record.paramBackup; }
 
     // Setters store, then queue their command in the replaceable lane unless
     // refreshing. A channel without the value stores nothing but still sends.
+    // The one-byte commands store into the field their catalogue row names; a
+    // code whose row names none stores and sends nothing.
+    void SetByteParameter(std::uint8_t code, std::uint8_t value);
     void SetGain(ChannelIndex ch, std::uint8_t gain); // CM_MCS_GAIN
     void SetBand(ChannelIndex ch, int band, const Band& value, bool bypass); // CM_MCS_PEQ
     void SetLowCut(ChannelIndex ch, std::uint32_t type, std::uint32_t freq); // CM_MCS_HIGH_PASS
@@ -100,19 +104,19 @@ public:
     void SetBalance(ChannelIndex ch, std::uint8_t balance); // CM_MCS_BAL
     void SetDelay(ChannelIndex ch, std::uint32_t delay); // CM_MCS_DELAY
     void SetPolarity(int slot, std::uint8_t setting); // CM_MCS_POLARITY
-    void SetFbt(std::uint8_t level); // CM_MCS_FBT
+    void SetFbt(std::uint8_t level) { SetByteParameter(Cmd::Fbt, level); }
     // Each sends the whole echo: delay, repeat, level, double (CM_MCS_ECHO).
     void SetEchoRepeat(std::uint8_t value);
     void SetEchoLevel(std::uint8_t value);
     void SetEchoDouble(std::uint8_t value);
-    void SetRvbPreDelay(std::uint8_t value); // CM_MCS_RVB_PREDLY
-    void SetRvbTime(std::uint8_t value); // CM_MCS_RVB_TIME
-    void SetRvbLevel(std::uint8_t value); // CM_MCS_RVB
-    void SetRvbExciter(std::uint8_t value); // CM_MCS_RVB_EXCITER
-    void SetEffectLevel(std::uint8_t value); // CM_MCS_EFFECT
-    void SetAgc(std::uint8_t value); // CM_MCS_AGC
-    void SetInputSelect(std::uint8_t value); // CM_MCS_IN_SEL
-    void SetMute(std::uint8_t value); // CM_MCS_MUTE
+    void SetRvbPreDelay(std::uint8_t value) { SetByteParameter(Cmd::RvbPredly, value); }
+    void SetRvbTime(std::uint8_t value) { SetByteParameter(Cmd::RvbTime, value); }
+    void SetRvbLevel(std::uint8_t value) { SetByteParameter(Cmd::Rvb, value); }
+    void SetRvbExciter(std::uint8_t value) { SetByteParameter(Cmd::RvbExciter, value); }
+    void SetEffectLevel(std::uint8_t value) { SetByteParameter(Cmd::Effect, value); }
+    void SetAgc(std::uint8_t value) { SetByteParameter(Cmd::Agc, value); }
+    void SetInputSelect(std::uint8_t value) { SetByteParameter(Cmd::InSel, value); }
+    void SetMute(std::uint8_t value) { SetByteParameter(Cmd::Mute, value); }
     void SetPreGain(int source, std::uint8_t level); // CM_MCS_PRE_GAIN
     void SetMicEffect(std::uint8_t flag); // CM_MCS_MIC_EFFECT for (1, 1)
     // Plain command 106, in the append lane like every plain command.
@@ -132,17 +136,18 @@ public:
 
 private:
     bool StorePiece(const ByteVector& payload);
+    bool StoreByteParameter(std::uint8_t code, std::uint8_t value);
     void Send(const LCmd& command, bool append = false) const;
     void SendParameter(const LCmd& command) const;
     void SendEcho() const;
 
-    PresetRecord record_;
-    std::array<std::uint8_t, kUserPresetCount> storedFlags_ {};
-    std::array<PresetName, kUserPresetCount> userNames_ {};
-    std::array<UserSlot, kUserPresetCount> userSlots_ {};
-    DeviceBlock buffer_ {};
-    std::vector<std::uint8_t> unitIds_;
-    CommandSink sink_;
-    std::uint8_t unitId_ = 0;
-    bool refreshing_ = false;
+    PresetRecord record;
+    std::array<std::uint8_t, kUserPresetCount> storedFlags {};
+    std::array<PresetName, kUserPresetCount> userNames {};
+    std::array<UserSlot, kUserPresetCount> userSlots {};
+    DeviceBlock buffer {};
+    std::vector<std::uint8_t> unitIds;
+    CommandSink sink;
+    std::uint8_t unitId = 0;
+    bool refreshing = false;
 };

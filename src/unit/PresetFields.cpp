@@ -1,5 +1,8 @@
 #include "unit/PresetRecord.h"
 
+#include "protocol/Commands.h"
+
+#include <array>
 #include <exception>
 #include <type_traits>
 #include <utility>
@@ -23,8 +26,8 @@ public:
     {
         FieldInfo f;
         f.key = std::move(key);
-        f.imageOffset = deviceOnly_ ? -1 : imageOffset_;
-        f.blockOffset = blockOffset_;
+        f.imageOffset = deviceOnly ? -1 : imageOffset;
+        f.blockOffset = blockOffset;
         f.width = width;
         f.scale = scale;
         f.minRaw = lo;
@@ -34,10 +37,10 @@ public:
             auto& place = ref(r);
             place = static_cast<std::remove_reference_t<decltype(place)>>(v);
         };
-        if (!deviceOnly_)
-            imageOffset_ += width;
-        blockOffset_ += width;
-        fields_.push_back(std::move(f));
+        if (!deviceOnly)
+            imageOffset += width;
+        blockOffset += width;
+        fields.push_back(std::move(f));
     }
 
     template <class T>
@@ -58,17 +61,17 @@ public:
     {
         FieldInfo f;
         f.key = "name";
-        f.imageOffset = imageOffset_;
-        f.blockOffset = blockOffset_;
+        f.imageOffset = imageOffset;
+        f.blockOffset = blockOffset;
         f.width = static_cast<int>(kPresetNameSize);
         f.scale = S::Name;
         f.minRaw = 0;
         f.maxRaw = 0;
         f.get = [](const PresetRecord&) -> std::uint32_t { return 0; };
         f.set = [](PresetRecord&, std::uint32_t) {};
-        imageOffset_ += f.width;
-        blockOffset_ += f.width;
-        fields_.push_back(std::move(f));
+        imageOffset += f.width;
+        blockOffset += f.width;
+        fields.push_back(std::move(f));
     }
 
     template <std::size_t N>
@@ -118,16 +121,16 @@ public:
     }
 
     // The fields from here on live only in the processor's block.
-    void DeviceOnly() { deviceOnly_ = true; }
+    void DeviceOnly() { deviceOnly = true; }
 
-    int ImageSize() const { return imageOffset_; }
-    std::vector<FieldInfo> Take() { return std::move(fields_); }
+    int ImageSize() const { return imageOffset; }
+    std::vector<FieldInfo> Take() { return std::move(fields); }
 
 private:
-    std::vector<FieldInfo> fields_;
-    int imageOffset_ = 0;
-    int blockOffset_ = 1; // after the status byte
-    bool deviceOnly_ = false;
+    std::vector<FieldInfo> fields;
+    int imageOffset = 0;
+    int blockOffset = 1; // after the status byte
+    bool deviceOnly = false;
 };
 
 std::vector<FieldInfo> BuildTable()
@@ -208,4 +211,18 @@ const FieldInfo* FindField(std::string_view key)
             return &f;
     }
     return nullptr;
+}
+
+const FieldInfo* CommandField(std::uint8_t code)
+{
+    // Resolved once: the simulator and the setters ask on every command.
+    static const std::array<const FieldInfo*, 256> byCode = [] {
+        std::array<const FieldInfo*, 256> fields {};
+        for (const CommandRow& row : CommandCatalogue()) {
+            if (row.field != nullptr)
+                fields[row.code] = FindField(row.field);
+        }
+        return fields;
+    }();
+    return byCode[code];
 }

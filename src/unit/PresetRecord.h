@@ -185,6 +185,9 @@ struct FieldInfo {
 const std::vector<FieldInfo>& PresetFields();
 // nullptr for an unknown key.
 const FieldInfo* FindField(std::string_view key);
+// The field a one-byte parameter command stores its value in, as its catalogue
+// row names it; nullptr for a code whose row names none.
+const FieldInfo* CommandField(std::uint8_t code);
 
 // The 215-byte image: 16-bit values high byte first, cut-filter types as
 // their low byte, frequency indexes and delays as their low 16 bits.

@@ -151,7 +151,7 @@ std::vector<LCmd> StepCommands(const LUnitControl& u, const ApplyStep& s)
 
 void LUnitControl::ApplyPresetImage(const std::uint8_t* data, std::size_t size)
 {
-    if (!ReadPresetImage(data, size, record_))
+    if (!ReadPresetImage(data, size, record))
         return;
     for (const ApplyStep& step : kApplySteps) {
         // FBT may be overtaken by a newer FBT change; everything else must arrive.
@@ -171,8 +171,8 @@ bool LUnitControl::StorePiece(const ByteVector& payload)
     if (payload.empty() || payload[0] > kLastPiece)
         return false;
     const std::size_t start = kPieceSize * payload[0];
-    for (std::size_t i = 1; i < payload.size() && start + i - 1 < buffer_.size(); ++i)
-        buffer_[start + i - 1] = payload[i];
+    for (std::size_t i = 1; i < payload.size() && start + i - 1 < buffer.size(); ++i)
+        buffer[start + i - 1] = payload[i];
     return payload[0] == kLastPiece;
 }
 
@@ -180,7 +180,7 @@ bool LUnitControl::ReceivePresetData(const ByteVector& payload)
 {
     if (!StorePiece(payload))
         return false;
-    ReadDeviceBlock(buffer_.data(), buffer_.size(), record_);
+    ReadDeviceBlock(buffer.data(), buffer.size(), record);
     return true;
 }
 
@@ -190,6 +190,6 @@ bool LUnitControl::ReceiveRomData(int presetNumber, const ByteVector& payload)
         return false;
     const int userIndex = presetNumber - kFirstUserPreset;
     if (userIndex >= 0 && userIndex < kUserPresetCount)
-        userSlots_[static_cast<std::size_t>(userIndex)] = MakeUserSlot(presetNumber, buffer_);
+        userSlots[static_cast<std::size_t>(userIndex)] = MakeUserSlot(presetNumber, buffer);
     return true;
 }

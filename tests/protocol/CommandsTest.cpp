@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 
@@ -63,6 +64,103 @@ TEST(Commands, DownloadPiecesCarryFortyOrTwentyBytes)
     EXPECT_EQ(last.payload[0], 5);
     EXPECT_EQ(last.payload[1], 15);
     EXPECT_EQ(last.payload[2], 9);
+}
+
+TEST(CommandCatalogue, EachCodeHasOneNamedRow)
+{
+    std::set<std::string> names;
+    for (const CommandRow& row : CommandCatalogue()) {
+        EXPECT_EQ(FindCommand(row.code), &row) << "code " << int(row.code) << " listed twice";
+        ASSERT_NE(row.logName, nullptr);
+        EXPECT_STRNE(row.logName, "") << int(row.code);
+        EXPECT_TRUE(names.insert(row.logName).second) << row.logName;
+    }
+}
+
+struct ClassCase {
+    const char* className;
+    LCmd cmd;
+    bool fixedSize; // false: a payload that carries as many data bytes as it is given
+};
+
+// Each command class names its row by the log name, and the unit reads every byte a
+// fixed-size command carries: a shorter rule would take a cut frame as whole, a longer
+// one would refuse every frame the editor sends.
+TEST(CommandCatalogue, CommandClassesAgreeWithTheirRows)
+{
+    const ClassCase cases[] = {
+        { "CM_MCS_LONAG_ALLPASS", CM_MCS_LONAG_ALLPASS(1, {}, 0), true },
+        { "CM_MCS_DSP_THOUSAND", CM_MCS_DSP_THOUSAND(1, 0, 0), true },
+        { "CM_MCS_DOWNLOAD", CM_MCS_DOWNLOAD(1, 0, 0, kData, 40), false },
+        { "CM_MCS_PRESETNAME", CM_MCS_PRESETNAME(1, {}), true },
+        { "CM_MCS_IN_SEL", CM_MCS_IN_SEL(1, 0), true },
+        { "CM_MCS_PASS_SUBMIT", CM_MCS_PASS_SUBMIT(1, ""), true },
+        { "CM_MCS_SET_LOCK", CM_MCS_SET_LOCK(1, ""), true },
+        { "CM_MCS_COMP", CM_MCS_COMP(1, 0, 0, 0, 0, 0, 0), true },
+        { "CM_MCS_LOW_PASS", CM_MCS_LOW_PASS(1, 0, 0, 0, 0), true },
+        { "CM_MCS_HIGH_PASS", CM_MCS_HIGH_PASS(1, 0, 0, 0, 0), true },
+        { "CM_MCS_PEQ", CM_MCS_PEQ(1, 0, 0, 0, 0, 0, 0, 0, false), true },
+        { "CM_MCS_GAIN", CM_MCS_GAIN(1, 0, 0, 0), true },
+        { "CM_MCS_MUTE", CM_MCS_MUTE(1, 0), true },
+        { "CM_MCS_POLARITY", CM_MCS_POLARITY(1, 0, 0), true },
+        { "CM_MCS_LIMIT", CM_MCS_LIMIT(1, 0, 0, 0), true },
+        { "CM_MCS_DELAY", CM_MCS_DELAY(1, 0, 0, 0), true },
+        { "CM_MCS_ECHO", CM_MCS_ECHO(1, 0, 0, 0, 0), true },
+        { "CM_MCS_RVB", CM_MCS_RVB(1, 0), true },
+        { "CM_MCS_AGC", CM_MCS_AGC(1, 0), true },
+        { "CM_MCS_RVB_PREDLY", CM_MCS_RVB_PREDLY(1, 0), true },
+        { "CM_MCS_RVB_TIME", CM_MCS_RVB_TIME(1, 0), true },
+        { "CM_MCS_EFFECT", CM_MCS_EFFECT(1, 0), true },
+        { "CM_MCS_FBT", CM_MCS_FBT(1, 0), true },
+        { "CM_MCS_RVB_EXCITER", CM_MCS_RVB_EXCITER(1, 0), true },
+        { "CM_MCS_BAL", CM_MCS_BAL(1, 0, 0, 0), true },
+        { "CM_MCS_MIC_EFFECT", CM_MCS_MIC_EFFECT(1, 0, 0, false), true },
+        { "CM_MCS_PRE_GAIN", CM_MCS_PRE_GAIN(1, 0, 0), true },
+    };
+    for (const ClassCase& c : cases) {
+        SCOPED_TRACE(c.className);
+        const CommandRow* row = FindCommand(c.cmd.code);
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(row->logName, c.className);
+        if (c.fixedSize)
+            EXPECT_EQ(c.cmd.payload.size(), row->minPayload);
+        else
+            EXPECT_GE(c.cmd.payload.size(), row->minPayload);
+    }
+}
+
+TEST(CommandCatalogue, AnswerRulesCanBeMet)
+{
+    for (const CommandRow& row : CommandCatalogue()) {
+        SCOPED_TRACE(row.logName);
+        const AnswerRule& answer = row.answer;
+        if (answer.echo == AnswerEcho::AnyFrame)
+            continue;
+        // A typo here would wait for a message the unit never sends.
+        EXPECT_STRNE(MessageLogName(answer.code), "RECEIVE");
+        if (answer.echo == AnswerEcho::FirstByte || answer.echo == AnswerEcho::Piece) {
+            EXPECT_GE(row.minPayload, 1u) << "nothing in the request to repeat";
+            EXPECT_GE(answer.minPayload, 1u) << "nothing in the answer that repeats it";
+        }
+    }
+}
+
+// A one-byte parameter is stored from byte 0 and acknowledged, and a locked unit keeps
+// its settings.
+TEST(CommandCatalogue, FieldRowsAreOneByteParameters)
+{
+    std::set<std::string> fields;
+    for (const CommandRow& row : CommandCatalogue()) {
+        if (row.field == nullptr)
+            continue;
+        SCOPED_TRACE(row.logName);
+        EXPECT_EQ(row.minPayload, 1u);
+        EXPECT_FALSE(row.whileLocked);
+        EXPECT_EQ(row.answer.code, Msg::Ack);
+        EXPECT_EQ(row.answer.echo, AnswerEcho::Nothing);
+        EXPECT_TRUE(fields.insert(row.field).second) << row.field << " written by two rows";
+    }
+    EXPECT_FALSE(fields.empty());
 }
 
 TEST(Commands, LogNames)

@@ -29,6 +29,7 @@ TEST(FrameLog, ShowsPayloadsButNotPasswords)
         { "new lock, short", Cmd::SetLock, { 'W' }, "0x2F CM_MCS_SET_LOCK **" },
         { "other command", Cmd::Gain, { 0x00, 0x2D, 0x5A }, "0x34 CM_MCS_GAIN 00 2D 5A" },
         { "bare command", Cmd::Poll, {}, "0x12 POLL" },
+        { "unknown code", 0x77, { 0x01 }, "0x77 UNKNOWN 01" },
     };
     for (const LogCase& c : cases) {
         LCmd command(1, c.code);

@@ -136,6 +136,34 @@ TEST(UnitSetters, StoreThenSendReplaceable)
     }
 }
 
+// A key the field table does not know would make its setter, and the unit, drop the value.
+TEST(UnitSetters, CatalogueFieldsAreOneByteValues)
+{
+    for (const CommandRow& row : CommandCatalogue()) {
+        if (row.field == nullptr) {
+            EXPECT_EQ(CommandField(row.code), nullptr) << row.logName;
+            continue;
+        }
+        SCOPED_TRACE(row.logName);
+        const FieldInfo* field = FindField(row.field);
+        ASSERT_NE(field, nullptr) << row.field;
+        EXPECT_EQ(CommandField(row.code), field);
+        EXPECT_EQ(field->width, 1);
+        EXPECT_LE(field->maxRaw, 255u);
+    }
+}
+
+// Only a code whose row names a field has a one-byte form; anything else would go out
+// as a frame the unit refuses.
+TEST_F(UnitControlTest, ByteParameterOfAnotherCommandDoesNothing)
+{
+    const PresetImage before = unit.ToPresetImage();
+    for (std::uint8_t code : { Cmd::Gain, Cmd::Echo, Cmd::Identify, std::uint8_t { 0x77 } })
+        unit.SetByteParameter(code, 5);
+    EXPECT_EQ(unit.ToPresetImage(), before);
+    EXPECT_TRUE(sent.empty());
+}
+
 TEST_F(UnitControlTest, RefreshingStoresButSendsNothing)
 {
     unit.SetRefreshing(true);
