@@ -8,6 +8,13 @@ constexpr int kEnglishIdFirst = 30001;
 constexpr int kEnglishIdLast = 30126;
 constexpr int kChineseIdOffset = 1000;
 
+// The English ids the program asks for by name.
+namespace TextId {
+constexpr int CenterMic = 30075; // the microphone end of the center balance
+constexpr int Disconnect = 30089;
+constexpr int Connect = 30090;
+} // namespace TextId
+
 // True selects the Chinese texts; the window opens in Chinese and the choice
 // is not kept between runs.
 extern bool chineseText;

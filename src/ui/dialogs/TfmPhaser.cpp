@@ -3,9 +3,10 @@
 #include "protocol/Commands.h"
 #include "protocol/DeviceSession.h"
 
+#include "ui/dialogs/SliderRow.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -16,33 +17,29 @@
 
 namespace {
 
-struct PhaserRow {
-    const char* bar;
-    const char* edit;
-    const char* label;
-    int minimum;
-    int maximum;
-    int start;
-    const char* startText;
-    const char* unit;
-};
-
-constexpr PhaserRow kRows[] = {
+constexpr SliderRow kRows[] = {
     { "tbDelay", "edDelay", "Delay: ", 0, 1023, 481, "  10004.80", "us" },
     { "tbFrequency", "edFrequency", "Fequency : ", 40, 10000, 466, "    750.05", "ms" },
     { "tbDepth", "edDepth", "Depth", 0, 500, 250, "     25.00", "%" },
     { "tbCoefficient", "edCoefficient", "Coefficient: ", 0, 1000, 0, "     0.00", "%" },
 };
 
+constexpr double kDelayMicrosecondsPerStep = 20.8;
+// The sweep's period is this over the frequency position.
+constexpr float kSweepPeriodPerStep = 349525.3333333333f;
+constexpr double kPercentPerStep = 0.1;
+constexpr int kBoxWidth = 100;
+
 double RowValue(int tag, int position)
 {
     switch (tag) {
-    case TfmPhaser::Delay: return position * 20.8;
-    // The period of the sweep, worked out in single precision.
+    case TfmPhaser::Delay: return position * kDelayMicrosecondsPerStep;
+    // Worked out in single precision.
     case TfmPhaser::Frequency:
-        return position > 0 ? static_cast<double>(349525.3333333333f / static_cast<float>(position))
-                            : 0.0;
-    default: return position * 0.1;
+        return position > 0
+            ? static_cast<double>(kSweepPeriodPerStep / static_cast<float>(position))
+            : 0.0;
+    default: return position * kPercentPerStep;
     }
 }
 
@@ -57,20 +54,7 @@ TfmPhaser::TfmPhaser(QWidget* parent, DeviceSession& session)
 
     auto* grid = new QGridLayout(this);
     for (int tag = 0; tag < static_cast<int>(std::size(kRows)); ++tag) {
-        const PhaserRow& row = kRows[tag];
-        auto* bar = new QSlider(Qt::Horizontal, this);
-        bar->setObjectName(QString::fromLatin1(row.bar));
-        bar->setRange(row.minimum, row.maximum);
-        bar->setValue(row.start);
-        bar->setMinimumWidth(300);
-        auto* edit = new QLineEdit(QString::fromLatin1(row.startText), this);
-        edit->setObjectName(QString::fromLatin1(row.edit));
-        edit->setReadOnly(true);
-        edit->setFixedWidth(100);
-        grid->addWidget(new QLabel(QString::fromLatin1(row.label), this), tag, 0);
-        grid->addWidget(bar, tag, 1);
-        grid->addWidget(edit, tag, 2);
-        grid->addWidget(new QLabel(QString::fromLatin1(row.unit), this), tag, 3);
+        QSlider* bar = AddSliderRow(this, grid, tag, kRows[tag], kBoxWidth);
         connect(bar, &QSlider::valueChanged, this,
             [this, tag](int position) { tbDelayChange(tag, position); });
     }

@@ -1,13 +1,13 @@
 #include "ui/main/TfmMain.h"
 
-#include "ui/dialogs/DialogSet.h"
 #include "editor/Captions.h"
-#include "ui/main/LedLamp.h"
-#include "ui/main/LMyTrackBar.h"
-#include "ui/main/UpDown.h"
 #include "editor/StringTable.h"
+#include "ui/dialogs/DialogSet.h"
 #include "ui/eq/EqEditor.h"
 #include "ui/eq/TMyPEQHpLp.h"
+#include "ui/main/LMyTrackBar.h"
+#include "ui/main/LedLamp.h"
+#include "ui/main/UpDown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,6 +39,13 @@ namespace {
 constexpr QSize kPreferredSize(1280, 800);
 // The unit answers the limiter query every 300 ms; the log keeps the recent past.
 constexpr int kLogLines = 2000;
+// Status panels are at least this many digits wide.
+constexpr int kPanelDigits = 12;
+// Room around the widest text of a preset box.
+constexpr int kPresetBoxPadding = 16;
+constexpr char kWidestPresetNumber[] = "U00";
+constexpr char kWidestPresetName[] = "WWWWWWW";
+constexpr char kWidestMuteText[] = "MMMMMM";
 
 } // namespace
 
@@ -281,7 +288,8 @@ void TfmMain::BuildStatusBar()
     int n = 0;
     for (QLabel* panel : { sbPanel0, sbPanel1, sbPanel2 }) {
         panel->setObjectName(QStringLiteral("sbPanel") + QString::number(n++));
-        panel->setMinimumWidth(panel->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 12);
+        panel->setMinimumWidth(
+            panel->fontMetrics().horizontalAdvance(QStringLiteral("0")) * kPanelDigits);
         bar->addWidget(panel, panel == sbPanel0 ? 1 : 0);
     }
 }
@@ -303,13 +311,14 @@ QWidget* TfmMain::BuildPresetBar()
         auto* b = new QLineEdit(gbPreset);
         b->setObjectName(QLatin1String(name));
         b->setReadOnly(true);
-        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QLatin1String(widest)) + 16);
+        b->setFixedWidth(
+            b->fontMetrics().horizontalAdvance(QLatin1String(widest)) + kPresetBoxPadding);
         presetRow->addWidget(b);
     };
     label("lPstNum");
-    box("edPresetNum", "U00");
+    box("edPresetNum", kWidestPresetNumber);
     label("lPstName");
-    box("edPreset", "WWWWWWW");
+    box("edPreset", kWidestPresetName);
     for (const char* name : { "bStore", "bRecall" }) {
         auto* button = new QPushButton(gbPreset);
         button->setObjectName(QLatin1String(name));
@@ -324,7 +333,7 @@ QWidget* TfmMain::BuildPresetBar()
     plInAMute->setObjectName(QStringLiteral("plInAMute"));
     plInAMute->setCheckable(true);
     plInAMute->setMinimumWidth(
-        plInAMute->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM")));
+        plInAMute->fontMetrics().horizontalAdvance(QLatin1String(kWidestMuteText)));
     connect(plInAMute, &QPushButton::clicked, this, &TfmMain::plInAMuteClick);
     muteRow->addWidget(plInAMute);
     row->addWidget(gbMute);

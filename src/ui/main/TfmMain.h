@@ -8,6 +8,7 @@
 #include "protocol/DeviceSession.h"
 #include "protocol/SessionLink.h"
 #include "protocol/SessionView.h"
+#include "ui/main/StripRow.h"
 #include "unit/ChannelIndex.h"
 #include "unit/LUnitControl.h"
 
@@ -16,8 +17,10 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 enum class CaptionProperty;
 class ValueEdit;
@@ -89,6 +92,9 @@ public:
 
     void RefreshFromModel();
     void ApplyCaptions();
+    // Every control the refresh shows, the strips' and the rest, in the
+    // order it shows them.
+    static const std::vector<ShownRow>& RefreshOrder();
 
     // SessionView
     void ShowMessage(const QString& text, const QString& detail = QString()) override;
@@ -129,33 +135,17 @@ protected:
     virtual QString ChooseSaveFile(const QString& filter, const QString& suffix);
 
 private:
-    using FaderHandler = void (TfmMain::*)(LMyTrackBar*);
-    using UpDownHandler = std::optional<int> (TfmMain::*)(UpDown&, int);
     using EntryHandler = void (TfmMain::*)(ValueEdit*);
 
-    struct FaderRow {
-        const char* name;
-        Scale scale;
-        int tag;
-        int startRaw; // the form's position before the first refresh
-        FaderHandler change;
-        bool sendsOnRelease; // delay-type: keys and mouse hold the sending back
-    };
-    struct UpDownRow {
-        const char* name;
-        Scale scale;
-        int tag;
-        UpDownHandler changing;
-    };
     struct EntryRow {
         const char* name;
         int tag;
         EntryHandler exit;
         EntryHandler enter;
     };
-    static const FaderRow* FindFaderRow(const QString& name);
-    static const UpDownRow* FindUpDownRow(const QString& name);
     static const EntryRow* FindEntryRow(const QString& name);
+    // The page tables (TfmMainStrips.cpp).
+    struct Strips;
 
     // Window frame (TfmMain.cpp).
     void BuildMenus();
@@ -176,15 +166,24 @@ private:
     QWidget* BuildEffectPage();
     QWidget* BuildCompColumn(int tag);
     QWidget* BuildEqSlot(int tag);
-    LMyTrackBar* Fader(const char* name);
-    UpDown* UpDownNamed(const char* name);
+    // A new column at the end of row, filled with the strip.
+    QBoxLayout* AddStrip(QBoxLayout* row, const StripRow& strip);
+    void AddStrips(QBoxLayout* row, Rows<StripRow> strips);
+    // The strip's parts, top down, into column.
+    void FillStrip(QBoxLayout* column, const StripRow& strip, Qt::Alignment boxAlignment = {});
+    // An up/down and its box side by side.
+    void AddUpDownPair(QBoxLayout* pair, const StripRow& strip);
+    QWidget* TypeListGroup(const StripRow& strip);
+    QBoxLayout* AddInvColumn(QBoxLayout* row, const char* name, int tag);
+    LMyTrackBar* Fader(const ControlRow& row);
+    UpDown* UpDownOf(const ControlRow& row);
+    QLineEdit* Box(const char* name);
     QLineEdit* ValueBox(const char* name);
     ValueEdit* EntryBox(const char* name);
     QLabel* Caption(const char* name, const QString& text = QString());
     QCheckBox* CheckBox(const char* name, int tag, void (TfmMain::*click)(QCheckBox*));
-    QComboBox* CutTypeCombo(
-        const char* name, int tag, bool withBypass, void (TfmMain::*change)(QComboBox*));
-    QBoxLayout* Strip(QBoxLayout* row, const char* captionName);
+    QComboBox* CutTypeCombo(const char* name, int tag, bool withBypass, ListHandler change);
+    QBoxLayout* NewColumn(QBoxLayout* row, const char* captionName = nullptr);
     void OnTabChanged(int index);
 
     // Handlers (TfmMainHandlers.cpp, TfmMainDynamics.cpp).
@@ -262,18 +261,9 @@ private:
     // Refresh steps (TfmMainRefresh.cpp).
     void SetRefreshing(bool on);
     void RefreshPresetBoxes();
-    void RefreshMicPage();
-    void RefreshInputLimit(int tag);
-    void RefreshEffectLimit();
-    void RefreshEcho();
-    void RefreshReverb();
-    void RefreshMusicPage();
-    void RefreshOutputPage(int tag);
-    void RefreshWooferPage();
-    void RefreshAuxPage();
-    void RefreshSourceAndMute();
-    void RefreshCutFilter(int tag, CutSide side);
-    void RefreshCompressor(int tag);
+    void ShowRow(const ShownRow& row, std::uint32_t raw);
+    void ShowCutFreq(const QString& faderName, std::uint32_t freq);
+    void ShowCutType(const QString& listName, std::uint32_t type);
     void SetFaderRaw(const QString& name, int raw);
     void SetFaderPosition(LMyTrackBar* fader, int position);
     void SetUpDownRaw(const QString& name, int raw);

@@ -2,11 +2,11 @@
 // delay, echo and reverb controls. Nothing is stored while the pages are
 // refreshed: the working set is what the refresh shows, not what it gets.
 
-#include "ui/main/RadioGroup.h"
-#include "ui/main/LMyTrackBar.h"
 #include "editor/StringTable.h"
-#include "ui/main/TfmMain.h"
 #include "eq/FreqScale.h"
+#include "ui/main/LMyTrackBar.h"
+#include "ui/main/RadioGroup.h"
+#include "ui/main/TfmMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,7 +104,7 @@ void TfmMain::cbCntMicBalClick(QCheckBox* sender)
 {
     unit->SetMicEffect(sender->isChecked() ? 1 : 0);
     if (auto* label = Find<QLabel>(QStringLiteral("lCntMic")))
-        label->setText(LoadText(30075));
+        label->setText(LoadText(TextId::CenterMic));
 }
 
 void TfmMain::rgInSelectClick(int index)

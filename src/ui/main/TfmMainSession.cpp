@@ -1,13 +1,13 @@
 // The window as the session's view, and the buttons and items that start
 // the session's work or open a dialog.
 
-#include "ui/dialogs/DialogSet.h"
-#include "ui/main/LedLamp.h"
-#include "ui/main/UpDown.h"
 #include "editor/StringTable.h"
-#include "ui/main/TfmMain.h"
 #include "link/PortList.h"
+#include "ui/dialogs/DialogSet.h"
 #include "ui/dialogs/TfmCom.h"
+#include "ui/main/LedLamp.h"
+#include "ui/main/TfmMain.h"
+#include "ui/main/UpDown.h"
 
 #include <QAction>
 #include <QLabel>
@@ -133,7 +133,7 @@ void TfmMain::bnConnectClick()
 
 void TfmMain::ShowConnectCaption(bool offersDisconnect)
 {
-    actConnect->setText(LoadText(offersDisconnect ? 30089 : 30090));
+    actConnect->setText(LoadText(offersDisconnect ? TextId::Disconnect : TextId::Connect));
 }
 
 void TfmMain::ParameterBackupClick(bool ticked)
