@@ -75,7 +75,7 @@ bool RunUntil(const std::function<bool()>& done)
 }
 
 // Shows nothing; notes the moments the figures are taken at.
-struct QuietView : SessionView {
+struct QuietView : NullSessionView {
     const QString ackName = QString::fromLatin1(MessageLogName(Msg::Ack));
     const QString limitName = QString::fromLatin1(MessageLogName(Msg::LimitFlag));
     int acks = 0;
@@ -92,10 +92,6 @@ struct QuietView : SessionView {
     {
         message = text + QLatin1Char(' ') + detail;
     }
-    bool Confirm(const QString&) override { return false; }
-    void ShowLinkState(ConnectionState) override { }
-    void SetConnectLatched(bool) override { }
-    void SetWindowEnabled(bool) override { }
     void AddLogLine(const QString& name) override
     {
         if (name == ackName) {
@@ -105,29 +101,17 @@ struct QuietView : SessionView {
             ++limitAnswers;
         }
     }
-    void ShowScanStatus(const QString&, int, int) override { }
-    void ScanFinished(bool) override { }
-    void ShowPreset(int, const QString&) override { }
     void RefreshPages() override { ++refreshes; }
-    void ShowUserPresetName(int, const PresetName&) override { }
-    void ShowProgress(const QString&, int) override { }
-    void SetProgressPosition(int) override { }
     void HideProgress() override
     {
         ++hides;
         hidden = Clock::now();
     }
-    std::optional<UnitSlots> ReadUnitFile() override { return std::nullopt; }
     void SaveUnitFile(const LUnitControl&) override
     {
         ++saves;
         saved = Clock::now();
     }
-    void ShowUnlockPrompt() override { }
-    void UnlockRefused() override { }
-    void CloseUnlockPrompt() override { }
-    void ShowLevels(const LevelPositions&) override { }
-    void ShowLimiterLamps(LimiterLamps) override { }
 };
 
 // A session connected to a software processor on a pseudo-terminal.

@@ -26,9 +26,9 @@ struct Recorder : LinkReceiver {
     void OnLinkError(LinkError, std::uint8_t) override { FUZZ_CHECK(false); }
 };
 
-// Nothing before DLE, DLE must be followed by STX, then the length byte decides
-// where the frame ends; a frame whose trailer or check byte disagrees was a false
-// start: its first byte goes, and the search starts again from the next one.
+// Nothing before DLE, DLE must be followed by STX, then the length byte alone
+// decides where the frame ends. One that does not end in DLE ETX and its check
+// byte was a false start: the search goes on from the byte after its DLE.
 std::vector<ByteVector> ModelFrames(const std::uint8_t* data, std::size_t size)
 {
     std::vector<ByteVector> frames;

@@ -56,28 +56,22 @@ private:
 };
 
 // Holds the session to what the view promises its implementations.
-struct FuzzView : SessionView {
+struct FuzzView : NullSessionView {
     std::optional<UnitSlots> unitFile;
     bool confirm = true;
     int progressMaximum = 0;
 
-    void ShowMessage(const QString&, const QString&) override { }
     bool Confirm(const QString&) override { return confirm; }
-    void ShowLinkState(ConnectionState) override { }
-    void SetConnectLatched(bool) override { }
-    void SetWindowEnabled(bool) override { }
     void AddLogLine(const QString& name) override { FUZZ_CHECK(!name.isEmpty()); }
     void ShowScanStatus(const QString&, int position, int count) override
     {
         FUZZ_CHECK(position >= 0 && position <= count);
     }
-    void ScanFinished(bool) override { }
     // The number is the unit's PRESET NUMBER byte as sent, so only its width is certain.
     void ShowPreset(int number, const QString&) override
     {
         FUZZ_CHECK(number >= 0 && number <= 255);
     }
-    void RefreshPages() override { }
     void ShowUserPresetName(int userIndex, const PresetName&) override
     {
         FUZZ_CHECK(userIndex >= 0 && userIndex < kUserPresetCount);
@@ -91,12 +85,7 @@ struct FuzzView : SessionView {
     {
         FUZZ_CHECK(position >= 0 && position <= progressMaximum);
     }
-    void HideProgress() override { }
     std::optional<UnitSlots> ReadUnitFile() override { return unitFile; }
-    void SaveUnitFile(const LUnitControl&) override { }
-    void ShowUnlockPrompt() override { }
-    void UnlockRefused() override { }
-    void CloseUnlockPrompt() override { }
     void ShowLevels(const LevelPositions& positions) override
     {
         for (const int p : positions)

@@ -18,41 +18,13 @@
 
 #include <csignal>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
-
-struct CommandInfo {
-    DeviceJob job;
-    const char* arguments; // positional arguments, for the help
-    const char* description;
-};
-
-const std::map<QString, CommandInfo>& Commands()
-{
-    static const std::map<QString, CommandInfo> commands {
-        { "scan", { DeviceJob::Scan, "", "Find the unit: its port and version." } },
-        { "info", { DeviceJob::Info, "", "Version, lock, current preset, stored presets." } },
-        { "save", { DeviceJob::Save, "", "Read the running preset into a preset file (-o)." } },
-        { "apply", { DeviceJob::Apply, "FILE.prs", "Send a preset file to the unit." } },
-        { "recall", { DeviceJob::Recall, "F01..F04|U01..U16", "Make the unit run a preset." } },
-        { "store", { DeviceJob::Store, "U01..U16 NAME", "Store the running preset." } },
-        { "upload", { DeviceJob::Upload, "", "Read every user preset into a unit file (-o)." } },
-        { "download",
-            { DeviceJob::Download, "FILE.unt",
-                "Reset the unit and write the presets of a unit file." } },
-        { "factory-default",
-            { DeviceJob::FactoryDefault, "", "Reset the unit to its factory state (--yes)." } },
-        { "unlock", { DeviceJob::Unlock, "", "Give the unit its password." } },
-        { "lock", { DeviceJob::Lock, "", "Lock the unit with a new password." } },
-        { "levels", { DeviceJob::Levels, "", "Level meter positions, one line per reading." } },
-    };
-    return commands;
-}
 
 bool IsLatin1(const QString& text)
 {
@@ -123,134 +95,221 @@ struct Parsed {
     QCommandLineOption help { { "h", "help" }, "Show this help." };
 };
 
-// Fills options from the command line. On a problem (or --help) returns the
-// exit status to end with.
-std::optional<int> Prepare(
-    const QString& name, const QStringList& args, Parsed& p, DeviceJobOptions& options)
-{
-    const CommandInfo& info = Commands().at(name);
-    p.parser.setApplicationDescription(QString("tunsora-cli %1: %2").arg(name, info.description));
-    p.parser.addOptions({ p.port, p.passwordFile, p.help });
-    const DeviceJob job = info.job;
-    if (job == DeviceJob::Save || job == DeviceJob::Upload)
-        p.parser.addOption(p.output);
-    if (job == DeviceJob::FactoryDefault)
-        p.parser.addOption(p.yes);
-    if (job == DeviceJob::Levels)
-        p.parser.addOption(p.count);
-    if (job == DeviceJob::Lock)
-        p.parser.addOption(p.newPasswordFile);
-    if (*info.arguments != '\0')
-        p.parser.addPositionalArgument("arguments", info.arguments);
-    if (!p.parser.parse(QStringList { "tunsora-cli " + name } + args)) {
-        PrintError("tunsora-cli " + name + ": " + p.parser.errorText());
-        return CliExit::Usage;
-    }
-    if (p.parser.isSet(p.help)) {
-        QTextStream(stdout) << p.parser.helpText();
-        return CliExit::Ok;
-    }
-    const auto usage = [&name](const QString& problem) {
+// The options only some jobs take, as bits of JobRow::options.
+enum JobOption : unsigned {
+    NoOption = 0,
+    OutputOption = 1u << 0,
+    YesOption = 1u << 1,
+    CountOption = 1u << 2,
+    NewPasswordFileOption = 1u << 3,
+};
+
+// In the order the help lists them, after the options every job takes.
+const std::pair<JobOption, QCommandLineOption Parsed::*> kJobOptions[] = {
+    { OutputOption, &Parsed::output },
+    { YesOption, &Parsed::yes },
+    { CountOption, &Parsed::count },
+    { NewPasswordFileOption, &Parsed::newPasswordFile },
+};
+
+// A job's command line once it has parsed.
+struct JobLine {
+    QString name;
+    QStringList positional;
+    const Parsed& p;
+
+    int Usage(const QString& problem) const
+    {
         PrintError("tunsora-cli " + name + ": " + problem);
         return CliExit::Usage;
-    };
-    const QStringList positional = p.parser.positionalArguments();
-    const int wanted
-        = QString(info.arguments).isEmpty() ? 0 : QString(info.arguments).count(' ') + 1;
-    if (positional.size() != wanted)
-        return usage(QString("expects %1").arg(wanted == 0 ? "no arguments" : info.arguments));
+    }
+};
 
-    options.ports = p.parser.isSet(p.port) ? QStringList { p.parser.value(p.port) } : ListPorts();
-    if (job == DeviceJob::Save || job == DeviceJob::Upload) {
-        options.output = p.parser.value(p.output);
-        if (options.output.isEmpty())
-            return usage("needs -o FILE");
-        // Refused now, not after the whole transfer.
-        const SaveResult target = CheckOutputPath(
-            options.output, job == DeviceJob::Save ? FileKind::Preset : FileKind::Unit);
-        if (!target.ok) {
-            PrintError(target.message);
-            return CliExit::File;
-        }
-        options.output = target.path;
-    }
+// Reads what a job needs beyond its ports and the unlock password, before
+// any port is opened. On a problem, the exit status to end with.
+using ParseJob = std::optional<int> (*)(const JobLine& line, DeviceJobOptions& options);
 
-    switch (job) {
-    case DeviceJob::Apply: {
-        const PresetFileResult file = OpenPresetFile(positional[0]);
-        if (!file.ok) {
-            PrintError(ErrorText(file));
-            return CliExit::File;
-        }
-        options.image = file.image;
-        break;
+// Refused now, not after the whole transfer.
+std::optional<int> ReadOutput(const JobLine& line, FileKind kind, DeviceJobOptions& options)
+{
+    const QString output = line.p.parser.value(line.p.output);
+    if (output.isEmpty())
+        return line.Usage("needs -o FILE");
+    const SaveResult target = CheckOutputPath(output, kind);
+    if (!target.ok) {
+        PrintError(target.message);
+        return CliExit::File;
     }
-    case DeviceJob::Download: {
-        const UnitFileResult file = OpenUnitFile(positional[0]);
-        if (!file.ok) {
-            PrintError(ErrorText(file));
-            return CliExit::File;
-        }
-        // Refused before the unit is touched, as the session would.
-        if (!DownloadStoreMatches(file.userSlots)) {
-            PrintError(QString::fromLatin1(kMsgUnitFileForeign));
-            return CliExit::File;
-        }
-        if (!DownloadStoreHasPresets(file.userSlots)) {
-            PrintError(QString::fromLatin1(SessionText::NothingToRestore));
-            return CliExit::File;
-        }
-        options.unitFile = file.userSlots;
-        break;
-    }
-    case DeviceJob::Recall: {
-        const std::optional<int> number = ParsePresetCode(positional[0]);
-        if (!number)
-            return usage("the preset is F01..F04 or U01..U16");
-        options.presetNumber = *number;
-        break;
-    }
-    case DeviceJob::Store: {
-        const std::optional<int> number = ParsePresetCode(positional[0]);
-        if (!number || *number < kFirstUserPreset)
-            return usage("presets are stored as U01..U16");
-        if (positional[1].size() > static_cast<int>(kPresetNameSize) || !IsLatin1(positional[1]))
-            return usage("the name has at most 7 single-byte characters");
-        options.userIndex = *number - kFirstUserPreset;
-        options.name = positional[1];
-        break;
-    }
-    case DeviceJob::FactoryDefault:
-        if (!p.parser.isSet(p.yes))
-            return usage("resets every user preset of the unit; give --yes to go ahead");
-        break;
-    case DeviceJob::Levels:
-        if (p.parser.isSet(p.count)) {
-            bool ok = false;
-            options.levelCount = p.parser.value(p.count).toInt(&ok);
-            if (!ok || options.levelCount < 1)
-                return usage("--count needs a number of at least 1");
-        }
-        break;
-    case DeviceJob::Lock: {
-        const QString file = p.parser.value(p.newPasswordFile);
-        const std::optional<QString> password = ReadPasswordLine(file, "New lock password: ");
-        if (!password) {
-            PrintError("tunsora-cli lock: "
-                + (file.isEmpty() ? QString("no password on stdin") : "cannot read " + file));
-            return file.isEmpty() ? CliExit::Usage : CliExit::File;
-        }
-        if (!ValidPassword(*password))
-            return usage("the password has 1 to 4 single-byte characters");
-        options.newPassword = *password;
-        break;
-    }
-    default: break;
-    }
+    options.output = target.path;
+    return std::nullopt;
+}
 
-    const QString passwordFile = p.parser.value(p.passwordFile);
+std::optional<int> ReadPresetOutput(const JobLine& line, DeviceJobOptions& options)
+{
+    return ReadOutput(line, FileKind::Preset, options);
+}
+
+std::optional<int> ReadUnitOutput(const JobLine& line, DeviceJobOptions& options)
+{
+    return ReadOutput(line, FileKind::Unit, options);
+}
+
+std::optional<int> ReadPresetToApply(const JobLine& line, DeviceJobOptions& options)
+{
+    const PresetFileResult file = OpenPresetFile(line.positional[0]);
+    if (!file.ok) {
+        PrintError(ErrorText(file));
+        return CliExit::File;
+    }
+    options.image = file.image;
+    return std::nullopt;
+}
+
+std::optional<int> ReadUnitFileToRestore(const JobLine& line, DeviceJobOptions& options)
+{
+    const UnitFileResult file = OpenUnitFile(line.positional[0]);
+    if (!file.ok) {
+        PrintError(ErrorText(file));
+        return CliExit::File;
+    }
+    // Refused before the unit is touched, as the session would.
+    if (!DownloadStoreMatches(file.userSlots)) {
+        PrintError(QString::fromLatin1(kMsgUnitFileForeign));
+        return CliExit::File;
+    }
+    if (!DownloadStoreHasPresets(file.userSlots)) {
+        PrintError(QString::fromLatin1(SessionText::NothingToRestore));
+        return CliExit::File;
+    }
+    options.unitFile = file.userSlots;
+    return std::nullopt;
+}
+
+std::optional<int> ReadPresetToRecall(const JobLine& line, DeviceJobOptions& options)
+{
+    const std::optional<int> number = ParsePresetCode(line.positional[0]);
+    if (!number)
+        return line.Usage("the preset is F01..F04 or U01..U16");
+    options.presetNumber = *number;
+    return std::nullopt;
+}
+
+std::optional<int> ReadSlotToStore(const JobLine& line, DeviceJobOptions& options)
+{
+    const std::optional<int> number = ParsePresetCode(line.positional[0]);
+    if (!number || *number < kFirstUserPreset)
+        return line.Usage("presets are stored as U01..U16");
+    const QString& name = line.positional[1];
+    if (name.size() > static_cast<int>(kPresetNameSize) || !IsLatin1(name))
+        return line.Usage("the name has at most 7 single-byte characters");
+    options.userIndex = *number - kFirstUserPreset;
+    options.name = name;
+    return std::nullopt;
+}
+
+std::optional<int> CheckResetWanted(const JobLine& line, DeviceJobOptions&)
+{
+    if (!line.p.parser.isSet(line.p.yes))
+        return line.Usage("resets every user preset of the unit; give --yes to go ahead");
+    return std::nullopt;
+}
+
+std::optional<int> ReadLevelCount(const JobLine& line, DeviceJobOptions& options)
+{
+    if (!line.p.parser.isSet(line.p.count))
+        return std::nullopt;
+    bool ok = false;
+    options.levelCount = line.p.parser.value(line.p.count).toInt(&ok);
+    if (!ok || options.levelCount < 1)
+        return line.Usage("--count needs a number of at least 1");
+    return std::nullopt;
+}
+
+std::optional<int> ReadNewPassword(const JobLine& line, DeviceJobOptions& options)
+{
+    const QString file = line.p.parser.value(line.p.newPasswordFile);
+    const std::optional<QString> password = ReadPasswordLine(file, "New lock password: ");
+    if (!password) {
+        PrintError("tunsora-cli " + line.name + ": "
+            + (file.isEmpty() ? QString("no password on stdin") : "cannot read " + file));
+        return file.isEmpty() ? CliExit::Usage : CliExit::File;
+    }
+    if (!ValidPassword(*password))
+        return line.Usage("the password has 1 to 4 single-byte characters");
+    options.newPassword = *password;
+    return std::nullopt;
+}
+
+struct JobRow {
+    const char* name;
+    const char* arguments; // positional, separated by spaces; for the help and the count
+    const char* description;
+    unsigned options; // JobOption bits
+    ParseJob parse; // nothing more to read when null
+    DeviceJob job;
+};
+
+// Every device command but ports, which opens no unit.
+const JobRow kJobs[] = {
+    { "scan", "", "Find the unit: its port and version.", NoOption, nullptr, DeviceJob::Scan },
+    { "info", "", "Version, lock, current preset, stored presets.", NoOption, nullptr,
+        DeviceJob::Info },
+    { "save", "", "Read the running preset into a preset file (-o).", OutputOption,
+        ReadPresetOutput, DeviceJob::Save },
+    { "apply", "FILE.prs", "Send a preset file to the unit.", NoOption, ReadPresetToApply,
+        DeviceJob::Apply },
+    { "recall", "F01..F04|U01..U16", "Make the unit run a preset.", NoOption, ReadPresetToRecall,
+        DeviceJob::Recall },
+    { "store", "U01..U16 NAME", "Store the running preset.", NoOption, ReadSlotToStore,
+        DeviceJob::Store },
+    { "upload", "", "Read every user preset into a unit file (-o).", OutputOption, ReadUnitOutput,
+        DeviceJob::Upload },
+    { "download", "FILE.unt", "Reset the unit and write the presets of a unit file.", NoOption,
+        ReadUnitFileToRestore, DeviceJob::Download },
+    { "factory-default", "", "Reset the unit to its factory state (--yes).", YesOption,
+        CheckResetWanted, DeviceJob::FactoryDefault },
+    { "unlock", "", "Give the unit its password.", NoOption, nullptr, DeviceJob::Unlock },
+    { "lock", "", "Lock the unit with a new password.", NewPasswordFileOption, ReadNewPassword,
+        DeviceJob::Lock },
+    { "levels", "", "Level meter positions, one line per reading.", CountOption, ReadLevelCount,
+        DeviceJob::Levels },
+};
+
+const JobRow* FindJob(const QString& name)
+{
+    for (const JobRow& row : kJobs) {
+        if (name == QLatin1String(row.name))
+            return &row;
+    }
+    return nullptr;
+}
+
+int ArgumentCount(const JobRow& row)
+{
+    const QString arguments = QString::fromLatin1(row.arguments);
+    return arguments.isEmpty() ? 0 : static_cast<int>(arguments.count(' ')) + 1;
+}
+
+void SetUpParser(const JobRow& row, Parsed& p)
+{
+    p.parser.setApplicationDescription(
+        QString("tunsora-cli %1: %2").arg(row.name, row.description));
+    p.parser.addOptions({ p.port, p.passwordFile, p.help });
+    for (const auto& [bit, option] : kJobOptions) {
+        if ((row.options & bit) != 0)
+            p.parser.addOption(p.*option);
+    }
+    if (ArgumentCount(row) != 0)
+        p.parser.addPositionalArgument("arguments", row.arguments);
+}
+
+// The password file must be there now; its line is read only if the unit
+// turns out to be locked.
+std::optional<int> ReadUnlockPassword(const JobLine& line, DeviceJobOptions& options)
+{
+    const QString passwordFile = line.p.parser.value(line.p.passwordFile);
     if (!passwordFile.isEmpty() && !QFile::exists(passwordFile)) {
-        PrintError("tunsora-cli " + name + ": cannot read " + passwordFile);
+        PrintError("tunsora-cli " + line.name + ": cannot read " + passwordFile);
         return CliExit::File;
     }
     options.unlockPassword = [passwordFile]() -> std::optional<QString> {
@@ -262,6 +321,33 @@ std::optional<int> Prepare(
         return password;
     };
     return std::nullopt;
+}
+
+// Fills options from the command line. On a problem (or --help) returns the
+// exit status to end with.
+std::optional<int> Prepare(
+    const JobRow& row, const QStringList& args, Parsed& p, DeviceJobOptions& options)
+{
+    const QString name = QString::fromLatin1(row.name);
+    SetUpParser(row, p);
+    if (!p.parser.parse(QStringList { "tunsora-cli " + name } + args)) {
+        PrintError("tunsora-cli " + name + ": " + p.parser.errorText());
+        return CliExit::Usage;
+    }
+    if (p.parser.isSet(p.help)) {
+        QTextStream(stdout) << p.parser.helpText();
+        return CliExit::Ok;
+    }
+    const JobLine line { name, p.parser.positionalArguments(), p };
+    const int wanted = ArgumentCount(row);
+    if (line.positional.size() != wanted)
+        return line.Usage(QString("expects %1").arg(wanted == 0 ? "no arguments" : row.arguments));
+    options.ports = p.parser.isSet(p.port) ? QStringList { p.parser.value(p.port) } : ListPorts();
+    if (row.parse != nullptr) {
+        if (const std::optional<int> done = row.parse(line, options))
+            return done;
+    }
+    return ReadUnlockPassword(line, options);
 }
 
 int ListPortsCommand(const QStringList& args)
@@ -290,7 +376,7 @@ int ListPortsCommand(const QStringList& args)
 
 bool IsDeviceCommand(const QString& name)
 {
-    return name == "ports" || Commands().count(name) != 0;
+    return name == "ports" || FindJob(name) != nullptr;
 }
 
 int RunDeviceCommand(const QString& name, const QStringList& args)
@@ -299,9 +385,12 @@ int RunDeviceCommand(const QString& name, const QStringList& args)
         return ListPortsCommand(args);
     Parsed parsed;
     DeviceJobOptions options;
-    if (const std::optional<int> done = Prepare(name, args, parsed, options))
+    const JobRow* row = FindJob(name);
+    if (row == nullptr)
+        return CliExit::Usage;
+    if (const std::optional<int> done = Prepare(*row, args, parsed, options))
         return *done;
-    CliDeviceRun run(Commands().at(name).job, std::move(options));
+    CliDeviceRun run(row->job, std::move(options));
     const std::unique_ptr<QSocketNotifier> interrupts = InterruptOnSignals(run);
     return run.Exec();
 }

@@ -45,7 +45,7 @@ struct DeviceJobOptions {
     std::function<std::optional<QString>()> unlockPassword;
 };
 
-class CliDeviceRun : public SessionView {
+class CliDeviceRun : public NullSessionView {
 public:
     CliDeviceRun(DeviceJob job, DeviceJobOptions options);
     ~CliDeviceRun() override;
@@ -59,14 +59,10 @@ public:
     void ShowMessage(const QString& text, const QString& detail) override;
     bool Confirm(const QString& text) override;
     void ShowLinkState(ConnectionState state) override;
-    void SetConnectLatched(bool) override { }
-    void SetWindowEnabled(bool) override { }
     void AddLogLine(const QString& name) override;
     void ShowScanStatus(const QString& text, int position, int count) override;
     void ScanFinished(bool found) override;
-    void ShowPreset(int, const QString&) override { }
     void RefreshPages() override { ++refreshes; }
-    void ShowUserPresetName(int, const PresetName&) override { }
     void ShowProgress(const QString& status, int maximum) override;
     void SetProgressPosition(int position) override;
     void HideProgress() override;
@@ -74,9 +70,7 @@ public:
     void SaveUnitFile(const LUnitControl& unit) override;
     void ShowUnlockPrompt() override;
     void UnlockRefused() override;
-    void CloseUnlockPrompt() override { }
     void ShowLevels(const LevelPositions& positions) override;
-    void ShowLimiterLamps(LimiterLamps) override { }
     void LockSetupFinished() override;
     void SessionIdle() override;
 

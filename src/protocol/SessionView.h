@@ -109,3 +109,31 @@ public:
     // Optional: every frame handed to the link has been answered.
     virtual void SessionIdle() { }
 };
+
+// A view that shows nothing and declines every question (no confirmation, no
+// unit file): tests, fuzz targets and benchmarks derive from it and override
+// only what they watch.
+class NullSessionView : public SessionView {
+public:
+    void ShowMessage(const QString&, const QString&) override { }
+    bool Confirm(const QString&) override { return false; }
+    void ShowLinkState(ConnectionState) override { }
+    void SetConnectLatched(bool) override { }
+    void SetWindowEnabled(bool) override { }
+    void AddLogLine(const QString&) override { }
+    void ShowScanStatus(const QString&, int, int) override { }
+    void ScanFinished(bool) override { }
+    void ShowPreset(int, const QString&) override { }
+    void RefreshPages() override { }
+    void ShowUserPresetName(int, const PresetName&) override { }
+    void ShowProgress(const QString&, int) override { }
+    void SetProgressPosition(int) override { }
+    void HideProgress() override { }
+    std::optional<UnitSlots> ReadUnitFile() override { return std::nullopt; }
+    void SaveUnitFile(const LUnitControl&) override { }
+    void ShowUnlockPrompt() override { }
+    void UnlockRefused() override { }
+    void CloseUnlockPrompt() override { }
+    void ShowLevels(const LevelPositions&) override { }
+    void ShowLimiterLamps(LimiterLamps) override { }
+};

@@ -79,6 +79,30 @@ protected:
         args << "--port" << sim->Port();
         return Cli(args, input);
     }
+
+    // The signal reaches the tool once it waits at the password prompt. Returns
+    // early if the prompt never comes: there is then no waiting tool to signal.
+    void ExpectPromptEndsOn(int signal)
+    {
+        const QString log = Path(QString("sim-%1.log").arg(signal));
+        StartSim({ "--locked", "12AB", "--log", log });
+        QProcess cli;
+        cli.start(TUNSORA_CLI, { "info", "--port", sim->Port() });
+        ASSERT_TRUE(cli.waitForStarted(kSafetyMs));
+        // stdin stays open: the tool waits for a line once it knows the unit is locked.
+        for (int waited = 0; !ReadAll(log).contains(" 0x2C "); waited += 10) {
+            ASSERT_LT(waited, kSafetyMs) << "the unit was never asked for its lock";
+            ASSERT_FALSE(cli.waitForFinished(10));
+        }
+        // The prompt follows the lock answer after a short delay.
+        ASSERT_FALSE(cli.waitForFinished(500));
+        ::kill(static_cast<pid_t>(cli.processId()), signal);
+        ASSERT_TRUE(cli.waitForFinished(5000)) << "still waiting after the signal";
+        EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(cli.exitCode(), 128 + signal);
+        EXPECT_TRUE(cli.readAllStandardError().contains("interrupted"));
+        EXPECT_FALSE(ReadAll(log).contains(" 0x2D ")) << "a password was sent";
+    }
 };
 
 } // namespace
@@ -184,24 +208,7 @@ TEST_F(CliDevice, InterruptedPasswordPromptEndsAtOnceAndSendsNothing)
 {
     for (const int signal : { SIGINT, SIGTERM }) {
         SCOPED_TRACE(signal);
-        const QString log = Path(QString("sim-%1.log").arg(signal));
-        StartSim({ "--locked", "12AB", "--log", log });
-        QProcess cli;
-        cli.start(TUNSORA_CLI, { "info", "--port", sim->Port() });
-        ASSERT_TRUE(cli.waitForStarted(kSafetyMs));
-        // stdin stays open: the tool waits for a line once it knows the unit is locked.
-        for (int waited = 0; !ReadAll(log).contains(" 0x2C "); waited += 10) {
-            ASSERT_LT(waited, kSafetyMs) << "the unit was never asked for its lock";
-            ASSERT_FALSE(cli.waitForFinished(10));
-        }
-        // The prompt follows the lock answer after a short delay.
-        ASSERT_FALSE(cli.waitForFinished(500));
-        ::kill(static_cast<pid_t>(cli.processId()), signal);
-        ASSERT_TRUE(cli.waitForFinished(5000)) << "still waiting after the signal";
-        EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(cli.exitCode(), 128 + signal);
-        EXPECT_TRUE(cli.readAllStandardError().contains("interrupted"));
-        EXPECT_FALSE(ReadAll(log).contains(" 0x2D ")) << "a password was sent";
+        ExpectPromptEndsOn(signal);
     }
 }
 
@@ -213,8 +220,9 @@ TEST_F(CliDevice, LevelsPrintOneLinePerReading)
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
     for (const QString& line : lines) {
+        SCOPED_TRACE(line.toStdString());
         const QStringList fields = line.split(' ');
-        ASSERT_EQ(fields.size(), 9);
+        EXPECT_EQ(fields.size(), 9);
         for (const QString& f : fields) {
             bool ok = false;
             const int position = f.toInt(&ok);

@@ -126,69 +126,104 @@ private:
 
 } // namespace
 
+namespace {
+
+struct KillCase {
+    const char* command;
+    bool oldOutput; // upload: a unit file is already there
+    const char* trigger; // the unit dies once it has seen this
+    const char* step; // the frame the transfer repeats
+    int steps; // how many of them a whole transfer takes
+};
+
+// Returns early when the transfer cannot be caught in the middle.
+void ExpectKillLeavesTheFiles(const KillCase& c)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("in") && QDir(dir.path()).mkdir("out"));
+    const QString input = dir.filePath("in/room.unt");
+    const QString output = dir.filePath("out/F.unt");
+    const QString log = dir.filePath("sim.log");
+    const QByteArray unitFile = FullUnitFile();
+    const QByteArray oldFile = "an older unit file\r\n";
+    ASSERT_TRUE(WriteAll(input, unitFile));
+    if (c.oldOutput) {
+        ASSERT_TRUE(WriteAll(output, oldFile));
+    }
+
+    // At the pace of a real line, so that the transfer takes a while.
+    Sim sim({ "--load", input, "--wire-speed", "--log", log });
+    ASSERT_FALSE(sim.Port().isEmpty());
+    QProcess cli;
+    const QString command = c.command;
+    cli.start(TUNSORA_CLI,
+        QStringList { command }
+            + (command == "upload" ? QStringList { "-o", output } : QStringList { input })
+            + QStringList { "--port", sim.Port() });
+    ASSERT_TRUE(cli.waitForStarted(kSafetyMs));
+    for (int waited = 0; LoggedCount(log, c.trigger) == 0; waited += 10) {
+        ASSERT_LT(waited, kSafetyMs) << "the transfer never started";
+        ASSERT_FALSE(cli.waitForFinished(10)) << cli.readAllStandardError().toStdString();
+    }
+    sim.Kill();
+    ASSERT_LT(LoggedCount(log, c.step), c.steps) << "the transfer was over before the kill";
+
+    const Exit exit = WaitForExit(cli);
+    EXPECT_EQ(exit.code, 2) << exit.err.toStdString();
+    EXPECT_TRUE(exit.err.contains("the connection to the unit ended")) << exit.err.toStdString();
+    if (command == "download") {
+        // The user learns what the unit holds now.
+        EXPECT_TRUE(exit.err.contains("The download was interrupted."));
+        EXPECT_TRUE(exit.err.contains("user presets were cleared"));
+        EXPECT_TRUE(exit.err.contains("Not written: U")) << exit.err.toStdString();
+    }
+    EXPECT_EQ(Entries(dir.filePath("in")), QStringList { "room.unt" });
+    EXPECT_EQ(ReadAll(input), unitFile);
+    EXPECT_EQ(Entries(dir.filePath("out")), c.oldOutput ? QStringList { "F.unt" } : QStringList {});
+    if (c.oldOutput) {
+        EXPECT_EQ(ReadAll(output), oldFile);
+    }
+}
+
+// Returns early when the download cannot be caught in the middle.
+void ExpectInterruptedDownloadReport(int signal)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString input = dir.filePath("room.unt");
+    const QString log = dir.filePath("sim.log");
+    ASSERT_TRUE(WriteAll(input, FullUnitFile()));
+    Sim sim({ "--wire-speed", "--log", log });
+    ASSERT_FALSE(sim.Port().isEmpty());
+    QProcess cli;
+    cli.start(TUNSORA_CLI, { "download", input, "--port", sim.Port() });
+    ASSERT_TRUE(cli.waitForStarted(kSafetyMs));
+    // Past the first preset, well before the last.
+    for (int waited = 0; LoggedCount(log, "0x25") < 8; waited += 10) {
+        ASSERT_LT(waited, kSafetyMs) << "the download never got going";
+        ASSERT_FALSE(cli.waitForFinished(10)) << cli.readAllStandardError().toStdString();
+    }
+    ::kill(static_cast<pid_t>(cli.processId()), signal);
+    const Exit exit = WaitForExit(cli);
+    EXPECT_EQ(exit.code, 2) << exit.err.toStdString();
+    EXPECT_TRUE(exit.err.contains("The download was interrupted.")) << exit.err.toStdString();
+    EXPECT_TRUE(exit.err.contains("Written from the file: U01")) << exit.err.toStdString();
+    EXPECT_TRUE(exit.err.contains("U16; those slots")) << exit.err.toStdString();
+}
+
+} // namespace
+
 TEST(CliFaults, UnitKilledMidTransferLeavesTheFilesAsTheyWere)
 {
-    struct Case {
-        const char* command;
-        bool oldOutput; // upload: a unit file is already there
-        const char* trigger; // the unit dies once it has seen this
-        const char* step; // the frame the transfer repeats
-        int steps; // how many of them a whole transfer takes
-    };
-    const Case cases[] = {
+    const KillCase cases[] = {
         { "upload", false, "0x28", "0x24", 16 },
         { "upload", true, "0x28", "0x24", 16 },
         { "download", false, "0x25", "0x25", 16 * 6 },
     };
-    for (const Case& c : cases) {
+    for (const KillCase& c : cases) {
         SCOPED_TRACE(std::string(c.command) + (c.oldOutput ? " over an old file" : ""));
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QDir(dir.path()).mkdir("in") && QDir(dir.path()).mkdir("out"));
-        const QString input = dir.filePath("in/room.unt");
-        const QString output = dir.filePath("out/F.unt");
-        const QString log = dir.filePath("sim.log");
-        const QByteArray unitFile = FullUnitFile();
-        const QByteArray oldFile = "an older unit file\r\n";
-        ASSERT_TRUE(WriteAll(input, unitFile));
-        if (c.oldOutput) {
-            ASSERT_TRUE(WriteAll(output, oldFile));
-        }
-
-        // At the pace of a real line, so that the transfer takes a while.
-        Sim sim({ "--load", input, "--wire-speed", "--log", log });
-        ASSERT_FALSE(sim.Port().isEmpty());
-        QProcess cli;
-        const QString command = c.command;
-        cli.start(TUNSORA_CLI,
-            QStringList { command }
-                + (command == "upload" ? QStringList { "-o", output } : QStringList { input })
-                + QStringList { "--port", sim.Port() });
-        ASSERT_TRUE(cli.waitForStarted(kSafetyMs));
-        for (int waited = 0; LoggedCount(log, c.trigger) == 0; waited += 10) {
-            ASSERT_LT(waited, kSafetyMs) << "the transfer never started";
-            ASSERT_FALSE(cli.waitForFinished(10)) << cli.readAllStandardError().toStdString();
-        }
-        sim.Kill();
-        ASSERT_LT(LoggedCount(log, c.step), c.steps) << "the transfer was over before the kill";
-
-        const Exit exit = WaitForExit(cli);
-        EXPECT_EQ(exit.code, 2) << exit.err.toStdString();
-        EXPECT_TRUE(exit.err.contains("the connection to the unit ended"))
-            << exit.err.toStdString();
-        if (command == "download") {
-            // The user learns what the unit holds now.
-            EXPECT_TRUE(exit.err.contains("The download was interrupted."));
-            EXPECT_TRUE(exit.err.contains("user presets were cleared"));
-            EXPECT_TRUE(exit.err.contains("Not written: U")) << exit.err.toStdString();
-        }
-        EXPECT_EQ(Entries(dir.filePath("in")), QStringList { "room.unt" });
-        EXPECT_EQ(ReadAll(input), unitFile);
-        EXPECT_EQ(
-            Entries(dir.filePath("out")), c.oldOutput ? QStringList { "F.unt" } : QStringList {});
-        if (c.oldOutput) {
-            EXPECT_EQ(ReadAll(output), oldFile);
-        }
+        ExpectKillLeavesTheFiles(c);
     }
 }
 
@@ -198,27 +233,7 @@ TEST(CliFaults, InterruptedDownloadSaysWhatTheUnitHolds)
 {
     for (const int signal : { SIGINT, SIGTERM }) {
         SCOPED_TRACE(signal);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const QString input = dir.filePath("room.unt");
-        const QString log = dir.filePath("sim.log");
-        ASSERT_TRUE(WriteAll(input, FullUnitFile()));
-        Sim sim({ "--wire-speed", "--log", log });
-        ASSERT_FALSE(sim.Port().isEmpty());
-        QProcess cli;
-        cli.start(TUNSORA_CLI, { "download", input, "--port", sim.Port() });
-        ASSERT_TRUE(cli.waitForStarted(kSafetyMs));
-        // Past the first preset, well before the last.
-        for (int waited = 0; LoggedCount(log, "0x25") < 8; waited += 10) {
-            ASSERT_LT(waited, kSafetyMs) << "the download never got going";
-            ASSERT_FALSE(cli.waitForFinished(10)) << cli.readAllStandardError().toStdString();
-        }
-        ::kill(static_cast<pid_t>(cli.processId()), signal);
-        const Exit exit = WaitForExit(cli);
-        EXPECT_EQ(exit.code, 2) << exit.err.toStdString();
-        EXPECT_TRUE(exit.err.contains("The download was interrupted.")) << exit.err.toStdString();
-        EXPECT_TRUE(exit.err.contains("Written from the file: U01")) << exit.err.toStdString();
-        EXPECT_TRUE(exit.err.contains("U16; those slots")) << exit.err.toStdString();
+        ExpectInterruptedDownloadReport(signal);
     }
 }
 

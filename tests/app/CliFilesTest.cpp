@@ -181,8 +181,11 @@ TEST_F(CliFiles, ResponseExportsTheCurveAndMarkers)
     double best = -1e9;
     double bestFreq = 0;
     for (int i = 1; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i].toStdString());
         const QStringList cols = lines[i].split(',');
-        ASSERT_EQ(cols.size(), 3);
+        EXPECT_EQ(cols.size(), 3);
+        if (cols.size() != 3)
+            continue;
         EXPECT_EQ(cols[0].toInt(), i - 1);
         if (cols[2].toDouble() > best) {
             best = cols[2].toDouble();
@@ -444,12 +447,12 @@ TEST_F(CliFileGuards, NamesThatAreNotUtf8KeepTheirBytes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
         const RawRun made = RunIn(dir.path(), { "new", c.given });
-        ASSERT_EQ(made.exitCode, 0) << made.err;
+        EXPECT_EQ(made.exitCode, 0) << made.err;
         EXPECT_EQ(made.out, std::string(c.written) + '\n');
         EXPECT_EQ(ReadRaw(Root() + '/' + c.written), preset.toStdString());
 
         const RawRun shown = RunIn(dir.path(), { "show", c.written });
-        ASSERT_EQ(shown.exitCode, 0) << shown.err;
+        EXPECT_EQ(shown.exitCode, 0) << shown.err;
         EXPECT_EQ(shown.out.substr(0, shown.out.find('\n')), "name = \"KTV1   \"");
     }
     std::set<std::string> names;

@@ -173,9 +173,13 @@ TEST_F(SessionFixture, DownloadOfOnlyU16EndsWithRecallOfF01)
     const std::vector<LCmd> sent = link.Commands(mark);
     ASSERT_EQ(sent.size(), 8u);
     for (int n = 0; n < 6; ++n) {
+        SCOPED_TRACE("piece " + std::to_string(n));
         const LCmd& piece = sent[static_cast<std::size_t>(n)];
         EXPECT_EQ(piece.code, Cmd::Download);
-        ASSERT_EQ(piece.payload.size(), n < 5 ? 42u : 22u);
+        const std::size_t size = n < 5 ? 42u : 22u;
+        EXPECT_EQ(piece.payload.size(), size);
+        if (piece.payload.size() != size)
+            continue; // its bytes are not where the checks below look
         EXPECT_EQ(piece.payload[0], n);
         EXPECT_EQ(piece.payload[1], 15);
         // Piece n carries block bytes 40 n onward, the line's bytes 1 + 40 n onward.

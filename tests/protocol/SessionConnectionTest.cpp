@@ -113,7 +113,7 @@ TEST_F(SessionFixture, VersionTextMustBeExactlyTheKnownOne)
         EXPECT_TRUE(log.pollSuspended.back());
         EXPECT_FALSE(s.IsConnected());
         // The scan is over (a unit was found) and the link ends a little later.
-        ASSERT_TRUE(SpinUntil([&] { return !s.HasLink(); }));
+        EXPECT_TRUE(SpinUntil([&] { return !s.HasLink(); }));
         EXPECT_EQ(rec.scanResults, std::vector<bool> { true });
         EXPECT_EQ(rec.LastState(), ConnectionState::OffLine);
         EXPECT_FALSE(rec.latched);
@@ -329,7 +329,7 @@ TEST_F(SessionFixture, LinkTroubleWhileOnLineGoesOffLine)
         const std::size_t mark = Mark();
         c.trouble();
         if (!c.atOnce) {
-            ASSERT_TRUE(SpinUntil([&] { return !session.HasLink(); }));
+            EXPECT_TRUE(SpinUntil([&] { return !session.HasLink(); }));
         }
         EXPECT_FALSE(session.HasLink());
         EXPECT_EQ(view.LastState(), ConnectionState::OffLine);

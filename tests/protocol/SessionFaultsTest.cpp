@@ -5,10 +5,13 @@
 
 #include "SessionFixture.h"
 
+#include "../support/SimSession.h"
 #include "sim/SimServer.h"
 #include "unit/PresetFiles.h"
 
+#include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -27,6 +30,14 @@ const char* ChainName(Chain chain)
     case Chain::Download: return "download";
     }
     return "?";
+}
+
+// For test names: "Connect".
+std::string ChainTitle(Chain chain)
+{
+    std::string title = ChainName(chain);
+    title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
+    return title;
 }
 
 // A recorder that can pull the plug from inside the session's own callbacks.
@@ -83,6 +94,46 @@ PresetImage AppliedImage()
     return ToPresetImage(record);
 }
 
+enum class Fault { Drop, Corrupt, Late, Duplicate, Resize };
+
+struct FaultInfo {
+    const char* name;
+    double SimOptions::*probability;
+    std::size_t FaultCounts::*count;
+};
+
+const FaultInfo& FaultOf(Fault fault)
+{
+    static const FaultInfo faults[] = {
+        { "Drop", &SimOptions::dropProbability, &FaultCounts::dropped },
+        { "Corrupt", &SimOptions::corruptProbability, &FaultCounts::corrupted },
+        { "Late", &SimOptions::lateProbability, &FaultCounts::late },
+        { "Duplicate", &SimOptions::duplicateProbability, &FaultCounts::duplicated },
+        { "Resize", &SimOptions::resizeProbability, &FaultCounts::resized },
+    };
+    return faults[static_cast<int>(fault)];
+}
+
+// One kind of fault at a rate, with a seed picked so that it hits the chain.
+struct FaultCase {
+    Fault fault;
+    Chain chain;
+    double probability;
+    std::uint32_t seed;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out)
+{
+    *out << FaultOf(c.fault).name << ' ' << ChainName(c.chain) << " at " << c.probability
+         << " seed " << c.seed;
+}
+
+std::string FaultCaseName(const ::testing::TestParamInfo<FaultCase>& info)
+{
+    return FaultOf(info.param.fault).name + ChainTitle(info.param.chain) + "Seed"
+        + std::to_string(info.param.seed);
+}
+
 } // namespace
 
 class SessionFaultsTest : public ::testing::Test {
@@ -101,26 +152,23 @@ protected:
         view.unitFile = UnitFileWith(kInFile);
     }
 
-    void StartSim(double drop = 0.0, double corrupt = 0.0, std::uint32_t seed = 1,
-        const std::function<void(SimOptions&)>& more = {})
+    // A sound unit, or one with the fault of row.
+    void StartSim(const FaultCase* row = nullptr)
     {
         SimOptions options;
         options.preload = kOnUnit;
-        options.dropProbability = drop;
-        options.corruptProbability = corrupt;
-        options.device.seed = seed;
-        if (more)
-            more(options);
+        if (row != nullptr) {
+            options.*FaultOf(row->fault).probability = row->probability;
+            options.device.seed = row->seed;
+        }
         sim = std::make_unique<SimServer>(options);
         QString error;
         ASSERT_TRUE(sim->Start(&error)) << error.toStdString();
     }
 
-    bool Idle() const
-    {
-        return session->PendingFrameCount() == 0
-            && session->PendingAfterAck() == DeviceSession::AckNone;
-    }
+    std::size_t FaultsSeen(Fault fault) const { return sim->Faults().*FaultOf(fault).count; }
+
+    bool Idle() const { return ::Idle(*session); }
     bool Gone() const { return !session->HasLink() && !session->IsScanning(); }
 
     bool Done(Chain chain) const
@@ -302,146 +350,137 @@ protected:
         EXPECT_TRUE(view.windowEnabled);
         EXPECT_TRUE(view.messages.isEmpty());
     }
-
-    // Each case of a table starts from nothing.
-    void Reset()
-    {
-        session.reset();
-        sim.reset();
-        view = PlugView {};
-        SetUp();
-    }
 };
 
-TEST_F(SessionFaultsTest, LostAnswersAreAskedForAgain)
+class LostAnswers : public SessionFaultsTest, public ::testing::WithParamInterface<FaultCase> { };
+
+TEST_P(LostAnswers, AreAskedForAgain)
 {
-    struct Case {
-        Chain chain;
-        double drop;
-        std::uint32_t seed; // picked so that an answer of this chain is lost
-    };
-    const Case cases[] = {
-        { Chain::Connect, 0.05, 36 }, // the identify answer: no unit found
-        { Chain::Connect, 0.02, 2 }, // a preset name
-        { Chain::Apply, 0.02, 24 },
-        { Chain::Upload, 0.02, 4 },
-        { Chain::Download, 0.02, 26 },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(ChainName(c.chain)) + " seed " + std::to_string(c.seed));
-        Reset();
-        StartSim(c.drop, 0.0, c.seed);
-        RunChain(c.chain);
-        EXPECT_GE(sim->DroppedAnswers(), 1u);
-        ExpectReconnects();
-    }
+    const FaultCase& c = GetParam();
+    StartSim(&c);
+    RunChain(c.chain);
+    EXPECT_GE(FaultsSeen(c.fault), 1u);
+    ExpectReconnects();
 }
 
-TEST_F(SessionFaultsTest, DamagedAnswersEndTheLinkOrLeaveNoTrace)
+// Seeds picked so that an answer of the chain is lost.
+const FaultCase kLostCases[] = {
+    { Fault::Drop, Chain::Connect, 0.05, 36 }, // the identify answer: no unit found
+    { Fault::Drop, Chain::Connect, 0.02, 2 }, // a preset name
+    { Fault::Drop, Chain::Apply, 0.02, 24 },
+    { Fault::Drop, Chain::Upload, 0.02, 4 },
+    { Fault::Drop, Chain::Download, 0.02, 26 },
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    SessionFaults, LostAnswers, ::testing::ValuesIn(kLostCases), FaultCaseName);
+
+class DamagedAnswers : public SessionFaultsTest,
+                       public ::testing::WithParamInterface<FaultCase> { };
+
+TEST_P(DamagedAnswers, EndTheLinkOrLeaveNoTrace)
 {
-    struct Case {
-        Chain chain;
-        double corrupt;
-        std::uint32_t seed;
-    };
-    const Case cases[] = {
-        // Each damaged answer costs an answer time-out before its re-send, so
-        // the rates stay low; every seed damages at least one answer.
-        { Chain::Connect, 0.05, 1 }, { Chain::Connect, 0.05, 2 }, { Chain::Connect, 0.05, 3 },
-        { Chain::Connect, 0.05, 5 }, { Chain::Apply, 0.03, 6 },
-        { Chain::Upload, 0.03, 6 }, // a byte of a stored preset
-        { Chain::Download, 0.03, 17 }, // a name read back afterwards
-        { Chain::Download, 0.03, 38 }, // the answer to a U16 piece
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(ChainName(c.chain)) + " seed " + std::to_string(c.seed));
-        Reset();
-        StartSim(0.0, c.corrupt, c.seed);
-        RunChain(c.chain);
-        EXPECT_GE(sim->CorruptedAnswers(), 1u);
-        if (HasFatalFailure())
-            return;
-        ExpectReconnects();
-    }
+    const FaultCase& c = GetParam();
+    StartSim(&c);
+    RunChain(c.chain);
+    EXPECT_GE(FaultsSeen(c.fault), 1u);
+    if (HasFatalFailure())
+        return;
+    ExpectReconnects();
 }
 
-TEST_F(SessionFaultsTest, UnitVanishingMidChainLeavesTheWindowUsable)
+// Each damaged answer costs an answer time-out before its re-send, so the
+// rates stay low; every seed damages at least one answer.
+const FaultCase kDamagedCases[] = {
+    { Fault::Corrupt, Chain::Connect, 0.05, 1 }, { Fault::Corrupt, Chain::Connect, 0.05, 2 },
+    { Fault::Corrupt, Chain::Connect, 0.05, 3 }, { Fault::Corrupt, Chain::Connect, 0.05, 5 },
+    { Fault::Corrupt, Chain::Apply, 0.03, 6 },
+    { Fault::Corrupt, Chain::Upload, 0.03, 6 }, // a byte of a stored preset
+    { Fault::Corrupt, Chain::Download, 0.03, 17 }, // a name read back afterwards
+    { Fault::Corrupt, Chain::Download, 0.03, 38 }, // the answer to a U16 piece
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    SessionFaults, DamagedAnswers, ::testing::ValuesIn(kDamagedCases), FaultCaseName);
+
+struct VanishCase {
+    Chain chain;
+    int messages; // received in the chain before the unit goes
+};
+
+void PrintTo(const VanishCase& c, std::ostream* out)
 {
-    struct Case {
-        Chain chain;
-        int messages; // received in the chain before the unit goes
-    };
-    const Case cases[] = {
-        { Chain::Connect, 1 }, // still scanning
-        { Chain::Connect, 10 }, // reading the names
-        { Chain::Apply, 20 }, { Chain::Upload, 3 },
-        { Chain::Download, 3 }, // the window is disabled by then
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(ChainName(c.chain)) + " after " + std::to_string(c.messages));
-        Reset();
-        StartSim();
-        if (c.chain != Chain::Connect) {
-            ConnectAndCheck();
-            ASSERT_TRUE(session->IsConnected());
-        }
-        const qsizetype mark = view.log.size();
-        view.onLog = [this, mark, n = c.messages] {
-            if (view.log.size() == mark + n)
-                sim->Stop();
-        };
-        StartChain(c.chain);
-        ASSERT_TRUE(SpinUntil([&] { return Gone(); }, kSafetyMs)) << "hung";
-        EXPECT_FALSE(sim->IsRunning());
-        EXPECT_FALSE(Done(c.chain));
-        EXPECT_EQ(view.windowDisables, c.chain == Chain::Download ? 1 : 0);
-        ExpectGone(c.chain);
-        ExpectReconnects();
-    }
+    *out << ChainName(c.chain) << " after " << c.messages << " messages";
 }
+
+class UnitVanishing : public SessionFaultsTest,
+                      public ::testing::WithParamInterface<VanishCase> { };
+
+TEST_P(UnitVanishing, MidChainLeavesTheWindowUsable)
+{
+    const VanishCase& c = GetParam();
+    StartSim();
+    if (c.chain != Chain::Connect) {
+        ConnectAndCheck();
+        ASSERT_TRUE(session->IsConnected());
+    }
+    const qsizetype mark = view.log.size();
+    view.onLog = [this, mark, n = c.messages] {
+        if (view.log.size() == mark + n)
+            sim->Stop();
+    };
+    StartChain(c.chain);
+    ASSERT_TRUE(SpinUntil([&] { return Gone(); }, kSafetyMs)) << "hung";
+    EXPECT_FALSE(sim->IsRunning());
+    EXPECT_FALSE(Done(c.chain));
+    EXPECT_EQ(view.windowDisables, c.chain == Chain::Download ? 1 : 0);
+    ExpectGone(c.chain);
+    ExpectReconnects();
+}
+
+const VanishCase kVanishCases[] = {
+    { Chain::Connect, 1 }, // still scanning
+    { Chain::Connect, 10 }, // reading the names
+    { Chain::Apply, 20 }, { Chain::Upload, 3 },
+    { Chain::Download, 3 }, // the window is disabled by then
+};
+
+std::string VanishCaseName(const ::testing::TestParamInfo<VanishCase>& info)
+{
+    return ChainTitle(info.param.chain) + "After" + std::to_string(info.param.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SessionFaults, UnitVanishing, ::testing::ValuesIn(kVanishCases), VanishCaseName);
 
 // Answers that come late (after their request went out again), twice, or
 // with a piece too short or too long: none of them may move a chain on, so
 // no slot ever holds another slot's bytes, and every chain still ends right.
-TEST_F(SessionFaultsTest, LateRepeatedAndResizedAnswersNeverMoveAChainOn)
+class LateRepeatedAndResizedAnswers : public SessionFaultsTest,
+                                      public ::testing::WithParamInterface<FaultCase> { };
+
+TEST_P(LateRepeatedAndResizedAnswers, NeverMoveAChainOn)
 {
-    enum class Kind { Late, Duplicate, Resized };
-    struct Case {
-        Kind kind;
-        Chain chain;
-        double probability;
-        std::uint32_t seed;
-    };
-    const Case cases[] = {
-        { Kind::Late, Chain::Upload, 0.02, 3 },
-        { Kind::Late, Chain::Download, 0.02, 5 },
-        { Kind::Duplicate, Chain::Connect, 0.2, 1 },
-        { Kind::Duplicate, Chain::Upload, 0.2, 2 },
-        { Kind::Duplicate, Chain::Download, 0.2, 3 },
-        { Kind::Resized, Chain::Connect, 0.1, 1 },
-        { Kind::Resized, Chain::Upload, 0.1, 2 },
-        { Kind::Resized, Chain::Download, 0.1, 3 },
-    };
-    for (const Case& c : cases) {
-        const char* kinds[] = { "late", "duplicate", "resized" };
-        SCOPED_TRACE(std::string(kinds[static_cast<int>(c.kind)]) + " " + ChainName(c.chain)
-            + " seed " + std::to_string(c.seed));
-        Reset();
-        StartSim(0.0, 0.0, c.seed, [&c](SimOptions& options) {
-            (c.kind == Kind::Late               ? options.lateProbability
-                    : c.kind == Kind::Duplicate ? options.duplicateProbability
-                                                : options.resizeProbability)
-                = c.probability;
-        });
-        RunChain(c.chain);
-        const FaultCounts faults = sim->Faults();
-        EXPECT_GE(c.kind == Kind::Late      ? faults.late
-                : c.kind == Kind::Duplicate ? faults.duplicated
-                                            : faults.resized,
-            1u);
-        EXPECT_TRUE(Done(c.chain)) << view.messages.join(", ").toStdString();
-        if (HasFatalFailure())
-            return;
-        ExpectReconnects();
-    }
+    const FaultCase& c = GetParam();
+    StartSim(&c);
+    RunChain(c.chain);
+    EXPECT_GE(FaultsSeen(c.fault), 1u);
+    EXPECT_TRUE(Done(c.chain)) << view.messages.join(", ").toStdString();
+    if (HasFatalFailure())
+        return;
+    ExpectReconnects();
 }
+
+const FaultCase kMisfitCases[] = {
+    { Fault::Late, Chain::Upload, 0.02, 3 },
+    { Fault::Late, Chain::Download, 0.02, 5 },
+    { Fault::Duplicate, Chain::Connect, 0.2, 1 },
+    { Fault::Duplicate, Chain::Upload, 0.2, 2 },
+    { Fault::Duplicate, Chain::Download, 0.2, 3 },
+    { Fault::Resize, Chain::Connect, 0.1, 1 },
+    { Fault::Resize, Chain::Upload, 0.1, 2 },
+    { Fault::Resize, Chain::Download, 0.1, 3 },
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    SessionFaults, LateRepeatedAndResizedAnswers, ::testing::ValuesIn(kMisfitCases), FaultCaseName);

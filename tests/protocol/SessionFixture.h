@@ -4,6 +4,8 @@
 
 #include "SessionTestSupport.h"
 
+#include "../support/TestBytes.h"
+
 #include "protocol/Commands.h"
 #include "protocol/DeviceSession.h"
 #include "unit/DeviceBlock.h"
@@ -31,14 +33,6 @@ inline std::vector<ByteVector> BlockPieces(const DeviceBlock& block)
         pieces.push_back(piece);
     }
     return pieces;
-}
-
-inline ByteVector Payload(std::initializer_list<int> bytes)
-{
-    ByteVector out;
-    for (int b : bytes)
-        out.push_back(static_cast<std::uint8_t>(b));
-    return out;
 }
 
 class SessionFixture : public ::testing::Test {

@@ -3,6 +3,7 @@
 
 #include "SessionFixture.h"
 
+#include "../support/SimSession.h"
 #include "sim/SimServer.h"
 #include "unit/PresetFiles.h"
 
@@ -47,30 +48,15 @@ protected:
         session->SetIdlePollEnabled(false);
     }
 
-    bool Idle() const
-    {
-        return session->PendingFrameCount() == 0
-            && session->PendingAfterAck() == DeviceSession::AckNone;
-    }
+    bool Idle() const { return ::Idle(*session); }
 
     void Connect()
     {
-        session->ConnectClick({ sim->SlavePath() });
-        ASSERT_TRUE(SpinUntil([&] { return view.refreshes >= 1 && Idle(); }, kSafetyMs))
+        ASSERT_TRUE(::Connect(*session, *sim, view.refreshes, kSafetyMs))
             << view.messages.join(", ").toStdString();
     }
 
-    // What the unit received from position from on, without the limit-flag queries.
-    std::vector<LCmd> Wire(std::size_t from = 0) const
-    {
-        std::vector<LCmd> out;
-        const std::vector<LCmd> all = sim->ReceivedCommands();
-        for (std::size_t i = from; i < all.size(); ++i) {
-            if (all[i].code != Cmd::LimitFlagQuery && all[i].code != Cmd::Poll)
-                out.push_back(all[i]);
-        }
-        return out;
-    }
+    std::vector<LCmd> Wire(std::size_t from = 0) const { return ::Wire(*sim, from); }
 
     Codes WireCodes(std::size_t from = 0) const
     {
@@ -81,6 +67,76 @@ protected:
     }
 
     std::size_t Mark() const { return sim->ReceivedCount(); }
+
+    // A fresh session against a unit that answers with version.
+    void ExpectToldGoodbye(const char* version, const char* message)
+    {
+        session.reset();
+        view = RecorderView {};
+        SimOptions options;
+        options.device.versionText = version;
+        Start(options);
+        session->ConnectClick({ sim->SlavePath() });
+        EXPECT_TRUE(SpinUntil([&] { return !view.states.empty(); }, kSafetyMs));
+        EXPECT_EQ(view.messages, QStringList { message });
+        EXPECT_EQ(view.states, std::vector<ConnectionState> { ConnectionState::OffLine });
+        EXPECT_EQ(view.scanResults, std::vector<bool> { true });
+        const std::vector<LCmd> wire = Wire();
+        ASSERT_GE(wire.size(), 3u);
+        EXPECT_EQ(wire[0].code, Cmd::Identify);
+        EXPECT_EQ(wire[1].code, Cmd::VersionQuery);
+        EXPECT_EQ(wire[2].code, Cmd::EndLink);
+        EXPECT_EQ(wire[2].unitId, 255);
+        for (std::size_t i = 3; i < wire.size(); ++i)
+            EXPECT_EQ(wire[i].code, Cmd::EndLink);
+    }
+
+    // A fresh session downloads a unit file of this one line.
+    void ExpectLineWritten(const UserSlot& line, bool recallsF01)
+    {
+        const int index = line[0] - kFirstUserPreset;
+        session.reset();
+        view = RecorderView {};
+        SimOptions options;
+        options.preload = { StoredSlot(7, "Gone", 8) }; // the reset clears it
+        Start(options);
+        Connect();
+        view.unitFile = UnitFileWith({ line });
+        const std::size_t mark = Mark();
+        const int refreshes = view.refreshes;
+        session->DownloadClick();
+        EXPECT_TRUE(SpinUntil(
+            [&] {
+                return session->DownloadCounter() == 20 && Idle() && view.refreshes > refreshes;
+            },
+            kSafetyMs));
+        const std::vector<LCmd> wire = Wire(mark);
+        Codes head { Cmd::FactoryReset };
+        head.insert(head.end(), 6, Cmd::Download);
+        if (recallsF01)
+            head.push_back(Cmd::Recall);
+        head.push_back(Cmd::StoredFlagsQuery);
+        const Codes codes = WireCodes(mark);
+        ASSERT_GE(codes.size(), head.size());
+        EXPECT_EQ(Codes(codes.begin(), codes.begin() + static_cast<long>(head.size())), head);
+        for (std::size_t n = 1; n <= 6; ++n) {
+            EXPECT_EQ(wire[n].payload[1], index);
+            EXPECT_EQ(wire[n].payload.size(), n < 6 ? 42u : 22u);
+        }
+        DeviceBlock block {};
+        bool stored = false;
+        bool goneStored = true;
+        sim->WithDevice([&](Simulator& unit) {
+            block = unit.PresetBlock(index + kFirstUserPreset);
+            stored = unit.IsStored(index);
+            goneStored = unit.IsStored(7);
+        });
+        EXPECT_TRUE(stored);
+        EXPECT_FALSE(goneStored);
+        EXPECT_TRUE(std::equal(block.begin(), block.begin() + 220, line.begin() + 1));
+        EXPECT_TRUE(session->Unit().IsStored(index));
+        EXPECT_TRUE(view.windowEnabled);
+    }
 
     static Codes Handshake()
     {
@@ -147,24 +203,7 @@ TEST_F(SessionSimTest, ForeignUnitIsToldGoodbye)
     };
     for (const auto& [version, message] : cases) {
         SCOPED_TRACE(version);
-        session.reset();
-        view = RecorderView {};
-        SimOptions options;
-        options.device.versionText = version;
-        Start(options);
-        session->ConnectClick({ sim->SlavePath() });
-        ASSERT_TRUE(SpinUntil([&] { return !view.states.empty(); }, kSafetyMs));
-        EXPECT_EQ(view.messages, QStringList { message });
-        EXPECT_EQ(view.states, std::vector<ConnectionState> { ConnectionState::OffLine });
-        EXPECT_EQ(view.scanResults, std::vector<bool> { true });
-        const std::vector<LCmd> wire = Wire();
-        ASSERT_GE(wire.size(), 3u);
-        EXPECT_EQ(wire[0].code, Cmd::Identify);
-        EXPECT_EQ(wire[1].code, Cmd::VersionQuery);
-        EXPECT_EQ(wire[2].code, Cmd::EndLink);
-        EXPECT_EQ(wire[2].unitId, 255);
-        for (std::size_t i = 3; i < wire.size(); ++i)
-            EXPECT_EQ(wire[i].code, Cmd::EndLink);
+        ExpectToldGoodbye(version, message);
     }
 }
 
@@ -236,49 +275,8 @@ TEST_F(SessionSimTest, DownloadWritesTheStoredLines)
         { StoredSlot(0, "First", 1), false },
     };
     for (const Case& c : cases) {
-        const int index = c.line[0] - kFirstUserPreset;
-        SCOPED_TRACE(index);
-        session.reset();
-        view = RecorderView {};
-        SimOptions options;
-        options.preload = { StoredSlot(7, "Gone", 8) }; // the reset clears it
-        Start(options);
-        Connect();
-        view.unitFile = UnitFileWith({ c.line });
-        const std::size_t mark = Mark();
-        const int refreshes = view.refreshes;
-        session->DownloadClick();
-        ASSERT_TRUE(SpinUntil(
-            [&] {
-                return session->DownloadCounter() == 20 && Idle() && view.refreshes > refreshes;
-            },
-            kSafetyMs));
-        const std::vector<LCmd> wire = Wire(mark);
-        Codes head { Cmd::FactoryReset };
-        head.insert(head.end(), 6, Cmd::Download);
-        if (c.recallsF01)
-            head.push_back(Cmd::Recall);
-        head.push_back(Cmd::StoredFlagsQuery);
-        const Codes codes = WireCodes(mark);
-        ASSERT_GE(codes.size(), head.size());
-        EXPECT_EQ(Codes(codes.begin(), codes.begin() + static_cast<long>(head.size())), head);
-        for (std::size_t n = 1; n <= 6; ++n) {
-            EXPECT_EQ(wire[n].payload[1], index);
-            EXPECT_EQ(wire[n].payload.size(), n < 6 ? 42u : 22u);
-        }
-        DeviceBlock block {};
-        bool stored = false;
-        bool goneStored = true;
-        sim->WithDevice([&](Simulator& unit) {
-            block = unit.PresetBlock(index + kFirstUserPreset);
-            stored = unit.IsStored(index);
-            goneStored = unit.IsStored(7);
-        });
-        EXPECT_TRUE(stored);
-        EXPECT_FALSE(goneStored);
-        EXPECT_TRUE(std::equal(block.begin(), block.begin() + 220, c.line.begin() + 1));
-        EXPECT_TRUE(session->Unit().IsStored(index));
-        EXPECT_TRUE(view.windowEnabled);
+        SCOPED_TRACE(c.line[0] - kFirstUserPreset);
+        ExpectLineWritten(c.line, c.recallsF01);
     }
 }
 
@@ -339,6 +337,28 @@ TEST_F(SessionSimTest, StoreThenRecall)
     EXPECT_EQ(view.presets.back(), std::make_pair(6, QString("AB     ")));
 }
 
+namespace {
+
+void ExpectNoUnitFound(const ScriptedUnit::Answer& answer)
+{
+    ScriptedUnit unit(answer);
+    ASSERT_TRUE(unit.IsValid());
+    RecorderView view;
+    DeviceSession session(view);
+    session.ConnectClick({ unit.SlavePath() });
+    EXPECT_TRUE(SpinUntil([&] { return !view.scanResults.empty(); }, kSafetyMs));
+    EXPECT_EQ(view.scanResults, std::vector<bool> { false });
+    ASSERT_FALSE(view.scanTexts.isEmpty());
+    EXPECT_EQ(view.scanTexts.last(), "No Device found.");
+    EXPECT_FALSE(session.HasLink());
+    EXPECT_TRUE(view.states.empty());
+    // Identify is written once: no re-sends while scanning.
+    ASSERT_EQ(unit.Received().size(), 1u);
+    EXPECT_EQ(unit.Received()[0].code, Cmd::Identify);
+}
+
+} // namespace
+
 TEST(SessionPortTest, SilentUnitAndUnitZeroAreNotFound)
 {
     struct Case {
@@ -355,19 +375,7 @@ TEST(SessionPortTest, SilentUnitAndUnitZeroAreNotFound)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScriptedUnit unit(c.answer);
-        ASSERT_TRUE(unit.IsValid());
-        RecorderView view;
-        DeviceSession session(view);
-        session.ConnectClick({ unit.SlavePath() });
-        ASSERT_TRUE(SpinUntil([&] { return !view.scanResults.empty(); }, kSafetyMs));
-        EXPECT_EQ(view.scanResults, std::vector<bool> { false });
-        EXPECT_EQ(view.scanTexts.last(), "No Device found.");
-        EXPECT_FALSE(session.HasLink());
-        EXPECT_TRUE(view.states.empty());
-        // Identify is written once: no re-sends while scanning.
-        ASSERT_EQ(unit.Received().size(), 1u);
-        EXPECT_EQ(unit.Received()[0].code, Cmd::Identify);
+        ExpectNoUnitFound(c.answer);
     }
 }
 

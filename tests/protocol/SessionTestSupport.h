@@ -21,10 +21,7 @@
 #include <optional>
 #include <vector>
 
-// Runs the event loop until done() holds; false after timeoutMs (a guard
-// against a hung test, never a measurement).
-
-struct RecorderView : SessionView {
+struct RecorderView : NullSessionView {
     QStringList messages; // text, or "text | detail"
     std::vector<ConnectionState> states;
     QStringList log;

@@ -157,8 +157,11 @@ TEST_F(TransferTest, ApplyReplacesImageFieldsAndKeepsDeviceOnlyOnes)
     unit.SetPreGain(1, 44);
     unit.SetParameterBackup(1);
     unit.SetRefreshing(false);
+    // As a preset file holds it, CR LF after the image. (push_back: GCC 12 at -O3
+    // sees a false out-of-bounds copy in insert of a list here.)
     ByteVector file(image.begin(), image.end());
-    file.insert(file.end(), { 13, 10 });
+    file.push_back(13);
+    file.push_back(10);
     unit.ApplyPresetImage(file);
 
     EXPECT_EQ(unit.ToPresetImage(), image);

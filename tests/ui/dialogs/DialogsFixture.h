@@ -6,7 +6,9 @@
 
 #include "ui/dialogs/DialogSet.h"
 
+#include "../../support/SimSession.h"
 #include "../../support/SpinEvents.h"
+#include "../../support/TestBytes.h"
 #include "link/LCmd.h"
 #include "protocol/Commands.h"
 #include "protocol/DeviceSession.h"
@@ -28,7 +30,7 @@
 // Only a guard against a hung test, never a measurement.
 constexpr int kSafetyMs = 20000;
 
-struct DialogsView : SessionView {
+struct DialogsView : NullSessionView {
     DialogSet* dialogs = nullptr;
     QStringList messages;
     QStringList scanTexts;
@@ -41,9 +43,6 @@ struct DialogsView : SessionView {
     void ShowMessage(const QString& text, const QString&) override { messages << text; }
     bool Confirm(const QString&) override { return true; }
     void ShowLinkState(ConnectionState state) override { states.push_back(state); }
-    void SetConnectLatched(bool) override { }
-    void SetWindowEnabled(bool) override { }
-    void AddLogLine(const QString&) override { }
     void ShowScanStatus(const QString& text, int position, int count) override
     {
         scanTexts << text;
@@ -69,13 +68,11 @@ struct DialogsView : SessionView {
         dialogs->SetProgressPosition(position);
     }
     void HideProgress() override { dialogs->HideProgress(); }
-    std::optional<UnitSlots> ReadUnitFile() override { return std::nullopt; }
     void SaveUnitFile(const LUnitControl&) override { ++unitFilesSaved; }
     void ShowUnlockPrompt() override { dialogs->ShowUnlockPrompt(); }
     void UnlockRefused() override { dialogs->UnlockRefused(); }
     void CloseUnlockPrompt() override { dialogs->CloseUnlockPrompt(); }
     void ShowLevels(const LevelPositions& positions) override { dialogs->ShowLevels(positions); }
-    void ShowLimiterLamps(LimiterLamps) override { }
     void LockSetupFinished() override { dialogs->LockSetupFinished(); }
 };
 
@@ -116,32 +113,17 @@ protected:
         ports = QStringList { sim->SlavePath() };
     }
 
-    bool Idle() const
-    {
-        return session->PendingFrameCount() == 0
-            && session->PendingAfterAck() == DeviceSession::AckNone;
-    }
+    bool Idle() const { return ::Idle(*session); }
 
     void Connect()
     {
-        session->ConnectClick({ sim->SlavePath() });
-        ASSERT_TRUE(SpinUntil([&] { return view.refreshes >= 1 && Idle(); }))
+        ASSERT_TRUE(::Connect(*session, *sim, view.refreshes, 30000))
             << view.messages.join(", ").toStdString();
     }
 
     std::size_t Mark() const { return sim->ReceivedCount(); }
 
-    // What the unit received from position from on, without the queue's polls.
-    std::vector<LCmd> Wire(std::size_t from = 0) const
-    {
-        std::vector<LCmd> out;
-        const std::vector<LCmd> all = sim->ReceivedCommands();
-        for (std::size_t i = from; i < all.size(); ++i) {
-            if (all[i].code != Cmd::LimitFlagQuery && all[i].code != Cmd::Poll)
-                out.push_back(all[i]);
-        }
-        return out;
-    }
+    std::vector<LCmd> Wire(std::size_t from = 0) const { return ::Wire(*sim, from); }
 
     // Waits for the next command with code after from; a default LCmd if none came.
     LCmd NextOnWire(std::uint8_t code, std::size_t from) const
@@ -167,12 +149,4 @@ template <typename T> T* Child(QObject* parent, const char* name)
     T* child = parent->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(child, nullptr) << name;
     return child;
-}
-
-inline ByteVector Payload(std::initializer_list<int> bytes)
-{
-    ByteVector out;
-    for (int b : bytes)
-        out.push_back(static_cast<std::uint8_t>(b));
-    return out;
 }
