@@ -3,9 +3,9 @@
 // total, queue its command and repaint the plot, all offscreen. Hovering and
 // the plot repaint alone are measured for comparison.
 
-#include "ui/eq/LMyFFTDraw.h"
 #include "eq/Plot.h"
 #include "ui/eq/EqEditor.h"
+#include "ui/eq/LMyFFTDraw.h"
 #include "unit/LUnitControl.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // Editor start-up: from nothing to the first painted main window (offscreen),
 // and the resident memory once connected to the simulated unit of --demo.
 
-#include "ui/main/TfmMain.h"
 #include "protocol/DeviceSession.h"
 #include "sim/SimServer.h"
+#include "ui/main/TfmMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // The desktop editor: parses its command line, starts the simulated unit of
 // --demo, creates the main window and its dialogs and runs until it closes.
 
-#include "ui/main/TfmMain.h"
 #include "sim/SimServer.h"
+#include "ui/main/TfmMain.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -110,7 +110,6 @@ void LinkRecorder::OnLinkError(LinkError code, std::uint8_t detail)
     errors.emplace_back(code, detail);
 }
 
-
 ByteVector Concat(const std::vector<ByteVector>& frames)
 {
     ByteVector all;

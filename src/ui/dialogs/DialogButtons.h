@@ -7,9 +7,9 @@ class QHBoxLayout;
 class QPushButton;
 
 struct OkCancelRow {
-    QPushButton* ok = nullptr;     // objectName btnOK, the default button
+    QPushButton* ok = nullptr; // objectName btnOK, the default button
     QPushButton* cancel = nullptr; // objectName bnCancel
-    QHBoxLayout* row = nullptr;    // right-aligned, for the dialog's own layout
+    QHBoxLayout* row = nullptr; // right-aligned, for the dialog's own layout
 };
 
 // OK is the default button, so Enter in the dialog's edit box acts as OK.

@@ -1,7 +1,7 @@
 #include "ui/dialogs/TfmLevel.h"
 
-#include "ui/dialogs/LProgressBar.h"
 #include "protocol/DeviceSession.h"
+#include "ui/dialogs/LProgressBar.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

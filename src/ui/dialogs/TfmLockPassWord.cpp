@@ -1,8 +1,8 @@
 #include "ui/dialogs/TfmLockPassWord.h"
 
+#include "protocol/DeviceSession.h"
 #include "ui/dialogs/DialogButtons.h"
 #include "ui/dialogs/PasswordEdit.h"
-#include "protocol/DeviceSession.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

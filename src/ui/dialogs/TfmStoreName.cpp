@@ -1,7 +1,7 @@
 #include "ui/dialogs/TfmStoreName.h"
 
-#include "ui/dialogs/DialogButtons.h"
 #include "protocol/DeviceSession.h"
+#include "ui/dialogs/DialogButtons.h"
 #include "unit/PresetRecord.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "ui/dialogs/TfmStorePreset.h"
 
-#include "unit/DeviceBlock.h"
 #include "ui/dialogs/TfmStoreName.h"
+#include "unit/DeviceBlock.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "eq/ChannelCurves.h"
 #include "eq/DragEdit.h"
 #include "eq/FreqScale.h"
-#include "ui/eq/LMyFFTDraw.h"
 #include "eq/PeqEntry.h"
+#include "ui/eq/LMyFFTDraw.h"
 #include "ui/eq/TMyPEQHpLp.h"
 #include "unit/LUnitControl.h"
 

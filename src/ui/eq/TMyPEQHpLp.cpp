@@ -1,10 +1,10 @@
 #include "ui/eq/TMyPEQHpLp.h"
 
-#include "ui/main/ValueEdit.h"
-#include "ui/main/UpDown.h"
 #include "eq/ChannelCurves.h"
 #include "eq/FreqScale.h"
 #include "eq/PeqEntry.h"
+#include "ui/main/UpDown.h"
+#include "ui/main/ValueEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

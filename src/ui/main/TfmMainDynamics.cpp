@@ -2,10 +2,10 @@
 // Gain-page copies, the woofer AGC, and the boxes that take typed values.
 
 #include "editor/DynamicsEntry.h"
-#include "ui/main/ValueEdit.h"
 #include "ui/main/LMyTrackBar.h"
-#include "ui/main/UpDown.h"
 #include "ui/main/TfmMain.h"
+#include "ui/main/UpDown.h"
+#include "ui/main/ValueEdit.h"
 
 #include <algorithm>
 

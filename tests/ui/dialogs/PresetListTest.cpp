@@ -3,12 +3,12 @@
 
 #include "DialogsFixture.h"
 
-#include "unit/DeviceBlock.h"
-#include "unit/PresetRecord.h"
 #include "ui/dialogs/TfmProcess.h"
 #include "ui/dialogs/TfmRecallPreset.h"
 #include "ui/dialogs/TfmStoreName.h"
 #include "ui/dialogs/TfmStorePreset.h"
+#include "unit/DeviceBlock.h"
+#include "unit/PresetRecord.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,9 +3,9 @@
 
 #include "DialogsFixture.h"
 
+#include "protocol/LevelScale.h"
 #include "ui/dialogs/LProgressBar.h"
 #include "ui/dialogs/TfmLevel.h"
-#include "protocol/LevelScale.h"
 
 #include <QGroupBox>
 #include <QLabel>

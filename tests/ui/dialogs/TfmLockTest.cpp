@@ -3,9 +3,9 @@
 
 #include "DialogsFixture.h"
 
+#include "protocol/SessionLink.h"
 #include "ui/dialogs/TfmLockPassWord.h"
 #include "ui/dialogs/TfmLockSetup.h"
-#include "protocol/SessionLink.h"
 
 #include <QLabel>
 #include <QLineEdit>

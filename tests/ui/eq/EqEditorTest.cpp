@@ -1,12 +1,12 @@
 #include "ui/eq/EqEditor.h"
 
-#include "ui/main/ValueEdit.h"
-#include "ui/main/UpDown.h"
 #include "eq/DragEdit.h"
 #include "eq/FreqScale.h"
+#include "protocol/Commands.h"
 #include "ui/eq/LMyFFTDraw.h"
 #include "ui/eq/TMyPEQHpLp.h"
-#include "protocol/Commands.h"
+#include "ui/main/UpDown.h"
+#include "ui/main/ValueEdit.h"
 #include "unit/LUnitControl.h"
 
 #include <QCheckBox>
@@ -104,7 +104,10 @@ protected:
     {
         return window->findChild<T*>(QLatin1String(prefix) + QString::number(row));
     }
-    QString Text(const char* prefix, int row) const { return Child<ValueEdit>(prefix, row)->text(); }
+    QString Text(const char* prefix, int row) const
+    {
+        return Child<ValueEdit>(prefix, row)->text();
+    }
 
     // Types and presses Enter; what leaving the previous box sent is dropped.
     void Type(const char* prefix, int row, const QString& text)

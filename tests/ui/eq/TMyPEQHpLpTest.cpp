@@ -1,8 +1,8 @@
 #include "ui/eq/TMyPEQHpLp.h"
 
-#include "ui/main/ValueEdit.h"
-#include "ui/main/UpDown.h"
 #include "eq/PeqEntry.h"
+#include "ui/main/UpDown.h"
+#include "ui/main/ValueEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

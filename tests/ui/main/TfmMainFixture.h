@@ -9,9 +9,9 @@
 
 #include "../../support/SpinEvents.h"
 #include "editor/StringTable.h"
-#include "ui/main/TfmMain.h"
 #include "link/LCmd.h"
 #include "protocol/SessionLink.h"
+#include "ui/main/TfmMain.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

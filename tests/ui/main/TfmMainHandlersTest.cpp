@@ -3,13 +3,13 @@
 
 #include "TfmMainFixture.h"
 
-#include "ui/main/ValueEdit.h"
-#include "ui/main/RadioGroup.h"
-#include "ui/main/LMyTrackBar.h"
-#include "ui/main/UpDown.h"
 #include "editor/ValueScales.h"
 #include "eq/FreqScale.h"
 #include "protocol/Commands.h"
+#include "ui/main/LMyTrackBar.h"
+#include "ui/main/RadioGroup.h"
+#include "ui/main/UpDown.h"
+#include "ui/main/ValueEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -398,8 +398,7 @@ TEST_F(TfmMainHandlersTest, ArrowsOfTheCompressorColumnSendTheRecord)
 {
     ShowPage("tsSubwoofer");
     QTest::mouseClick(Find<UpDown>(QStringLiteral("udOut3Ratio"))->UpButton(), Qt::LeftButton);
-    QTest::mouseClick(
-        Find<UpDown>(QStringLiteral("udOut3Release"))->DownButton(), Qt::LeftButton);
+    QTest::mouseClick(Find<UpDown>(QStringLiteral("udOut3Release"))->DownButton(), Qt::LeftButton);
     QTest::mouseClick(Find<UpDown>(QStringLiteral("udOut3Agc"))->DownButton(), Qt::LeftButton);
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].command.payload, CM_MCS_COMP(0, 1, 2, 8, 49, 499, 220).payload);

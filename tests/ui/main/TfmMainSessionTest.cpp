@@ -3,13 +3,13 @@
 
 #include "TfmMainFixture.h"
 
-#include "ui/main/LMyTrackBar.h"
 #include "editor/ValueScales.h"
-#include "ui/dialogs/TfmNetwork.h"
 #include "protocol/Commands.h"
 #include "sim/SimServer.h"
-#include "unit/PresetFiles.h"
+#include "ui/dialogs/TfmNetwork.h"
 #include "ui/dialogs/TfmProcess.h"
+#include "ui/main/LMyTrackBar.h"
+#include "unit/PresetFiles.h"
 
 #include <QAction>
 #include <QLabel>

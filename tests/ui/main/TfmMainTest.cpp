@@ -3,12 +3,12 @@
 
 #include "TfmMainFixture.h"
 
-#include "ui/main/LedLamp.h"
-#include "ui/main/RadioGroup.h"
-#include "ui/main/LMyTrackBar.h"
-#include "ui/main/UpDown.h"
 #include "editor/ValueScales.h"
 #include "protocol/Commands.h"
+#include "ui/main/LMyTrackBar.h"
+#include "ui/main/LedLamp.h"
+#include "ui/main/RadioGroup.h"
+#include "ui/main/UpDown.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -270,8 +270,7 @@ TEST_F(TfmMainTest, RefreshKeepsTheGainPageCopiesInStep)
     }
     for (const char* page : { "udInALimit", "udInBLimit", "udInAEffectLimit" }) {
         const QString copy = QLatin1String(page) + QStringLiteral("Backup");
-        EXPECT_EQ(
-            Find<UpDown>(QLatin1String(page))->Position(), Find<UpDown>(copy)->Position())
+        EXPECT_EQ(Find<UpDown>(QLatin1String(page))->Position(), Find<UpDown>(copy)->Position())
             << page;
         const QString box = QStringLiteral("ed") + QLatin1String(page + 2);
         EXPECT_EQ(Find<QLineEdit>(box)->text(), Find<QLineEdit>(box + "Backup")->text()) << page;
