@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 TEST(Frame, BareCommandIsNineBytesWithCheck)
 {
     const ByteVector frame = EncodeFrame(CM_MCS_CMD(1, 0x10));
@@ -50,6 +52,11 @@ struct ParseCase {
     std::uint8_t code;
     ByteVector payload;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ParseFrameCases : public ::testing::TestWithParam<ParseCase> { };
 

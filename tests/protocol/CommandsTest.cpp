@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -14,6 +15,11 @@ struct CommandCase {
     std::uint8_t code;
     ByteVector payload;
 };
+
+void PrintTo(const CommandCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class CommandPayloads : public ::testing::TestWithParam<CommandCase> { };
 
@@ -202,6 +208,11 @@ ByteVector Tagged(std::uint8_t first, std::size_t size)
     ByteVector payload(size, 'A');
     payload[0] = first;
     return payload;
+}
+
+void PrintTo(const AnswerCase& c, std::ostream* out)
+{
+    *out << c.name;
 }
 
 class Answers : public ::testing::TestWithParam<AnswerCase> { };
