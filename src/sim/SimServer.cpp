@@ -218,6 +218,9 @@ void SimServer::Record(const ReceivedFrame& record)
             logFile.flush();
         }
         received.push_back(record);
+        ++receivedTotal;
+        while (received.size() > options.frameRecordLimit)
+            received.pop_front();
     }
     logChanged.notify_all();
 }
@@ -238,7 +241,7 @@ LineReply SimServer::OnFrame(const ByteVector& frame)
 std::vector<ReceivedFrame> SimServer::ReceivedFrames() const
 {
     std::lock_guard<std::mutex> lock(logMutex);
-    return received;
+    return std::vector<ReceivedFrame>(received.begin(), received.end());
 }
 
 std::vector<LCmd> SimServer::ReceivedCommands() const
@@ -254,20 +257,21 @@ std::vector<LCmd> SimServer::ReceivedCommands() const
 std::size_t SimServer::ReceivedCount() const
 {
     std::lock_guard<std::mutex> lock(logMutex);
-    return received.size();
+    return receivedTotal;
 }
 
 bool SimServer::WaitForReceived(std::size_t count, int timeoutMs) const
 {
     std::unique_lock<std::mutex> lock(logMutex);
     return logChanged.wait_for(
-        lock, std::chrono::milliseconds(timeoutMs), [&] { return received.size() >= count; });
+        lock, std::chrono::milliseconds(timeoutMs), [&] { return receivedTotal >= count; });
 }
 
 void SimServer::ClearReceived()
 {
     std::lock_guard<std::mutex> lock(logMutex);
     received.clear();
+    receivedTotal = 0;
 }
 
 void SimServer::WithDevice(const std::function<void(Simulator&)>& action)

@@ -23,6 +23,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -52,6 +53,9 @@ struct SimOptions {
     double resizeProbability = 0.0;
     // Past the host's answer time-out of 2000 ms, so that it has asked again.
     int lateDelayMs = 2200;
+    // How many received frames ReceivedFrames keeps, the newest; a unit left
+    // running for hours (demo mode, tunsora-sim) must not grow without end.
+    std::size_t frameRecordLimit = 4096;
     // One line per received frame; empty: no log file.
     QString logPath;
     // User presets to hold from the start (lines of a unit file).
@@ -80,7 +84,9 @@ public:
     // The path a client opens: the pseudo-terminal's slave or the serial device.
     QString SlavePath() const { return path; }
 
-    // Every well-formed frame received so far, also those for other units.
+    // The well-formed frames received so far (the newest frameRecordLimit of
+    // them), also those for other units. ReceivedCount and WaitForReceived
+    // count every frame since the start or ClearReceived.
     std::vector<ReceivedFrame> ReceivedFrames() const;
     std::vector<LCmd> ReceivedCommands() const;
     std::size_t ReceivedCount() const;
@@ -113,7 +119,8 @@ private:
 
     mutable std::mutex logMutex;
     mutable std::condition_variable logChanged;
-    std::vector<ReceivedFrame> received;
+    std::deque<ReceivedFrame> received;
+    std::size_t receivedTotal = 0;
     QFile logFile;
 
     std::unique_ptr<PseudoTerminal> pty;

@@ -197,6 +197,25 @@ TEST(SimServer, RecordsTheExactCommandSequence)
     EXPECT_EQ(server.ReceivedCount(), 0u);
 }
 
+// A unit left running keeps only the newest frames, but counts them all.
+TEST(SimServer, KeepsTheNewestFramesOnly)
+{
+    SimOptions options;
+    options.frameRecordLimit = 3;
+    SimServer server(options);
+    ASSERT_TRUE(server.Start());
+    Client client(server.SlavePath());
+    ASSERT_TRUE(client.IsOpen());
+    for (std::uint8_t gain = 1; gain <= 5; ++gain)
+        EXPECT_EQ(client.Ask(HostFrame(1, Cmd::Gain, { 0, 0, gain }), 9), Answer(Msg::Ack));
+    EXPECT_EQ(server.ReceivedCount(), 5u);
+    EXPECT_TRUE(server.WaitForReceived(5, kSafetyMs));
+    const std::vector<LCmd> kept = server.ReceivedCommands();
+    ASSERT_EQ(kept.size(), 3u);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i].payload, (ByteVector { 0, 0, static_cast<std::uint8_t>(3 + i) }));
+}
+
 TEST(SimServer, ServesTheNextClientAfterOneHangsUp)
 {
     SimServer server;
