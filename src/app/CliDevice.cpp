@@ -88,7 +88,7 @@ struct Parsed {
     QCommandLineOption passwordFile { "password-file",
         "Read the unlock password from FILE instead of stdin.", "FILE" };
     QCommandLineOption newPasswordFile { "new-password-file",
-        "lock: read the new password from FILE instead of stdin.", "FILE" };
+        "lock: read the new password from FILE instead of twice from stdin.", "FILE" };
     QCommandLineOption output { { "o", "output" }, "File to write.", "FILE" };
     QCommandLineOption yes { "yes", "factory-default: really reset the unit." };
     QCommandLineOption count { "count", "levels: stop after N readings.", "N" };
@@ -225,14 +225,26 @@ std::optional<int> ReadLevelCount(const JobLine& line, DeviceJobOptions& options
     return std::nullopt;
 }
 
+// A file holds the password once; typed, it is asked twice, since a slip
+// would lock the user out of the unit.
 std::optional<int> ReadNewPassword(const JobLine& line, DeviceJobOptions& options)
 {
     const QString file = line.p.parser.value(line.p.newPasswordFile);
-    const std::optional<QString> password = ReadPasswordLine(file, "New lock password: ");
-    if (!password) {
+    const auto missing = [&line, &file] {
         PrintError("tunsora-cli " + line.name + ": "
             + (file.isEmpty() ? QString("no password on stdin") : "cannot read " + file));
         return file.isEmpty() ? CliExit::Usage : CliExit::File;
+    };
+    const std::optional<QString> password = ReadPasswordLine(file, "New lock password: ");
+    if (!password)
+        return missing();
+    if (file.isEmpty()) {
+        const std::optional<QString> again = ReadPasswordLine(file, "Type it again: ");
+        if (!again)
+            return missing();
+        // The unit keeps upper case only.
+        if (again->toUpper() != password->toUpper())
+            return line.Usage("the two passwords differ; nothing was sent");
     }
     if (!ValidPassword(*password))
         return line.Usage("the password has 1 to 4 single-byte characters");

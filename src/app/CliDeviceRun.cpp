@@ -47,7 +47,7 @@ CliDeviceRun::CliDeviceRun(DeviceJob job, DeviceJobOptions options)
     watchdog.setSingleShot(true);
     watchdog.setInterval(kWatchdogMs);
     QObject::connect(&watchdog, &QTimer::timeout, [this] {
-        PrintError("tunsora-cli: the unit did not finish in time");
+        Say("tunsora-cli: the unit did not finish in time");
         Finish(CliExit::Unit);
     });
     goodbye.setSingleShot(true);
@@ -131,10 +131,11 @@ void CliDeviceRun::StartJob()
     case DeviceJob::Save: {
         const SaveResult saved = SavePresetFile(options.output, unit.ToPresetImage());
         if (!saved.ok) {
-            PrintError(saved.message);
+            Say(saved.message);
             Finish(CliExit::File);
             break;
         }
+        EndBarLine();
         PrintPath(saved.path);
         Finish(CliExit::Ok);
         break;
@@ -186,7 +187,7 @@ void CliDeviceRun::PrintInfo() const
 
 void CliDeviceRun::ShowMessage(const QString& text, const QString& detail)
 {
-    PrintError(detail.isEmpty() ? text : text + ": " + detail);
+    Say(detail.isEmpty() ? text : text + ": " + detail);
     // One port that cannot be opened does not end a scan of several.
     if (text == QLatin1String(SessionText::ComPortError) && session.IsScanning())
         return;
@@ -210,7 +211,7 @@ void CliDeviceRun::ShowLinkState(ConnectionState state)
         return;
     if (job == DeviceJob::Lock && phase == Phase::Acting)
         return; // setting the lock ends the link on purpose
-    PrintError("tunsora-cli: the connection to the unit ended");
+    Say("tunsora-cli: the connection to the unit ended");
     Finish(CliExit::Unit);
 }
 
@@ -219,16 +220,16 @@ void CliDeviceRun::AddLogLine(const QString& name)
     if (name != QLatin1String("NAK") || phase == Phase::Finishing)
         return;
     nakSeen = true;
-    PrintError("tunsora-cli: the unit refused a command");
+    Say("tunsora-cli: the unit refused a command");
     Finish(CliExit::Unit);
 }
 
 void CliDeviceRun::ShowScanStatus(const QString& text, int, int)
 {
-    if (text == lastScanStatus)
+    if (text == QLatin1String(SessionText::NoDeviceFound) || shownScanStatus.contains(text))
         return;
-    lastScanStatus = text;
-    PrintError(text);
+    shownScanStatus.insert(text);
+    Say(text);
 }
 
 void CliDeviceRun::ScanFinished(bool found)
@@ -244,6 +245,8 @@ void CliDeviceRun::ScanFinished(bool found)
         });
         return;
     }
+    if (!options.ports.isEmpty())
+        Say(QString::fromLatin1(SessionText::NoDeviceFound));
     Finish(CliExit::Unit);
 }
 
@@ -255,7 +258,7 @@ void CliDeviceRun::ShowProgress(const QString& status, int maximum)
     progressMaximum = maximum;
     progressPosition = 0;
     if (!progressTerminal)
-        PrintError(status);
+        Say(status);
     DrawProgress();
 }
 
@@ -270,9 +273,23 @@ void CliDeviceRun::SetProgressPosition(int position)
 
 void CliDeviceRun::HideProgress()
 {
-    if (progressTerminal)
-        std::fputc('\n', stderr);
+    EndBarLine();
     progressMaximum = 0;
+}
+
+void CliDeviceRun::EndBarLine()
+{
+    if (!barLineOpen)
+        return;
+    barLineOpen = false;
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+void CliDeviceRun::Say(const QString& text)
+{
+    EndBarLine();
+    PrintError(text);
 }
 
 void CliDeviceRun::DrawProgress()
@@ -281,7 +298,7 @@ void CliDeviceRun::DrawProgress()
         return;
     const int shown = std::min(progressPosition, progressMaximum);
     if (!progressTerminal) {
-        PrintError(QString("%1/%2").arg(shown).arg(progressMaximum));
+        Say(QString("%1/%2").arg(shown).arg(progressMaximum));
         return;
     }
     const int filled = kBarWidth * shown / progressMaximum;
@@ -293,6 +310,7 @@ void CliDeviceRun::DrawProgress()
                                 .toLocal8Bit();
     std::fputs(line.constData(), stderr);
     std::fflush(stderr);
+    barLineOpen = true;
 }
 
 // Files, lock and levels.
@@ -303,10 +321,11 @@ void CliDeviceRun::SaveUnitFile(const LUnitControl& unit)
         return;
     const SaveResult saved = ::SaveUnitFile(options.output, unit);
     if (!saved.ok) {
-        PrintError(saved.message);
+        Say(saved.message);
         Finish(CliExit::File);
         return;
     }
+    EndBarLine();
     PrintPath(saved.path);
     Finish(CliExit::Ok);
 }
@@ -316,8 +335,8 @@ void CliDeviceRun::ShowUnlockPrompt()
     const std::optional<QString> password
         = options.unlockPassword ? options.unlockPassword() : std::nullopt;
     if (!password) {
-        PrintError("tunsora-cli: the unit is locked; give its password on stdin or with "
-                   "--password-file");
+        Say("tunsora-cli: the unit is locked; give its password on stdin or with "
+            "--password-file");
         Finish(CliExit::Unit);
         session.CancelUnlock();
         return;

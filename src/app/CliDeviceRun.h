@@ -9,6 +9,7 @@
 #include "unit/PresetRecord.h"
 
 #include <QEventLoop>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -75,8 +76,9 @@ public:
     void SessionIdle() override;
 
 private:
-    // The scan repeats its status on every step; a terminal needs it once.
-    QString lastScanStatus;
+    // The scan repeats its status on every step and every round; the user
+    // needs each port once, and "no device" only when the last round failed.
+    QSet<QString> shownScanStatus;
     enum class Phase { Connecting, Acting, Finishing };
 
     void StartJob();
@@ -85,6 +87,9 @@ private:
     void Finish(int code);
     void Quit();
     void DrawProgress();
+    // A message on its own line, even while a progress bar is drawn.
+    void Say(const QString& text);
+    void EndBarLine();
 
     DeviceJob job;
     DeviceJobOptions options;
@@ -104,4 +109,5 @@ private:
     QString progressStatus;
     int progressMaximum = 0;
     int progressPosition = 0;
+    bool barLineOpen = false;
 };

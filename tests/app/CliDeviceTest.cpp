@@ -57,6 +57,8 @@ public:
             process.kill();
     }
     QString Port() const { return port; }
+    // Stopped, the unit keeps its port open but never answers.
+    void Signal(int signal) { ::kill(static_cast<pid_t>(process.processId()), signal); }
 
 private:
     QProcess process;
@@ -196,10 +198,55 @@ TEST_F(CliDevice, LockedUnitWantsItsPasswordFromStdinOrAFile)
 
     ASSERT_TRUE(WriteAll(Path("pin"), "12AB\n"));
     EXPECT_EQ(OnSim({ "unlock", "--password-file", Path("pin") }).exitCode, 0);
-    // The new password first, then the old one to get in.
-    ASSERT_EQ(OnSim({ "lock", "--password-file", Path("pin") }, "77\n").exitCode, 0);
+    // The new password twice, then the old one to get in.
+    ASSERT_EQ(OnSim({ "lock", "--password-file", Path("pin") }, "77\n77\n").exitCode, 0);
     EXPECT_EQ(OnSim({ "unlock" }, "12AB\n").exitCode, 2);
     EXPECT_EQ(OnSim({ "unlock" }, "77\n").exitCode, 0);
+}
+
+// A typed new password is asked twice; a file holds it once.
+TEST_F(CliDevice, LockWantsTheNewPasswordTwiceWhenTyped)
+{
+    const QString log = Path("sim.log");
+    StartSim({ "--log", log });
+    for (const QByteArray& input : { QByteArray("12AB\n12AC\n"), QByteArray("12AB\n") }) {
+        SCOPED_TRACE(input.constData());
+        const CliRun differ = OnSim({ "lock" }, input);
+        EXPECT_EQ(differ.exitCode, 1);
+        EXPECT_TRUE(differ.err.endsWith('\n'));
+    }
+    EXPECT_TRUE(OnSim({ "info" }).out.contains("lock off\n"));
+    // Refused before any port was opened: the unit heard nothing of it.
+    EXPECT_FALSE(ReadAll(log).contains(" 0x2F "));
+
+    const CliRun typed = OnSim({ "lock" }, "5a\n5A\n");
+    ASSERT_EQ(typed.exitCode, 0) << typed.err.toStdString();
+    EXPECT_EQ(OnSim({ "unlock" }, "5A\n").exitCode, 0);
+
+    ASSERT_TRUE(WriteAll(Path("new"), "66\n"));
+    const CliRun fromFile = OnSim({ "lock", "--new-password-file", Path("new") }, "5A\n");
+    ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err.toStdString();
+    EXPECT_EQ(OnSim({ "unlock" }, "66\n").exitCode, 0);
+}
+
+// Messages keep to their own lines, and the scan's retries stay quiet: each
+// port is named once, and "no device" is said once, at the end.
+TEST_F(CliDevice, ScanStatusIsPrintedOncePerPort)
+{
+    StartSim({ "--locked", "1234" });
+    const CliRun locked = OnSim({ "info" });
+    EXPECT_EQ(locked.exitCode, 2);
+    EXPECT_EQ(locked.err.count("Scaning Port "), 1) << locked.err.toStdString();
+    EXPECT_TRUE(locked.err.endsWith('\n'));
+    const CliRun unlocked = OnSim({ "info" }, "1234\n");
+    ASSERT_EQ(unlocked.exitCode, 0) << unlocked.err.toStdString();
+    EXPECT_EQ(unlocked.err, "Scaning Port " + sim->Port() + " ......\n");
+
+    sim->Signal(SIGSTOP);
+    const CliRun silent = OnSim({ "info" });
+    sim->Signal(SIGCONT);
+    EXPECT_EQ(silent.exitCode, 2);
+    EXPECT_EQ(silent.err, "Scaning Port " + sim->Port() + " ......\nNo Device found.\n");
 }
 
 // Ctrl-C or SIGTERM while the tool waits for a password ends it at once:
