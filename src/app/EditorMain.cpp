@@ -29,7 +29,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("tunsora-editor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_STRING));
     QCoreApplication::setOrganizationName(QStringLiteral("Tunsora"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("4 CH Digital Tunsora Editor"));
+    // No display name: Qt would append it to every window title, and the
+    // main window's title is fixed as it stands.
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -41,7 +42,12 @@ int main(int argc, char** argv)
                        "finds it."));
     const QCommandLineOption serviceOption(QStringLiteral("service"),
         QStringLiteral("Show the Help menu items of the Reverb and Phaser service windows."));
+    const QCommandLineOption portOption(QStringLiteral("port"),
+        QStringLiteral("Connect to the unit on this port (a system port name or any device "
+                       "path) at start."),
+        QStringLiteral("PATH"));
     parser.addOption(demoOption);
+    parser.addOption(portOption);
     parser.addOption(serviceOption);
 
     // --help and --version must work without a display, so they are answered
@@ -85,6 +91,8 @@ int main(int argc, char** argv)
     window.show();
     if (parser.isSet(demoOption) && !demoUnit)
         window.ShowMessage(QStringLiteral("The simulated unit could not be started."), demoError);
+    else if (parser.isSet(portOption))
+        window.ConnectTo(parser.value(portOption));
     else
         window.CheckPortsAtStart();
     return app.exec();

@@ -3,6 +3,7 @@
 #include "eq/FreqScale.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -334,4 +335,97 @@ QString FormatRatio(int index)
 QString FormatAgc(int raw)
 {
     return Printf(" %+5.1fdB", AgcDb(raw));
+}
+
+namespace {
+
+enum class TypedUnit { None, Db, Ms, Metres, Percent };
+
+struct TypedRule {
+    Scale scale;
+    TypedUnit unit; // the unit of a plain number
+    const char* units; // what the message names
+};
+
+// The units a box names in its text are the ones it takes.
+constexpr TypedRule kTypedRules[] = {
+    { Scale::ChannelGain, TypedUnit::Db, "dB" },
+    { Scale::OutputGain, TypedUnit::Db, "dB" },
+    { Scale::PreGain, TypedUnit::Db, "dB" },
+    { Scale::OutputDelay, TypedUnit::Ms, "ms or m" },
+    { Scale::EchoDelay, TypedUnit::Ms, "ms" },
+    { Scale::ReverbPreDelay, TypedUnit::Ms, "ms" },
+    { Scale::EchoRepeat, TypedUnit::Percent, "%" },
+    { Scale::EchoLevel, TypedUnit::None, "a plain number" },
+    { Scale::ReverbLevel, TypedUnit::None, "a plain number" },
+    { Scale::Exciter, TypedUnit::None, "a plain number" },
+    { Scale::EffectLevel, TypedUnit::None, "a plain number" },
+};
+
+const TypedRule* TypedRuleOf(Scale scale)
+{
+    for (const TypedRule& rule : kTypedRules) {
+        if (rule.scale == scale)
+            return &rule;
+    }
+    return nullptr;
+}
+
+std::optional<TypedUnit> SuffixUnit(const QString& suffix, const TypedRule& rule, bool inMetres)
+{
+    if (suffix.isEmpty())
+        return inMetres && rule.scale == Scale::OutputDelay ? TypedUnit::Metres : rule.unit;
+    const struct {
+        const char* text;
+        TypedUnit unit;
+    } suffixes[] = {
+        { "db", TypedUnit::Db },
+        { "ms", TypedUnit::Ms },
+        { "m", TypedUnit::Metres },
+        { "%", TypedUnit::Percent },
+    };
+    for (const auto& s : suffixes) {
+        if (suffix != QLatin1String(s.text))
+            continue;
+        const bool metres = s.unit == TypedUnit::Metres && rule.scale == Scale::OutputDelay;
+        if (s.unit == rule.unit || metres)
+            return s.unit;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool TakesTypedValue(Scale scale)
+{
+    return TypedRuleOf(scale) != nullptr;
+}
+
+TypedFaderValue ParseTypedFaderValue(Scale scale, const QString& text, bool inMetres)
+{
+    const TypedRule* rule = TypedRuleOf(scale);
+    if (rule == nullptr)
+        return { std::nullopt, false, QStringLiteral("this box only shows its value") };
+    static const QRegularExpression form(
+        QStringLiteral("^([+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+))\\s*([a-z%]*)$"));
+    const QRegularExpressionMatch match = form.match(text.trimmed().toLower());
+    if (!match.hasMatch())
+        return { std::nullopt, false,
+            QStringLiteral("\"%1\" is not a number").arg(text.trimmed()) };
+    const std::optional<TypedUnit> unit = SuffixUnit(match.captured(2), *rule, inMetres);
+    if (!unit) {
+        return { std::nullopt, false,
+            QStringLiteral("\"%1\" is no unit here; use %2")
+                .arg(match.captured(2), QLatin1String(rule->units)) };
+    }
+    double value = match.captured(1).toDouble();
+    // Metres go through the same step as the metres box shows.
+    if (*unit == TypedUnit::Metres)
+        value = value / MetresPerDelayStep * MsPerDelayStep;
+    const ScaleRange range = RawRange(scale);
+    const double ends[] = { RawToUnits(scale, range.min), RawToUnits(scale, range.max) };
+    const double low = std::min(ends[0], ends[1]);
+    const double high = std::max(ends[0], ends[1]);
+    const bool limited = value < low || value > high;
+    return { UnitsToRaw(scale, std::clamp(value, low, high)), limited, QString() };
 }

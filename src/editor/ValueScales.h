@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 // One sample at 48 kHz, the processor's delay step.
 constexpr double MsPerDelayStep = 0.020833333333333332;
@@ -100,3 +101,20 @@ QString FormatBalance(int raw); // "   -050", "   +000"; raw 100 is the centre
 QString FormatTimeMs(int raw); // "  1ms", "999ms"; raw 0 is 1 ms
 QString FormatRatio(int index); // "1:3.0", "Limit"
 QString FormatAgc(int raw); // "  +0.0dB", " -30.0dB"; raw 0..60 is 0..-30 dB
+
+// What a user typed into a fader's box: the raw value it stands for, or why
+// it stands for none. Values beyond the fader's ends are limited to them,
+// as a drag would be, and say so.
+struct TypedFaderValue {
+    std::optional<int> raw;
+    bool limited = false;
+    QString problem;
+};
+
+// Gains, delays and levels take typed values; the other boxes only show.
+bool TakesTypedValue(Scale scale);
+
+// Gains in dB ("-20", "-20dB", "+6"); delays in ms ("12.5 ms"), and output
+// delays in metres ("4.3 m", or a plain number when inMetres); levels as
+// plain numbers, percentages with or without "%".
+TypedFaderValue ParseTypedFaderValue(Scale scale, const QString& text, bool inMetres = false);

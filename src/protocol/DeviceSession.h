@@ -63,6 +63,9 @@ public:
     // The only type and version this editor speaks to.
     static constexpr char kUnitType[] = "4CHTUNSORA";
     static constexpr char kUnitVersion[] = "4CHTUNSORA D010M";
+    // The question before a download.
+    static constexpr char kConfirmDownload[]
+        = "Download replaces every user preset and the running settings of the unit. Go on?";
     // Upload and download counters stand here when no transfer runs.
     static constexpr int kTransferDone = kPresetCount;
 
@@ -106,8 +109,8 @@ public:
     // 0..3 F01..F04, 4..19 U01..U16.
     void RecallPreset(int presetNumber);
     void UploadClick();
+    // Both ask the view to confirm first.
     void DownloadClick();
-    // Asks the view to confirm first.
     void FactoryDefaultClick();
 
     // Lock setup: the unit is locked with the first 4 characters (upper

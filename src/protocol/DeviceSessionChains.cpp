@@ -62,8 +62,11 @@ void DeviceSession::StorePreset(int userIndex, const QString& name)
     afterAck = AckStore;
     unit.SetUserName(userIndex, padded);
     view.ShowUserPresetName(userIndex, padded);
-    if (!IsConnected())
+    if (!IsConnected()) {
+        // The rows keep the name, but nothing reaches a unit.
+        view.ShowMessage(QString::fromLatin1(SessionText::MustConnectFirst), QString());
         return;
+    }
     currentPreset = userIndex + kFirstUserPreset;
     unit.MarkStored(userIndex);
     unit.SetPresetName(padded);
@@ -159,6 +162,9 @@ void DeviceSession::OnUploadSave()
 void DeviceSession::DownloadClick()
 {
     if (!RequireConnection())
+        return;
+    // The unit's own presets are gone once the reset is sent.
+    if (!view.Confirm(QString::fromLatin1(kConfirmDownload)))
         return;
     const std::optional<UnitSlots> store = view.ReadUnitFile();
     if (!store)

@@ -259,3 +259,70 @@ TEST(ValueScales, ShortestDecimal)
 }
 
 } // namespace
+
+namespace {
+
+struct TypedValueCase {
+    Scale scale;
+    const char* text;
+    bool inMetres;
+    int raw; // -1: refused
+    bool limited;
+};
+
+TEST(ValueScalesTyped, FaderBoxesTakeTheirUnitsAndTheFadersLimits)
+{
+    const TypedValueCase cases[] = {
+        { Scale::ChannelGain, "-20", false, 50, false },
+        { Scale::ChannelGain, "-20dB", false, 50, false },
+        { Scale::ChannelGain, " -20 DB ", false, 50, false },
+        { Scale::ChannelGain, "+6", false, 102, false },
+        { Scale::ChannelGain, "-0.5", false, 89, false },
+        { Scale::ChannelGain, "-31", false, 29, false }, // the 1 dB region
+        { Scale::ChannelGain, "-12.3", false, 65, false }, // nearest step, -12.5
+        { Scale::ChannelGain, "+20", false, 114, true },
+        { Scale::ChannelGain, "-80", false, 0, true },
+        { Scale::OutputGain, "+12", false, 102, true }, { Scale::PreGain, "3", false, 90, true },
+        { Scale::PreGain, "-30dB", false, 30, false },
+        { Scale::OutputDelay, "12.5 ms", false, 600, false },
+        { Scale::OutputDelay, "12.5", false, 600, false },
+        { Scale::OutputDelay, "1MS", false, 48, false },
+        { Scale::OutputDelay, "4.3 m", false, 600, false },
+        { Scale::OutputDelay, "4.3", true, 600, false },
+        { Scale::OutputDelay, "0.344", true, 48, false },
+        { Scale::OutputDelay, "12.5 ms", true, 600, false }, // a unit beats the box
+        { Scale::OutputDelay, "200", false, 4800, true },
+        { Scale::OutputDelay, "-1", false, 0, true },
+        { Scale::EchoDelay, "250ms", false, 250, false },
+        { Scale::ReverbPreDelay, "300", false, 250, true },
+        { Scale::EchoRepeat, "48%", false, 48, false },
+        { Scale::EchoLevel, "30", false, 30, false }, { Scale::Exciter, "60", false, 50, true },
+        { Scale::EffectLevel, "70.4", false, 70, false },
+        // Refused: not a number, a unit of another box, no value at all.
+        { Scale::ChannelGain, "", false, -1, false },
+        { Scale::ChannelGain, "loud", false, -1, false },
+        { Scale::ChannelGain, "-20 ms", false, -1, false },
+        { Scale::ChannelGain, "--20", false, -1, false },
+        { Scale::ChannelGain, "1.2.3", false, -1, false },
+        { Scale::EchoDelay, "4 m", false, -1, false },
+        { Scale::EchoLevel, "30dB", false, -1, false },
+        { Scale::OutputDelay, "12.5 s", false, -1, false },
+        { Scale::Balance, "10", false, -1, false }, // shown, never typed
+    };
+    for (const TypedValueCase& c : cases) {
+        const TypedFaderValue typed
+            = ParseTypedFaderValue(c.scale, QLatin1String(c.text), c.inMetres);
+        const std::string label = std::string("\"") + c.text + "\"";
+        if (c.raw < 0) {
+            EXPECT_FALSE(typed.raw.has_value()) << label;
+            EXPECT_FALSE(typed.problem.isEmpty()) << label;
+            continue;
+        }
+        ASSERT_TRUE(typed.raw.has_value()) << label << ": " << typed.problem.toStdString();
+        EXPECT_EQ(*typed.raw, c.raw) << label;
+        EXPECT_EQ(typed.limited, c.limited) << label;
+        EXPECT_TRUE(typed.problem.isEmpty()) << label;
+    }
+}
+
+} // namespace

@@ -58,6 +58,7 @@ TEST_F(SessionFixture, StoreAndRecallWithoutConnection)
 {
     session.StorePreset(2, "AB");
     EXPECT_TRUE(link.sent.empty());
+    EXPECT_EQ(view.messages, QStringList { "You Must Connect First !!" });
     EXPECT_EQ(view.names.back(), std::make_pair(2, QString("AB     ")));
     EXPECT_EQ(session.CurrentPreset(), 0);
     EXPECT_FALSE(session.Unit().IsStored(2));
@@ -238,6 +239,27 @@ TEST_F(SessionFixture, DownloadRefusesALineStandingInAnotherPlace)
     view.unitFile.reset(); // cancelled or unreadable: nothing happens
     session.DownloadClick();
     EXPECT_EQ(Mark(), mark);
+}
+
+TEST_F(SessionFixture, DownloadAsksBeforeTheFileAndTheReset)
+{
+    Connect();
+    UnitSlots file = EmptyUnitFile();
+    file[0] = StoredLine(0, "FIRST");
+    view.unitFile = file;
+    const std::size_t mark = Mark();
+    view.confirmAnswer = false;
+    session.DownloadClick();
+    EXPECT_EQ(view.questions, QStringList { DeviceSession::kConfirmDownload });
+    EXPECT_EQ(Mark(), mark);
+    EXPECT_EQ(session.PendingAfterAck(), DeviceSession::AckNone);
+    EXPECT_EQ(view.progressMaximum, -1);
+
+    view.confirmAnswer = true;
+    session.DownloadClick();
+    EXPECT_EQ(view.questions.size(), 2);
+    EXPECT_EQ(link.Codes(mark), Codes { Cmd::FactoryReset });
+    EXPECT_EQ(session.PendingAfterAck(), DeviceSession::AckDownload);
 }
 
 TEST_F(SessionFixture, FactoryDefaultAsksFirst)

@@ -1,5 +1,7 @@
 #include "ui/dialogs/AboutBox.h"
 
+#include "ui/dialogs/DialogButtons.h"
+
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -33,12 +35,14 @@ AboutBox::AboutBox(QWidget* parent)
     layout->addWidget(version);
     layout->addWidget(what);
     layout->addWidget(buttons);
+    MakeFixedSizeWindow(this);
 }
 
 QString AboutBox::VersionText() const
 {
-    const QString version = QCoreApplication::applicationVersion();
-    return version.isEmpty() ? QString() : QStringLiteral("Version ") + version;
+    const QString text = QStringLiteral("Version ") + QLatin1String(kEditorVersion);
+    const QString build = QCoreApplication::applicationVersion();
+    return build.isEmpty() ? text : text + QStringLiteral(", build ") + build;
 }
 
 void AboutBox::showEvent(QShowEvent* event)

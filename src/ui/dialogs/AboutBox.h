@@ -8,6 +8,8 @@ class AboutBox : public QDialog {
     Q_OBJECT
 public:
     static constexpr char kProgramName[] = "4 CH Digital Tunsora Editor";
+    // The version the main window's title shows; the build's own follows it.
+    static constexpr char kEditorVersion[] = "V1.0M";
 
     explicit AboutBox(QWidget* parent);
 

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPushButton>
 
 OkCancelRow MakeOkCancelRow(QDialog* dialog)
@@ -18,4 +19,13 @@ OkCancelRow MakeOkCancelRow(QDialog* dialog)
     buttons.row->addWidget(buttons.ok);
     buttons.row->addWidget(buttons.cancel);
     return buttons;
+}
+
+void MakeFixedSizeWindow(QWidget* window)
+{
+    if (QLayout* layout = window->layout())
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+    window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    window->setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+    window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
 }

@@ -5,6 +5,7 @@
 class QDialog;
 class QHBoxLayout;
 class QPushButton;
+class QWidget;
 
 struct OkCancelRow {
     QPushButton* ok = nullptr; // objectName btnOK, the default button
@@ -14,3 +15,7 @@ struct OkCancelRow {
 
 // OK is the default button, so Enter in the dialog's edit box acts as OK.
 OkCancelRow MakeOkCancelRow(QDialog* dialog);
+
+// The window keeps the size of its layout and offers no maximise button;
+// called once its layout is set.
+void MakeFixedSizeWindow(QWidget* window);

@@ -1,5 +1,6 @@
 #include "ui/dialogs/PresetList.h"
 
+#include "ui/dialogs/DialogButtons.h"
 #include "unit/DeviceBlock.h"
 
 #include <QFontDatabase>
@@ -79,6 +80,7 @@ PresetList::PresetList(
     layout->addWidget(lPresetSelect);
     layout->addWidget(vledPresetName);
     layout->addLayout(buttons);
+    MakeFixedSizeWindow(this);
 }
 
 void PresetList::SetPresetSelect(const QString& caption)

@@ -1,6 +1,7 @@
 #include "ui/dialogs/TfmLevel.h"
 
 #include "protocol/DeviceSession.h"
+#include "ui/dialogs/DialogButtons.h"
 #include "ui/dialogs/LProgressBar.h"
 
 #include <QGroupBox>
@@ -80,7 +81,7 @@ TfmLevel::TfmLevel(QWidget* parent, DeviceSession& session)
         column->addLayout(meter);
         row->addWidget(group);
     }
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    MakeFixedSizeWindow(this);
 }
 
 LProgressBar* TfmLevel::Bar(int index) const

@@ -3,6 +3,7 @@
 #include "protocol/DeviceSession.h"
 #include "ui/dialogs/DialogButtons.h"
 #include "ui/dialogs/PasswordEdit.h"
+#include "ui/dialogs/SelectOnActivate.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@ TfmLockPassWord::TfmLockPassWord(QWidget* parent, DeviceSession& session)
     edName = new QLineEdit(kMask, this);
     edName->setObjectName(QStringLiteral("edName"));
     SetUpPasswordEdit(edName);
+    maskSelection = new SelectOnActivate(this, edName);
 
     const OkCancelRow buttons = MakeOkCancelRow(this);
     btnOK = buttons.ok;
@@ -37,6 +39,7 @@ TfmLockPassWord::TfmLockPassWord(QWidget* parent, DeviceSession& session)
     grid->addWidget(lblLockPassword, 0, 0);
     grid->addWidget(edName, 0, 1);
     grid->addLayout(buttons.row, 1, 0, 1, 2);
+    MakeFixedSizeWindow(this);
 }
 
 void TfmLockPassWord::Prompt()
@@ -56,8 +59,7 @@ void TfmLockPassWord::showEvent(QShowEvent* event)
 void TfmLockPassWord::AskAgain()
 {
     edName->setText(kMask);
-    edName->setFocus();
-    edName->selectAll();
+    maskSelection->Arm();
 }
 
 void TfmLockPassWord::Refused()

@@ -9,6 +9,7 @@ class DeviceSession;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class SelectOnActivate;
 
 class TfmLockPassWord : public QDialog {
     Q_OBJECT
@@ -36,4 +37,5 @@ private:
     QLineEdit* edName = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* bnCancel = nullptr;
+    SelectOnActivate* maskSelection = nullptr;
 };

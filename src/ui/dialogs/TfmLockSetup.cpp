@@ -3,12 +3,18 @@
 #include "protocol/DeviceSession.h"
 #include "ui/dialogs/DialogButtons.h"
 #include "ui/dialogs/PasswordEdit.h"
+#include "ui/dialogs/SelectOnActivate.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+
+const QString TfmLockSetup::kLockedText
+    = QStringLiteral("The unit is locked. Its password will be asked for at the next connection.");
 
 QString TfmLockSetup::Prefill()
 {
@@ -30,6 +36,21 @@ TfmLockSetup::TfmLockSetup(QWidget* parent, DeviceSession& session)
     edName = new QLineEdit(this);
     edName->setObjectName(QStringLiteral("edName"));
     SetUpPasswordEdit(edName);
+    prefillSelection = new SelectOnActivate(this, edName);
+    lblConfirmPassword = new QLabel(QStringLiteral("Confirm Password"), this);
+    lblConfirmPassword->setObjectName(QStringLiteral("lblConfirmPassword"));
+    edConfirm = new QLineEdit(this);
+    edConfirm->setObjectName(QStringLiteral("edConfirm"));
+    SetUpPasswordEdit(edConfirm);
+    // A mistyped lock password shuts the user out of the unit, so it is
+    // shown unless asked otherwise.
+    cbShow = new QCheckBox(QStringLiteral("Show password"), this);
+    cbShow->setObjectName(QStringLiteral("cbShow"));
+    cbShow->setChecked(true);
+    ShowTyping(true);
+    connect(cbShow, &QCheckBox::toggled, this, &TfmLockSetup::ShowTyping);
+    connect(edName, &QLineEdit::textChanged, this, &TfmLockSetup::UpdateOk);
+    connect(edConfirm, &QLineEdit::textChanged, this, &TfmLockSetup::UpdateOk);
 
     const OkCancelRow buttons = MakeOkCancelRow(this);
     btnOK = buttons.ok;
@@ -40,7 +61,11 @@ TfmLockSetup::TfmLockSetup(QWidget* parent, DeviceSession& session)
     auto* grid = new QGridLayout(this);
     grid->addWidget(lblLockPassword, 0, 0);
     grid->addWidget(edName, 0, 1);
-    grid->addLayout(buttons.row, 1, 0, 1, 2);
+    grid->addWidget(lblConfirmPassword, 1, 0);
+    grid->addWidget(edConfirm, 1, 1);
+    grid->addWidget(cbShow, 2, 1);
+    grid->addLayout(buttons.row, 3, 0, 1, 2);
+    MakeFixedSizeWindow(this);
 }
 
 void TfmLockSetup::showEvent(QShowEvent* event)
@@ -51,16 +76,39 @@ void TfmLockSetup::showEvent(QShowEvent* event)
 
 void TfmLockSetup::FormShow()
 {
-    btnOK->setEnabled(true);
+    locking = false;
+    cbShow->setChecked(true);
     edName->setText(Prefill());
-    edName->setFocus();
-    edName->selectAll();
+    edConfirm->clear();
+    UpdateOk();
+    prefillSelection->Arm();
+}
+
+bool TfmLockSetup::PasswordsAgree() const
+{
+    const QString typed = edName->text();
+    return !typed.isEmpty() && typed == edConfirm->text();
+}
+
+void TfmLockSetup::UpdateOk()
+{
+    btnOK->setEnabled(!locking && PasswordsAgree());
+}
+
+void TfmLockSetup::ShowTyping(bool shown)
+{
+    const QLineEdit::EchoMode mode = shown ? QLineEdit::Normal : QLineEdit::Password;
+    edName->setEchoMode(mode);
+    edConfirm->setEchoMode(mode);
 }
 
 void TfmLockSetup::btnOKClick()
 {
+    if (locking || !PasswordsAgree())
+        return;
     // One lock per opening: the dialog closes when the link has ended.
-    btnOK->setEnabled(false);
+    locking = true;
+    UpdateOk();
     session.SetLock(edName->text());
 }
 
@@ -71,6 +119,19 @@ void TfmLockSetup::bnCancelClick()
 
 void TfmLockSetup::LockFinished()
 {
-    if (isVisible())
-        accept();
+    if (!isVisible())
+        return;
+    accept();
+    if (locking)
+        TellLocked();
+}
+
+void TfmLockSetup::TellLocked()
+{
+    // Not exec(): the session's timer chain is still unwinding.
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Lock Setup"), kLockedText,
+        QMessageBox::Ok, parentWidget());
+    box->setObjectName(QStringLiteral("lockedMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }

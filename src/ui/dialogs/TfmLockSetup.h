@@ -1,15 +1,18 @@
 #pragma once
 
-// Lock Setup: locks the unit with a 4-character password. The session sends
-// it and ends the link 100 ms later; the next connection asks for it.
+// Lock Setup: locks the unit with a password of 1 to 4 characters, typed
+// twice. The session sends it and ends the link 100 ms later; the next
+// connection asks for it.
 
 #include <QDialog>
 #include <QString>
 
 class DeviceSession;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class SelectOnActivate;
 
 class TfmLockSetup : public QDialog {
     Q_OBJECT
@@ -18,6 +21,7 @@ public:
     static constexpr char kPrefillVariable[] = "TUNSORA_LOCK_PREFILL";
     static constexpr char kDefaultPrefill[] = "9386";
     static QString Prefill();
+    static const QString kLockedText;
 
     TfmLockSetup(QWidget* parent, DeviceSession& session);
 
@@ -31,10 +35,19 @@ protected:
 
 private:
     void FormShow();
+    bool PasswordsAgree() const;
+    void UpdateOk();
+    void ShowTyping(bool shown);
+    void TellLocked();
 
     DeviceSession& session;
     QLabel* lblLockPassword = nullptr;
     QLineEdit* edName = nullptr;
+    QLabel* lblConfirmPassword = nullptr;
+    QLineEdit* edConfirm = nullptr;
+    QCheckBox* cbShow = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* bnCancel = nullptr;
+    SelectOnActivate* prefillSelection = nullptr;
+    bool locking = false;
 };

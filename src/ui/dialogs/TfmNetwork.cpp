@@ -62,6 +62,7 @@ void TfmNetwork::btnOKClick()
     SetButtonsEnabled(false);
     cbCOM->clear();
     cbCOM->addItems(ports);
+    portError.clear();
     scanning = true;
     // Off line the scan is a fresh connection (unit 1); a scan started while
     // a link is open simply replaces it.
@@ -78,7 +79,8 @@ void TfmNetwork::btnExitClick()
 
 void TfmNetwork::ShowScanStatus(const QString& text, int position, int count)
 {
-    lblScan->setText(text);
+    const bool failed = text == QLatin1String(SessionText::NoDeviceFound) && !portError.isEmpty();
+    lblScan->setText(failed ? text + QLatin1Char(' ') + portError : text);
     if (count <= 0)
         return;
     lblDeviceID->setText(QStringLiteral("%1/%2").arg(position).arg(count));
@@ -96,6 +98,14 @@ void TfmNetwork::ScanFinished(bool found)
     SetButtonsEnabled(true);
     if (found)
         accept();
+}
+
+void TfmNetwork::ShowPortError(const QString& reason)
+{
+    if (reason.isEmpty())
+        return;
+    const QString port = cbCOM->currentText();
+    portError = port.isEmpty() ? reason : port + QStringLiteral(": ") + reason;
 }
 
 void TfmNetwork::SetButtonsEnabled(bool on)

@@ -30,6 +30,9 @@ public:
     // From the session.
     void ShowScanStatus(const QString& text, int position, int count);
     void ScanFinished(bool found);
+    // The port being tried could not be opened; a scan without a unit ends
+    // by naming the last such reason.
+    void ShowPortError(const QString& reason);
 
     void btnOKClick();
     void btnExitClick();
@@ -40,6 +43,7 @@ private:
     DeviceSession& session;
     PortSource portSource;
     bool scanning = false;
+    QString portError;
     QComboBox* cbCOM = nullptr;
     QProgressBar* pbScan = nullptr;
     QLabel* lblDeviceID = nullptr;

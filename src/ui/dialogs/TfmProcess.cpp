@@ -1,5 +1,7 @@
 #include "ui/dialogs/TfmProcess.h"
 
+#include "ui/dialogs/DialogButtons.h"
+
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -23,6 +25,7 @@ TfmProcess::TfmProcess(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ProgressBar);
     layout->addWidget(StatusBar);
+    MakeFixedSizeWindow(this);
 }
 
 void TfmProcess::ShowProgress(const QString& status, int maximum)
@@ -42,6 +45,8 @@ void TfmProcess::SetProgressPosition(int position)
 void TfmProcess::HideProgress()
 {
     hide();
+    // The next transfer must not open on this one's last words.
+    StatusBar->clearMessage();
 }
 
 QString TfmProcess::StatusText() const

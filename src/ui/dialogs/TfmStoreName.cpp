@@ -2,6 +2,7 @@
 
 #include "protocol/DeviceSession.h"
 #include "ui/dialogs/DialogButtons.h"
+#include "ui/dialogs/SelectOnActivate.h"
 #include "unit/PresetRecord.h"
 
 #include <QGridLayout>
@@ -42,6 +43,7 @@ TfmStoreName::TfmStoreName(QWidget* parent, DeviceSession& session)
     edName->setObjectName(QStringLiteral("edName"));
     edName->setMaxLength(static_cast<int>(kPresetNameSize));
     edName->setValidator(new QRegularExpressionValidator(kNameChars, edName));
+    nameSelection = new SelectOnActivate(this, edName);
 
     const OkCancelRow buttons = MakeOkCancelRow(this);
     btnOK = buttons.ok;
@@ -54,6 +56,7 @@ TfmStoreName::TfmStoreName(QWidget* parent, DeviceSession& session)
     grid->addWidget(lTitle, 1, 0);
     grid->addWidget(edName, 1, 1);
     grid->addLayout(buttons.row, 2, 0, 1, 2);
+    MakeFixedSizeWindow(this);
 }
 
 void TfmStoreName::ShowFor(
@@ -81,9 +84,10 @@ void TfmStoreName::FormActivate()
     const bool store = mode == Mode::Store;
     edName->setEnabled(store);
     if (store) {
-        edName->setFocus();
-        edName->selectAll();
+        nameSelection->Arm();
     } else {
+        nameSelection->Disarm();
+        activateWindow();
         btnOK->setFocus();
     }
 }

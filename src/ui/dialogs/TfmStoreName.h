@@ -11,6 +11,7 @@ class DeviceSession;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class SelectOnActivate;
 
 class TfmStoreName : public QDialog {
     Q_OBJECT
@@ -45,4 +46,5 @@ private:
     QLineEdit* edName = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* bnCancel = nullptr;
+    SelectOnActivate* nameSelection = nullptr;
 };

@@ -75,6 +75,24 @@ QColor ToColor(Rgb rgb)
     return { rgb.r, rgb.g, rgb.b };
 }
 
+// The same rule the trace joins points by: within two page sizes of the page.
+bool Joined(const PlotGeometry& geometry, QPointF p)
+{
+    const double w = geometry.width;
+    const double h = geometry.height;
+    return p.x() >= -2 * w && p.x() < 3 * w && p.y() >= -2 * h && p.y() < 3 * h;
+}
+
+// A far point pulled along its line towards `to`, so that it fits an int.
+QPoint Reachable(QPointF from, QPointF to)
+{
+    constexpr double kFar = 1 << 20;
+    const QPointF d = from - to;
+    const double length = std::max(std::abs(d.x()), std::abs(d.y()));
+    const QPointF p = length > kFar ? to + d * (kFar / length) : from;
+    return { static_cast<int>(p.x()), static_cast<int>(p.y()) };
+}
+
 } // namespace
 
 LMyFFTDraw::LMyFFTDraw(QWidget* parent)
@@ -453,6 +471,24 @@ void LMyFFTDraw::DrawCurves(QPainter& painter)
             painter.drawPolyline(trace.points.data() + start, end - start);
             start = end;
         }
+        DrawReentries(painter, curve.y);
+    }
+}
+
+// The pen moves to a point that is not joined without drawing, and the next
+// point is drawn from there: a curve coming back from far off the page
+// enters it with a line, which the trace, ending at the break, leaves out.
+void LMyFFTDraw::DrawReentries(QPainter& painter, const std::vector<double>& y) const
+{
+    for (std::size_t i = 1; i < y.size(); ++i) {
+        const QPointF from(
+            geometry.ScreenX(static_cast<double>(i - 1)), geometry.ScreenY(y[i - 1]));
+        const QPointF to(geometry.ScreenX(static_cast<double>(i)), geometry.ScreenY(y[i]));
+        // Nowhere to move to for a NaN or infinite value.
+        if (Joined(geometry, from) || !Joined(geometry, to) || !std::isfinite(from.x())
+            || !std::isfinite(from.y()))
+            continue;
+        painter.drawLine(Reachable(from, to), ScreenPoint(geometry, static_cast<double>(i), y[i]));
     }
 }
 

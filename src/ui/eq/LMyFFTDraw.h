@@ -131,6 +131,7 @@ private:
     void DrawGrid(QPainter& painter) const;
     void DrawAxis(QPainter& painter) const;
     void DrawCurves(QPainter& painter);
+    void DrawReentries(QPainter& painter, const std::vector<double>& y) const;
     void DrawBlocks(QPainter& painter) const;
     std::vector<double> VerticalGridX() const;
     std::vector<Label> YLabelsFor(int stripWidth) const;

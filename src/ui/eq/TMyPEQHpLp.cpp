@@ -3,6 +3,8 @@
 #include "eq/ChannelCurves.h"
 #include "eq/FreqScale.h"
 #include "eq/PeqEntry.h"
+#include "ui/eq/ReadableText.h"
+#include "ui/main/FocusWheel.h"
 #include "ui/main/UpDown.h"
 #include "ui/main/ValueEdit.h"
 
@@ -134,7 +136,7 @@ void TMyPEQHpLp::BuildRow(int row)
     QPalette palette = r.number->palette();
     const QColor colour = kRowColours[row];
     palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::WindowText, colour.lightness() < 100 ? Qt::white : Qt::black);
+    palette.setColor(QPalette::WindowText, TextColourOn(colour));
     r.number->setPalette(palette);
 
     for (int f = 0; f < kFieldCount; ++f) {
@@ -167,6 +169,7 @@ void TMyPEQHpLp::BuildRow(int row)
     r.type->setProperty("Tag", row);
     r.type->addItems(PeqTypeTexts());
     r.type->setCurrentIndex(0);
+    WheelOnlyWithFocus(r.type);
     connect(r.type, qOverload<int>(&QComboBox::activated), this, [this, row] { Touched(row); });
 
     r.bypass = new QCheckBox(QStringLiteral("ByPass"), this);

@@ -1,5 +1,7 @@
 #include "ui/main/LMyTrackBar.h"
 
+#include "ui/main/FocusWheel.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,6 +9,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionSlider>
+#include <QWheelEvent>
 
 #include <utility>
 
@@ -85,10 +88,30 @@ void LMyTrackBar::SetSelection(int start, int end)
     update();
 }
 
-QRect LMyTrackBar::HandleRect() const
+void LMyTrackBar::SetMark(std::optional<int> position)
+{
+    mark = position;
+    update();
+}
+
+void LMyTrackBar::PaintMark(QPainter& painter) const
+{
+    if (!mark)
+        return;
+    // Longer and bolder than the ticks, so 0 dB stands out among them.
+    constexpr int kLength = 6;
+    const int y = HandleRect(*mark).center().y();
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawLine(0, y, kLength, y);
+    painter.drawLine(width() - 1 - kLength, y, width() - 1, y);
+}
+
+QRect LMyTrackBar::HandleRect(std::optional<int> position) const
 {
     QStyleOptionSlider option;
     initStyleOption(&option);
+    if (position)
+        option.sliderPosition = option.sliderValue = *position;
     return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
 }
 
@@ -119,6 +142,7 @@ void LMyTrackBar::paintEvent(QPaintEvent* event)
         painter.fillRect(
             QRect(width() / 2 - 2, top, 4, bottom - top), palette().color(QPalette::Highlight));
     }
+    PaintMark(painter);
     const QRect thumb = ThumbRect();
     painter.fillRect(thumb, thumbColor);
     painter.setPen(QPen(Qt::black, 1));
@@ -144,7 +168,14 @@ void LMyTrackBar::keyPressEvent(QKeyEvent* event)
         keysDown.insert(event->key());
         emit KeyDown(event->key());
     }
-    QSlider::keyPressEvent(event);
+    // Home and End would throw a gain straight to +12 dB or to silence; they
+    // move one page like PageUp and PageDown.
+    switch (event->key()) {
+    case Qt::Key_Home: triggerAction(SliderPageStepSub); break;
+    case Qt::Key_End: triggerAction(SliderPageStepAdd); break;
+    default: QSlider::keyPressEvent(event); return;
+    }
+    event->accept();
 }
 
 void LMyTrackBar::keyReleaseEvent(QKeyEvent* event)
@@ -152,6 +183,12 @@ void LMyTrackBar::keyReleaseEvent(QKeyEvent* event)
     QSlider::keyReleaseEvent(event);
     if (!event->isAutoRepeat() && keysDown.remove(event->key()))
         emit KeyUp(event->key());
+}
+
+void LMyTrackBar::wheelEvent(QWheelEvent* event)
+{
+    if (!PassWheelOn(this, event))
+        QSlider::wheelEvent(event);
 }
 
 void LMyTrackBar::focusOutEvent(QFocusEvent* event)

@@ -4,8 +4,12 @@
 #include <QSet>
 #include <QSlider>
 
+#include <optional>
+
 // The vertical fader of the channel pages: ticks on both sides, the minimum
 // position at the top, and a flat painted thumb with a black index line.
+class QPainter;
+
 class LMyTrackBar : public QSlider {
     Q_OBJECT
     Q_PROPERTY(QColor ThumbColor READ ThumbColor WRITE SetThumbColor)
@@ -31,6 +35,10 @@ public:
     int SelStart() const { return selStart; }
     int SelEnd() const { return selEnd; }
 
+    // A mark on both sides of the groove at this position (0 dB on the gains).
+    void SetMark(std::optional<int> position);
+    std::optional<int> Mark() const { return mark; }
+
     int Position() const { return value(); }
     // Runs the change handling even when the position does not move.
     void FireChange() { emit Change(); }
@@ -53,13 +61,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // Only a fader the user has chosen takes the wheel; the page scrolls otherwise.
+    void wheelEvent(QWheelEvent* event) override;
     // A key released after the focus left would never reach us; count it as
     // released here so no caller waits for it forever.
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    QRect HandleRect() const;
+    // Where the style puts the handle: now, or at another position.
+    QRect HandleRect(std::optional<int> position = std::nullopt) const;
     int GroovePixel(int position) const;
+    void PaintMark(QPainter& painter) const;
 
     QColor thumbColor = Qt::red;
     int thumbLength = 25;
@@ -67,4 +79,5 @@ private:
     int selStart = 0;
     int selEnd = 0;
     QSet<int> keysDown;
+    std::optional<int> mark;
 };

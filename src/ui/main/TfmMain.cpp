@@ -87,6 +87,12 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     BuildStatusBar();
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
+    lblLinkLost = new QLabel(QString::fromUtf8(kLinkLostText), central);
+    lblLinkLost->setObjectName(QStringLiteral("lblLinkLost"));
+    lblLinkLost->setStyleSheet(QStringLiteral(
+        "QLabel { background: #c62828; color: white; font-weight: bold; padding: 6px; }"));
+    lblLinkLost->setVisible(false);
+    layout->addWidget(lblLinkLost);
     layout->addWidget(BuildPresetBar());
     BuildPages(layout);
     ShowValuesInTooltips();
@@ -152,6 +158,9 @@ void TfmMain::UseUnit(LUnitControl* store)
 
 void TfmMain::SendCommand(const LCmd& command, bool append)
 {
+    // Every user change of the working set passes here, also without a link.
+    if (!session->HasLink())
+        changedOffLine = true;
     if (commandSink)
         commandSink(command, append);
     else

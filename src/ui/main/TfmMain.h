@@ -42,6 +42,9 @@ class DialogSet;
 constexpr char kMainWindowTitle[] = "4 CH Digital Tunsora Editor V1.0M";
 // Panel 0 of the status bar while off line.
 constexpr char kOffLinePanelText[] = "No unit connected";
+// The bar over the pages and panel 0 after the link went without being asked to.
+constexpr char kLinkLostText[]
+    = "Connection to the unit lost \u2014 the editor is off line; changes are not sent";
 // Channel tags of the controls; 5 is the hidden aux page, 6 the effect return.
 constexpr int kChannelTagCount = 7;
 
@@ -67,6 +70,11 @@ public:
     // unless a sink is set (tests record them this way).
     void SetCommandSink(CommandSink sink) { commandSink = std::move(sink); }
     void SendCommand(const LCmd& command, bool append);
+
+    // Connects to this port at once, without the scan window (--port).
+    void ConnectTo(const QString& port);
+    // The bar over the pages that says the link was lost.
+    bool LinkLostShown() const;
 
     // Ports tried before the system's own, such as the simulated unit of
     // --demo; the port dialog lists them too.
@@ -96,6 +104,13 @@ public:
     // order it shows them.
     static const std::vector<ShownRow>& RefreshOrder();
 
+    // The working set was changed while no link was open; a connect clears it.
+    bool ChangedOffLine() const { return changedOffLine; }
+    // The question a connect asks after off-line changes.
+    enum class ConnectChoice { SendEditor, TakeUnit, Cancel };
+    // Public for tests that show the real box.
+    virtual ConnectChoice AskConnectChoice();
+
     // SessionView
     void ShowMessage(const QString& text, const QString& detail = QString()) override;
     bool Confirm(const QString& text) override;
@@ -106,7 +121,7 @@ public:
     void ShowScanStatus(const QString& text, int position, int count) override;
     void ScanFinished(bool found) override;
     void ShowPreset(int number, const QString& name) override;
-    void RefreshPages() override { RefreshFromModel(); }
+    void RefreshPages() override;
     void ShowUserPresetName(int userIndex, const PresetName& name) override;
     void ShowProgress(const QString& status, int maximum) override;
     void SetProgressPosition(int position) override;
@@ -180,6 +195,8 @@ private:
     QLineEdit* Box(const char* name);
     QLineEdit* ValueBox(const char* name);
     ValueEdit* EntryBox(const char* name);
+    // The box under a fader; gains, delays and levels take typed values.
+    QLineEdit* FaderBox(const char* name, const ControlRow& fader, bool metres);
     QLabel* Caption(const char* name, const QString& text = QString());
     QCheckBox* CheckBox(const char* name, int tag, void (TfmMain::*click)(QCheckBox*));
     QComboBox* CutTypeCombo(const char* name, int tag, bool withBypass, ListHandler change);
@@ -248,6 +265,9 @@ private:
     void ParameterBackupClick(bool ticked);
     void LanguageClick();
     void ShowConnectCaption(bool offersDisconnect);
+    void ShowLinkLost(bool lost);
+    // False when the user cancelled; may hold the editor's set for the unit.
+    bool PrepareConnect();
     void ShowMessageBox(const QString& text, const QString& informative, const QString& detail);
 
     // Preset and unit files (TfmMainFiles.cpp).
@@ -295,9 +315,15 @@ private:
     int currentPreset = 0;
     ConnectionState linkState = ConnectionState::OffLine;
     bool connectLatched = false;
+    bool changedOffLine = false;
+    // The user ends the link: going off line is no loss then.
+    bool userEndsLink = false;
+    // The editor's set, sent once the handshake has read the unit.
+    std::optional<PresetImage> imageForUnit;
 
     QTabWidget* pcMain = nullptr;
     QPlainTextEdit* Memo = nullptr;
+    QLabel* lblLinkLost = nullptr;
     QLabel* sbPanel0 = nullptr;
     QLabel* sbPanel1 = nullptr;
     QLabel* sbPanel2 = nullptr;

@@ -151,13 +151,6 @@ std::optional<int> TfmMain::LimitChanging(UpDown& sender, int requested, bool fr
     if (refreshing)
         return requested;
     const QString name = sender.objectName();
-    // A click that finds the up/down where the last accepted one left it
-    // has already been answered.
-    const auto seen = lastSeenPosition.constFind(name);
-    if (seen != lastSeenPosition.constEnd() && *seen == sender.Position())
-        return std::nullopt;
-    lastSeenPosition.insert(name, sender.Position());
-
     const Scale scale = ScaleOf(&sender);
     const bool effect = scale == Scale::EffectLimit;
     const ChannelIndex channel = effect ? Channel::EffectLimit : ChannelOfTag(TagOf(&sender));
@@ -165,6 +158,15 @@ std::optional<int> TfmMain::LimitChanging(UpDown& sender, int requested, bool fr
     int value = std::clamp(requested, range.min, range.max);
     const int floor = effect ? unit->EffectLevel() : unit->Gain(channel);
     value = std::max(value, RawToPosition(scale, floor));
+
+    // A click that finds the up/down where the last accepted one left it,
+    // and would not move it, has already been answered. One that moves it
+    // (back up from the floor) is always new.
+    const auto seen = lastSeenPosition.constFind(name);
+    if (seen != lastSeenPosition.constEnd() && *seen == sender.Position()
+        && value == sender.Position())
+        return std::nullopt;
+    lastSeenPosition.insert(name, sender.Position());
 
     const QString pageName = fromCopy ? name.chopped(kBackup.size()) : name;
     MoveUpDownQuietly(Find<UpDown>(fromCopy ? pageName : pageName + kBackup), value);

@@ -76,8 +76,11 @@ void TfmMain::ShowMuteLook(bool muted)
 {
     auto* panel = Find<QPushButton>(QStringLiteral("plInAMute"));
     panel->setChecked(muted);
-    panel->setStyleSheet(
-        muted ? QStringLiteral("QPushButton { background-color: red; }") : QString());
+    // A style sheet colour alone drops the style's bevel, so both looks draw
+    // their own: sunk and red when muted, raised otherwise.
+    panel->setStyleSheet(muted
+            ? QStringLiteral("QPushButton { background-color: red; border: 3px inset #800000; }")
+            : QStringLiteral("QPushButton { border: 3px outset #d0d0d0; }"));
 }
 
 void TfmMain::cbMicInvClick(QCheckBox* sender)

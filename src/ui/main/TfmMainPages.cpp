@@ -2,6 +2,7 @@
 // the page tables describe row by row.
 
 #include "editor/FieldText.h"
+#include "ui/main/FocusWheel.h"
 #include "ui/main/LMyTrackBar.h"
 #include "ui/main/LedLamp.h"
 #include "ui/main/RadioGroup.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -32,6 +34,8 @@ constexpr int kFaderTickCount = 10;
 constexpr char kWidestBoxText[] = "100.000 ms";
 constexpr int kBoxPadding = 10;
 constexpr int kMaxTypedCharacters = 5;
+constexpr int kMaxTypedFaderCharacters = 10; // "-12.5 ms", "34.400 M"
+constexpr int kStatusMessageMs = 5000;
 
 int BoxWidth(const QWidget* box)
 {
@@ -73,6 +77,54 @@ PageFrame NewPage(QWidget* parent, const char* panelName, const QString& title)
     return { panel, strips };
 }
 
+constexpr int kZeroDbRaw = 90;
+
+bool IsGainScale(Scale scale)
+{
+    return scale == Scale::ChannelGain || scale == Scale::OutputGain || scale == Scale::PreGain;
+}
+
+// A shown value only: greyed, so no one tries to type into it.
+void LookReadOnly(QLineEdit* box)
+{
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    box->setPalette(palette);
+}
+
+// The box text for the fader's present position.
+QString FaderText(const LMyTrackBar& fader, Scale scale, bool metres)
+{
+    const int raw = PositionToRaw(scale, fader.Position());
+    return metres ? FormatDelayMetres(raw) : FormatValue(scale, raw);
+}
+
+// A typed value moves the fader, whose own handling shows, stores and sends
+// it as a drag would; a bad one puts the fader's text back and says why.
+void ApplyTypedValue(TfmMain& window, ValueEdit& box, const QString& faderName, bool metres)
+{
+    auto* fader = window.findChild<LMyTrackBar*>(faderName);
+    if (fader == nullptr)
+        return;
+    const auto scale = static_cast<Scale>(fader->property("Scale").toInt());
+    const TypedFaderValue typed = ParseTypedFaderValue(scale, box.text(), metres);
+    if (typed.raw)
+        fader->setValue(RawToPosition(scale, *typed.raw));
+    const QString shown = FaderText(*fader, scale, metres);
+    if (!typed.raw) {
+        window.statusBar()->showMessage(
+            QStringLiteral("%1: %2").arg(shown.trimmed(), typed.problem), kStatusMessageMs);
+    } else if (typed.limited) {
+        window.statusBar()->showMessage(
+            QStringLiteral("Limited to %1").arg(shown.trimmed()), kStatusMessageMs);
+    }
+    // An unchanged position writes no text of its own.
+    box.setText(shown);
+    box.CaretToEnd();
+}
+
 } // namespace
 
 const TfmMain::EntryRow* TfmMain::FindEntryRow(const QString& name)
@@ -106,6 +158,8 @@ LMyTrackBar* TfmMain::Fader(const ControlRow& row)
     fader->setTickInterval(std::max(1, (range.max - range.min) / kFaderTickCount));
     fader->setValue(RawToPosition(row.scale, row.startRaw));
     fader->SetThumbColor(kSilver);
+    if (IsGainScale(row.scale))
+        fader->SetMark(RawToPosition(row.scale, kZeroDbRaw));
     fader->setMinimumHeight(kFaderHeight);
     fader->installEventFilter(this);
     const FaderHandler change = row.change;
@@ -146,9 +200,25 @@ QLineEdit* TfmMain::ValueBox(const char* name)
 {
     auto* box = new QLineEdit(this);
     box->setObjectName(QLatin1String(name));
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
+    LookReadOnly(box);
     box->setFixedWidth(BoxWidth(box));
+    return box;
+}
+
+QLineEdit* TfmMain::FaderBox(const char* name, const ControlRow& fader, bool metres)
+{
+    if (!TakesTypedValue(fader.scale))
+        return metres ? ValueBox(name) : Box(name);
+    auto* box = new ValueEdit(this);
+    box->setObjectName(QLatin1String(name));
+    box->setProperty("Tag", fader.tag);
+    box->SetMaxTyped(kMaxTypedFaderCharacters);
+    box->setFixedWidth(BoxWidth(box));
+    const QString faderName = QLatin1String(fader.name);
+    const auto apply
+        = [this, box, faderName, metres] { ApplyTypedValue(*this, *box, faderName, metres); };
+    connect(box, &ValueEdit::Exit, this, apply);
+    connect(box, &ValueEdit::EnterKey, this, apply);
     return box;
 }
 
@@ -194,6 +264,7 @@ QComboBox* TfmMain::CutTypeCombo(const char* name, int tag, bool withBypass, Lis
     // Item index = type number; the woofer lists start at type 1.
     combo->addItems(withBypass ? CutTypeTexts() : CutTypeTexts().mid(1));
     combo->installEventFilter(this);
+    WheelOnlyWithFocus(combo);
     // activated, not currentIndexChanged: only the user's choice is sent.
     connect(combo, &QComboBox::activated, this, [this, combo, change] { (this->*change)(combo); });
     return combo;
@@ -239,9 +310,9 @@ void TfmMain::FillStrip(QBoxLayout* column, const StripRow& strip, Qt::Alignment
     column->addWidget(Fader(strip.control), 1, Qt::AlignHCenter);
     if (strip.micEnd != nullptr)
         column->addWidget(Caption(strip.micEnd));
-    column->addWidget(Box(strip.box), 0, boxAlignment);
+    column->addWidget(FaderBox(strip.box, strip.control, false), 0, boxAlignment);
     if (strip.meter != nullptr)
-        column->addWidget(ValueBox(strip.meter));
+        column->addWidget(FaderBox(strip.meter, strip.control, true));
     if (strip.typeList.name != nullptr)
         column->addWidget(TypeListGroup(strip));
 }

@@ -102,7 +102,7 @@ void TfmMain::ShowRow(const ShownRow& row, std::uint32_t raw)
     case Shows::Caption: Find<QLabel>(name)->setText(LoadText(row.tag)); break;
     case Shows::PresetNumber: SetBoxText(name, PresetNumberText(currentPreset)); break;
     case Shows::PresetName: SetBoxText(name, PresetNameText(unit->Name())); break;
-    case Shows::Mute: ShowMuteLook(raw != 0); break;
+    case Shows::Mute: ShowMuteLook(raw == 1); break;
     case Shows::MenuTick: Find<QAction>(name)->setChecked(raw != 0); break;
     }
 }

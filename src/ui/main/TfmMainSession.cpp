@@ -5,6 +5,7 @@
 #include "link/PortList.h"
 #include "ui/dialogs/DialogSet.h"
 #include "ui/dialogs/TfmCom.h"
+#include "ui/dialogs/TfmNetwork.h"
 #include "ui/main/LedLamp.h"
 #include "ui/main/TfmMain.h"
 #include "ui/main/UpDown.h"
@@ -122,13 +123,85 @@ void TfmMain::bnConnectClick()
     // The button shows the link, not the click.
     bnConnect->setChecked(connectLatched);
     if (linkState == ConnectionState::OffLine) {
+        if (!PrepareConnect())
+            return;
         ShowConnectCaption(true);
         // The scan window starts the scan itself.
         dialogs->OpenScan();
     } else {
         ShowConnectCaption(false);
+        userEndsLink = true;
         session->GoOffline();
+        userEndsLink = false;
     }
+}
+
+void TfmMain::ConnectTo(const QString& port)
+{
+    if (!offeredPorts.contains(port))
+        OfferPorts(QStringList { port } + offeredPorts);
+    if (linkState != ConnectionState::OffLine)
+        return;
+    ShowConnectCaption(true);
+    session->ConnectClick({ port });
+}
+
+bool TfmMain::LinkLostShown() const
+{
+    return !lblLinkLost->isHidden();
+}
+
+void TfmMain::ShowLinkLost(bool lost)
+{
+    lblLinkLost->setVisible(lost);
+    sbPanel0->setText(QString::fromUtf8(lost ? kLinkLostText : kOffLinePanelText));
+}
+
+bool TfmMain::PrepareConnect()
+{
+    imageForUnit.reset();
+    if (!changedOffLine)
+        return true;
+    switch (AskConnectChoice()) {
+    case ConnectChoice::Cancel: return false;
+    case ConnectChoice::TakeUnit: return true;
+    case ConnectChoice::SendEditor: break;
+    }
+    // The handshake replaces the working set, so it is kept now.
+    imageForUnit = unit->ToPresetImage();
+    return true;
+}
+
+TfmMain::ConnectChoice TfmMain::AskConnectChoice()
+{
+    QMessageBox box(QMessageBox::Question, QLatin1String(kMainWindowTitle),
+        QStringLiteral("The settings were changed while no unit was connected."),
+        QMessageBox::NoButton, this);
+    box.setInformativeText(QStringLiteral(
+        "Send the editor's settings to the unit, or take the unit's settings into the editor?"));
+    QPushButton* send
+        = box.addButton(QStringLiteral("Send the editor's settings"), QMessageBox::AcceptRole);
+    QPushButton* take
+        = box.addButton(QStringLiteral("Take the unit's settings"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == send)
+        return ConnectChoice::SendEditor;
+    if (box.clickedButton() == take)
+        return ConnectChoice::TakeUnit;
+    return ConnectChoice::Cancel;
+}
+
+void TfmMain::RefreshPages()
+{
+    // The handshake has read the unit: now the editor's set replaces it.
+    if (imageForUnit && session->IsConnected()) {
+        const PresetImage image = *imageForUnit;
+        imageForUnit.reset();
+        unit->ApplyPresetImage(image.data(), image.size());
+    }
+    RefreshFromModel();
 }
 
 void TfmMain::ShowConnectCaption(bool offersDisconnect)
@@ -178,10 +251,13 @@ void TfmMain::ShowMessageBox(const QString& text, const QString& informative, co
 
 void TfmMain::ShowMessage(const QString& text, const QString& detail)
 {
+    if (text == QLatin1String(SessionText::ComPortError) && dialogs)
+        dialogs->Network()->ShowPortError(detail);
     QString reason = detail;
     if (detail.contains(QStringLiteral("permission"), Qt::CaseInsensitive))
         reason += QStringLiteral("\n\n") + QLatin1String(kPortAccessHint);
-    ShowMessageBox(text, QString(), reason);
+    // The reason in plain sight, not behind "Show Details".
+    ShowMessageBox(text, reason, QString());
 }
 
 bool TfmMain::Confirm(const QString& text)
@@ -194,17 +270,23 @@ bool TfmMain::Confirm(const QString& text)
 
 void TfmMain::ShowLinkState(ConnectionState state)
 {
+    const bool wasOnLine = linkState == ConnectionState::OnLine;
     linkState = state;
     sbPanel2->setText(ConnectionStateText(state));
     statusBar()->setStyleSheet(state == ConnectionState::OnLine
             ? QStringLiteral("QStatusBar { background: red; }")
             : QString());
     if (state == ConnectionState::OnLine) {
+        changedOffLine = false;
         ShowConnectCaption(true);
+        ShowLinkLost(false);
         sbPanel0->setText(session->PortText());
     }
     if (state == ConnectionState::OffLine) {
-        sbPanel0->setText(QLatin1String(kOffLinePanelText));
+        imageForUnit.reset();
+        // A scan that finds nothing keeps the loss on show.
+        if (wasOnLine || userEndsLink)
+            ShowLinkLost(wasOnLine && !userEndsLink);
         ShowLimiterLamps(0);
         SetConnectLatched(false);
         ShowConnectCaption(false);
@@ -294,6 +376,8 @@ void TfmMain::ShowLevels(const LevelPositions& positions)
 
 void TfmMain::LockSetupFinished()
 {
+    // Setting the lock ends the link on purpose.
+    ShowLinkLost(false);
     if (dialogs)
         dialogs->LockSetupFinished();
 }

@@ -1,5 +1,7 @@
 #include "ui/main/UpDown.h"
 
+#include "ui/main/FocusWheel.h"
+
 #include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,6 +26,9 @@ UpDown::UpDown(QWidget* parent)
         button->setFocusPolicy(Qt::NoFocus);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         layout->addWidget(button);
+        // The arrows take no focus; a click on one chooses the pair, so its
+        // keys and wheel work from then on.
+        connect(button, &QToolButton::pressed, this, [this] { setFocus(Qt::MouseFocusReason); });
     }
     connect(up, &QToolButton::clicked, this, [this] { Step(1); });
     connect(down, &QToolButton::clicked, this, [this] { Step(-1); });
@@ -89,6 +94,8 @@ void UpDown::keyPressEvent(QKeyEvent* event)
 
 void UpDown::wheelEvent(QWheelEvent* event)
 {
+    if (PassWheelOn(this, event))
+        return;
     const int steps = event->angleDelta().y() / 120;
     if (steps != 0)
         Step(steps > 0 ? 1 : -1);

@@ -3,6 +3,13 @@
 #include "DialogsFixture.h"
 
 #include "ui/dialogs/AboutBox.h"
+#include "ui/dialogs/TfmLevel.h"
+#include "ui/dialogs/TfmLockPassWord.h"
+#include "ui/dialogs/TfmLockSetup.h"
+#include "ui/dialogs/TfmProcess.h"
+#include "ui/dialogs/TfmRecallPreset.h"
+#include "ui/dialogs/TfmStoreName.h"
+#include "ui/dialogs/TfmStorePreset.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -35,7 +42,7 @@ TEST_F(DialogsTest, AboutBoxNamesTheProgramAndItsVersion)
     AboutBox* about = dialogs->About();
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(Child<QLabel>(about, "lblProgram")->text(), "4 CH Digital Tunsora Editor");
-    EXPECT_EQ(Child<QLabel>(about, "lblVersion")->text(), "Version 2.5.1");
+    EXPECT_EQ(Child<QLabel>(about, "lblVersion")->text(), "Version V1.0M, build 2.5.1");
     EXPECT_FALSE(Child<QLabel>(about, "lblPurpose")->text().isEmpty());
     QCoreApplication::setApplicationVersion(oldVersion);
 }
@@ -51,4 +58,21 @@ TEST_F(DialogsTest, WindowsGoWithTheDialogsObject)
     own.reset();
     EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
     EXPECT_TRUE(window.children().isEmpty());
+}
+
+// Nothing in these windows grows with them: they keep their size and offer
+// no maximise button.
+TEST_F(DialogsTest, FixedWindowsCannotBeMaximised)
+{
+    QWidget* const windows[] = { dialogs->About(), dialogs->Process(), dialogs->StoreName(),
+        dialogs->LockSetup(), dialogs->LockPassWord(), dialogs->Level(), dialogs->RecallPreset(),
+        dialogs->StorePreset() };
+    for (QWidget* window : windows) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(window->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+        window->show();
+        EXPECT_EQ(window->minimumSize(), window->maximumSize());
+        window->hide();
+    }
 }

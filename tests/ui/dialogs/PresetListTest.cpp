@@ -101,6 +101,9 @@ TEST_F(DialogsTest, StoreTypesANameAndStoresItUnderTheRow)
         auto* edName = Child<QLineEdit>(nameDialog, "edName");
         EXPECT_TRUE(edName->isEnabled());
         EXPECT_EQ(edName->text(), "Default");
+        // Selected, so that typing replaces it instead of hitting the limit.
+        EXPECT_EQ(edName->selectedText(), "Default");
+        EXPECT_EQ(nameDialog->focusWidget(), edName);
 
         const std::size_t mark = Mark();
         QTest::keyClicks(edName, QString::fromLatin1(c.typed));
@@ -205,6 +208,31 @@ TEST_F(DialogsTest, StoreWithoutAUnitChangesOnlyTheRows)
     EXPECT_TRUE(view.presets.empty());
 }
 
+// A window manager's focus moves may clear the selection while the dialog
+// comes up; it is made again on activation until the user edits the name.
+TEST_F(DialogsTest, NameIsSelectedAgainWhenTheDialogBecomesActive)
+{
+    dialogs->OpenStore();
+    ChooseRow(dialogs->StorePreset(), 3);
+    TfmStoreName* nameDialog = dialogs->StoreName();
+    auto* edName = Child<QLineEdit>(nameDialog, "edName");
+    const auto activate = [nameDialog] {
+        QEvent activation(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(nameDialog, &activation);
+    };
+    edName->deselect();
+    activate();
+    EXPECT_EQ(edName->selectedText(), "Default");
+
+    QTest::keyClicks(edName, "Duet");
+    edName->setCursorPosition(2);
+    activate();
+    EXPECT_EQ(edName->text(), "Duet");
+    EXPECT_EQ(edName->selectedText(), "");
+    EXPECT_EQ(edName->cursorPosition(), 2);
+    QTest::mouseClick(Child<QPushButton>(nameDialog, "bnCancel"), Qt::LeftButton);
+}
+
 TEST_F(DialogsTest, NameDialogTakesOnlyWhatTheUnitCanHold)
 {
     dialogs->OpenStore();
@@ -254,4 +282,6 @@ TEST_F(DialogsTest, ProgressWindowFollowsAnUpload)
     EXPECT_FALSE(process->isVisible());
     ASSERT_FALSE(view.progressPositions.empty());
     EXPECT_EQ(process->Position(), view.progressPositions.back());
+    // Hidden, it keeps no word of the finished upload.
+    EXPECT_EQ(process->StatusText(), "");
 }

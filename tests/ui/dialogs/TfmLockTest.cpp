@@ -7,10 +7,15 @@
 #include "ui/dialogs/TfmLockPassWord.h"
 #include "ui/dialogs/TfmLockSetup.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -51,6 +56,26 @@ void Submit(QDialog* dialog, const QString& typed)
     edName->selectAll();
     QTest::keyClicks(edName, typed);
     QTest::keyClick(edName, Qt::Key_Return);
+}
+
+// Types the new password and its confirmation, then Enter.
+void SubmitLock(QDialog* dialog, const QString& typed, const QString& confirmed)
+{
+    auto* edName = dialog->findChild<QLineEdit*>(QStringLiteral("edName"));
+    auto* edConfirm = dialog->findChild<QLineEdit*>(QStringLiteral("edConfirm"));
+    ASSERT_NE(edName, nullptr);
+    ASSERT_NE(edConfirm, nullptr);
+    edName->selectAll();
+    QTest::keyClicks(edName, typed);
+    edConfirm->selectAll();
+    QTest::keyClicks(edConfirm, confirmed);
+    QTest::keyClick(edConfirm, Qt::Key_Return);
+}
+
+int CountOf(const std::vector<LCmd>& wire, std::uint8_t code)
+{
+    return static_cast<int>(
+        std::count_if(wire.begin(), wire.end(), [code](const LCmd& c) { return c.code == code; }));
 }
 
 // A unit that takes every frame and never answers.
@@ -100,7 +125,7 @@ TEST_F(DialogsTest, LockSetupSendsThePasswordAndEndsTheLink)
     EXPECT_EQ(lock->windowTitle(), "Lock Setup");
     auto* edName = Child<QLineEdit>(lock, "edName");
     EXPECT_EQ(edName->text(), "9386");
-    EXPECT_EQ(edName->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(edName->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(edName->selectedText(), "9386");
 
     // Cancel sends nothing and keeps the connection.
@@ -112,15 +137,81 @@ TEST_F(DialogsTest, LockSetupSendsThePasswordAndEndsTheLink)
     // Lower case is sent in upper case; a short password is padded with 0.
     dialogs->OpenLockSetup();
     const std::size_t mark = Mark();
-    Submit(lock, "ab");
+    SubmitLock(lock, "ab", "aB");
     EXPECT_EQ(edName->text(), "AB");
+    // A second Enter while the lock is on its way sends nothing more.
+    QTest::keyClick(edName, Qt::Key_Return);
     const LCmd setLock = NextOnWire(Cmd::SetLock, mark);
     EXPECT_EQ(setLock.payload, Payload({ 'A', 'B', 0, 0 }));
     ASSERT_TRUE(SpinUntil([&] { return !lock->isVisible(); }));
+    EXPECT_EQ(CountOf(Wire(mark), Cmd::SetLock), 1);
     EXPECT_FALSE(session->HasLink());
     bool locked = false;
     sim->WithDevice([&](Simulator& unit) { locked = unit.IsLocked(); });
     EXPECT_TRUE(locked);
+
+    // The user is told what happens next.
+    auto* told = mainWindow->findChild<QMessageBox*>(QStringLiteral("lockedMessage"));
+    ASSERT_NE(told, nullptr);
+    EXPECT_TRUE(told->isVisible());
+    EXPECT_TRUE(told->text().contains("locked"));
+    EXPECT_TRUE(told->text().contains("next connection"));
+    told->accept();
+}
+
+TEST_F(DialogsTest, LockSetupWantsTheSamePasswordTwice)
+{
+    StartSim();
+    Connect();
+    TfmLockSetup* lock = dialogs->LockSetup();
+    auto* btnOK = Child<QPushButton>(lock, "btnOK");
+    auto* edName = Child<QLineEdit>(lock, "edName");
+    auto* edConfirm = Child<QLineEdit>(lock, "edConfirm");
+    struct Case {
+        const char* typed;
+        const char* confirmed;
+        bool ok;
+    };
+    const Case cases[] = {
+        { "12AB", "12AC", false },
+        { "12AB", "12A", false },
+        { "12", "12AB", false },
+        { "", "", false },
+        { "7", "7", true },
+        { "12ab", "12AB", true },
+        // The box keeps four characters, so both sides agree on the first four.
+        { "12ABC", "12AB", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " / " + c.confirmed);
+        dialogs->OpenLockSetup();
+        ASSERT_TRUE(lock->isVisible());
+        // The pre-fill alone is not a confirmed password.
+        EXPECT_FALSE(btnOK->isEnabled());
+        edName->selectAll();
+        QTest::keyClicks(edName, QString::fromLatin1(c.typed));
+        if (*c.typed == '\0')
+            QTest::keyClick(edName, Qt::Key_Backspace);
+        QTest::keyClicks(edConfirm, QString::fromLatin1(c.confirmed));
+        EXPECT_EQ(btnOK->isEnabled(), c.ok);
+        if (!c.ok) {
+            QTest::keyClick(edConfirm, Qt::Key_Return);
+            lock->btnOKClick();
+            EXPECT_EQ(session->PendingFrameCount(), 0u);
+            EXPECT_TRUE(lock->isVisible());
+        }
+        QTest::mouseClick(Child<QPushButton>(lock, "bnCancel"), Qt::LeftButton);
+        EXPECT_FALSE(lock->isVisible());
+    }
+    EXPECT_TRUE(session->IsConnected());
+    EXPECT_EQ(CountOf(Wire(), Cmd::SetLock), 0);
+
+    // Hiding the typing hides both boxes.
+    dialogs->OpenLockSetup();
+    QTest::mouseClick(Child<QCheckBox>(lock, "cbShow"), Qt::LeftButton);
+    EXPECT_EQ(edName->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(edConfirm->echoMode(), QLineEdit::Password);
+    lock->reject();
 }
 
 TEST_F(DialogsTest, UnlockAsksAgainAfterAWrongPassword)

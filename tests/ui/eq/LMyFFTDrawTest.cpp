@@ -162,6 +162,36 @@ TEST_F(LMyFFTDrawTest, DeepNotchLeavesAndReentersWithoutALineAcross)
     EXPECT_TRUE(ColumnHas(page, after, kAqua));
 }
 
+// The pen moves to a far point without drawing and draws on from it: the
+// way back into the page is a line, the way out is not.
+TEST_F(LMyFFTDrawTest, CurveReentersWithALineFromTheLastFarPoint)
+{
+    struct Case {
+        const char* name;
+        double depth;
+        bool reentryLine;
+    };
+    const Case cases[] = {
+        { "deep", -100.0, true },
+        { "astronomic", -1e300, true },
+        { "not a number", std::nan(""), false },
+    };
+    const PlotGeometry g = draw->Geometry();
+    const int out = static_cast<int>(g.ScreenX(2599));
+    const int back = static_cast<int>(g.ScreenX(2800));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> y(kGridPoints, 3.0);
+        std::fill(y.begin() + 2600, y.begin() + 2800, c.depth);
+        draw->FFTDraw(y.data(), kGridPoints, 22, kAqua, PlotStyle::Line);
+        const QImage page = Page();
+        EXPECT_EQ(page.pixelColor(back, Row(3.0)), kAqua);
+        EXPECT_EQ(page.pixelColor(back, Row(-12.0)) == kAqua, c.reentryLine);
+        EXPECT_NE(page.pixelColor(out, Row(-12.0)), kAqua);
+        EXPECT_NE(page.pixelColor(out + 1, Row(-12.0)), kAqua);
+    }
+}
+
 TEST_F(LMyFFTDrawTest, FewerPointsLightTheSamePixels)
 {
     // A curve with swings inside single columns and excursions off the page.

@@ -1,5 +1,7 @@
 #include "ui/eq/TMyPEQHpLp.h"
 
+#include "../main/WheelEvents.h"
+
 #include "eq/PeqEntry.h"
 #include "ui/main/UpDown.h"
 #include "ui/main/ValueEdit.h"
@@ -208,6 +210,35 @@ TEST_F(TMyPEQHpLpTest, UserChoicesOfTypeAndBypassReport)
     Child<QCheckBox>("cbByPass", 4)->click();
     EXPECT_TRUE(group->GetBypassValue(4));
     EXPECT_EQ(group->GetNowIndex(), 4);
+    EXPECT_EQ(changes->count(), 2);
+}
+
+TEST_F(TMyPEQHpLpTest, WheelOverARowChangesItOnlyWithTheFocus)
+{
+    group->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(group.get()));
+    Edit("edQ", 2)->setFocus(Qt::TabFocusReason);
+    changes->clear();
+    QComboBox* type = Child<QComboBox>("cbType", 3);
+    UpDown* gain = Child<UpDown>("udGain", 3);
+    const int gainBefore = gain->Position();
+    WheelCounter scrolled(group.get());
+    for (QWidget* control : { static_cast<QWidget*>(type), static_cast<QWidget*>(gain) }) {
+        TurnWheel(control, -1);
+        TurnWheel(control, -1);
+    }
+    EXPECT_EQ(group->GetTypeValue(3), 0);
+    EXPECT_EQ(gain->Position(), gainBefore);
+    EXPECT_EQ(changes->count(), 0);
+    EXPECT_EQ(scrolled.count, 4);
+
+    type->setFocus(Qt::TabFocusReason);
+    TurnWheel(type, -1);
+    EXPECT_EQ(group->GetTypeValue(3), 1);
+    EXPECT_EQ(group->GetNowIndex(), 3);
+    gain->setFocus(Qt::TabFocusReason);
+    TurnWheel(gain, 1);
+    EXPECT_EQ(gain->Position(), gainBefore + 1);
     EXPECT_EQ(changes->count(), 2);
 }
 

@@ -1,7 +1,10 @@
 #include "ui/main/LMyTrackBar.h"
 
+#include "WheelEvents.h"
+
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -47,6 +50,70 @@ TEST_F(LMyTrackBarTest, MinimumSitsAtTheTopAndUpMovesTowardsIt)
     EXPECT_EQ(bar->Position(), 1);
     QTest::keyClick(bar.get(), Qt::Key_PageUp);
     EXPECT_EQ(bar->Position(), 1 - bar->LineLength());
+}
+
+TEST_F(LMyTrackBarTest, EndKeysMoveOnePageAtMost)
+{
+    struct Case {
+        Qt::Key key;
+        int start;
+        int expected;
+    };
+    const Case cases[] = {
+        { Qt::Key_Home, 0, -10 },
+        { Qt::Key_End, 0, 10 },
+        { Qt::Key_Home, -20, -24 }, // stops at the end, no further
+        { Qt::Key_End, 85, 90 },
+        { Qt::Key_PageDown, 0, 10 },
+    };
+    for (const Case& c : cases) {
+        bar->setValue(c.start);
+        QTest::keyClick(bar.get(), c.key);
+        EXPECT_EQ(bar->Position(), c.expected) << c.key << " from " << c.start;
+    }
+}
+
+TEST_F(LMyTrackBarTest, WheelMovesTheFaderOnlyWithTheFocus)
+{
+    // A page under the fader that would scroll.
+    QWidget page;
+    auto* elsewhere = new QLineEdit(&page); // where the focus lands first
+    elsewhere->move(0, 300);
+    auto* fader = new LMyTrackBar(&page);
+    fader->setRange(-24, 90);
+    fader->setValue(0);
+    fader->resize(40, 300);
+    page.resize(60, 320);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    WheelCounter scrolled(&page);
+    QSignalSpy changes(fader, &LMyTrackBar::Change);
+    TurnWheel(fader, 1);
+    TurnWheel(fader, -2);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(fader->Position(), 0);
+    EXPECT_EQ(scrolled.count, 2);
+
+    fader->setFocus(Qt::TabFocusReason);
+    TurnWheel(fader, 1);
+    EXPECT_NE(fader->Position(), 0);
+    EXPECT_GT(changes.count(), 0);
+    EXPECT_EQ(scrolled.count, 2);
+}
+
+TEST_F(LMyTrackBarTest, MarkStandsBesideTheGrooveAtItsPosition)
+{
+    bar->setValue(0);
+    const int markY = bar->ThumbRect().center().y();
+    bar->setValue(bar->maximum()); // the thumb well away from the mark
+    const QPoint left(1, markY);
+    const QPoint right(bar->width() - 2, markY);
+    EXPECT_NE(PixelAt(left), QColor(Qt::black));
+    bar->SetMark(0);
+    EXPECT_EQ(PixelAt(left), QColor(Qt::black));
+    EXPECT_EQ(PixelAt(right), QColor(Qt::black));
+    EXPECT_NE(PixelAt(QPoint(1, markY + 20)), QColor(Qt::black));
 }
 
 TEST_F(LMyTrackBarTest, HeldKeyGivesOneDownAndOneUpAroundItsRepeats)

@@ -116,6 +116,14 @@ public:
         return confirmAnswer;
     }
 
+    ConnectChoice AskConnectChoice() override
+    {
+        ++connectQuestions;
+        return connectChoice;
+    }
+
+    ConnectChoice connectChoice = ConnectChoice::Cancel;
+    int connectQuestions = 0;
     std::function<QString()> openAnswer;
     std::function<QString()> saveAnswer;
     bool confirmAnswer = false;

@@ -2,6 +2,7 @@
 // shows, stores and sends.
 
 #include "TfmMainFixture.h"
+#include "WheelEvents.h"
 
 #include "editor/ValueScales.h"
 #include "eq/FreqScale.h"
@@ -14,6 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -84,6 +87,7 @@ TEST_F(TfmMainHandlersTest, FaderMovesShowTheirTextAndSendTheirCommand)
         const char* box;
         QString text;
         std::function<LCmd(const LUnitControl&)> expected;
+        int presses = 1; // Home and End go one page at a time
     };
     // Defaults: balances 100, DVD 0, thresholds 220, echo level 50, reverb
     // level 20, time 50, exciter 40, reverb high cut 260, mic low cut 31.
@@ -93,7 +97,7 @@ TEST_F(TfmMainHandlersTest, FaderMovesShowTheirTextAndSendTheirCommand)
         { "tbOut3Bal", Qt::Key_Down, "edOut3Bal", "   -099",
             [](const LUnitControl&) { return CM_MCS_BAL(0, 1, 2, 1); } },
         { "tbInBDvdGain", Qt::Key_Home, "edInBDvdGain", "  0dB",
-            [](const LUnitControl&) { return CM_MCS_PRE_GAIN(0, 0, 90); } },
+            [](const LUnitControl&) { return CM_MCS_PRE_GAIN(0, 0, 90); }, 9 },
         { "tbOut2Limit", Qt::Key_Down, "edOut2Limit", " +19.5dB",
             [](const LUnitControl& u) {
                 const Compressor c = u.GetCompressor(Channel::Out2);
@@ -112,7 +116,7 @@ TEST_F(TfmMainHandlersTest, FaderMovesShowTheirTextAndSendTheirCommand)
         { "tbInARvbGain", Qt::Key_Up, "edInARvbGain", "    21",
             [](const LUnitControl&) { return CM_MCS_RVB(0, 21); } },
         { "tbInARvbTime", Qt::Key_End, "edInARvbTime", " 0.1ms",
-            [](const LUnitControl&) { return CM_MCS_RVB_TIME(0, 0); } },
+            [](const LUnitControl&) { return CM_MCS_RVB_TIME(0, 0); }, 5 },
         { "tbInARvbExciter", Qt::Key_Up, "edInARvbExciter", "    41",
             [](const LUnitControl&) { return CM_MCS_RVB_EXCITER(0, 41); } },
         { "tbInARvbHighCut", Qt::Key_Up, "edInARvbHighCut", FormatReverbHighCut(259),
@@ -130,12 +134,13 @@ TEST_F(TfmMainHandlersTest, FaderMovesShowTheirTextAndSendTheirCommand)
     for (const Case& c : cases) {
         const auto before = Snapshot(window->Unit());
         sent.clear();
-        QTest::keyClick(Find<LMyTrackBar>(QLatin1String(c.fader)), c.key);
+        for (int i = 0; i < c.presses; ++i)
+            QTest::keyClick(Find<LMyTrackBar>(QLatin1String(c.fader)), c.key);
         EXPECT_EQ(BoxText(*window, QLatin1String(c.box)), c.text) << c.fader;
-        ASSERT_EQ(sent.size(), 1u) << c.fader;
+        ASSERT_EQ(sent.size(), static_cast<std::size_t>(c.presses)) << c.fader;
         const LCmd expected = c.expected(window->Unit());
-        EXPECT_EQ(sent[0].command.code, expected.code) << c.fader;
-        EXPECT_EQ(sent[0].command.payload, expected.payload) << c.fader;
+        EXPECT_EQ(sent.back().command.code, expected.code) << c.fader;
+        EXPECT_EQ(sent.back().command.payload, expected.payload) << c.fader;
         const bool aux = QByteArray(c.fader).contains("Out4");
         EXPECT_EQ(Snapshot(window->Unit()) == before, aux) << c.fader;
     }
@@ -174,7 +179,8 @@ TEST_F(TfmMainHandlersTest, FadersStopAtTheLimitOnEitherPage)
     for (const Case& c : cases) {
         sent.clear();
         auto* fader = Find<LMyTrackBar>(QLatin1String(c.fader));
-        QTest::keyClick(fader, Qt::Key_Home); // all the way up
+        for (int page = 0; page < 10; ++page) // all the way up, a page at a time
+            QTest::keyClick(fader, Qt::Key_Home);
         EXPECT_EQ(fader->Position(), c.limitPosition) << c.fader;
         EXPECT_EQ(Find<LMyTrackBar>(QLatin1String(c.copy))->Position(), c.limitPosition);
         EXPECT_EQ(c.stored(window->Unit()), c.limitRaw) << c.fader;
@@ -229,6 +235,45 @@ TEST_F(TfmMainHandlersTest, LimitClickAfterTheCopyMovedItBackIsTaken)
     EXPECT_EQ(limits, (std::vector<int> { 113, 114, 113 }));
     EXPECT_EQ(copy->Position(), 23);
     EXPECT_EQ(BoxText(*window, "edInBLimitBackup"), FormatInputLimit(113));
+}
+
+TEST_F(TfmMainHandlersTest, LimitMovesUpAgainAfterAClickAtItsFloor)
+{
+    struct Case {
+        const char* page;
+        const char* upDown;
+        Scale scale;
+        int floor; // position of the gain or effect level beneath it
+    };
+    const Case cases[] = {
+        { "tsMic", "udInALimit", Scale::InputLimit, 0 },
+        { "tsPreset", "udInALimitBackup", Scale::InputLimit, 0 },
+        { "tsEffect", "udInAEffectLimit", Scale::EffectLimit, 50 },
+        { "tsPreset", "udInAEffectLimitBackup", Scale::EffectLimit, 50 },
+    };
+    for (const Case& c : cases) {
+        ShowWorkingSet([](LUnitControl& unit) {
+            unit.SetGain(Channel::InA, 90);
+            unit.SetLimit(Channel::InA, 90);
+            unit.SetLimit(Channel::EffectLimit, 50);
+        });
+        ShowPage(c.page);
+        auto* upDown = Find<UpDown>(QLatin1String(c.upDown));
+        QTest::mouseClick(upDown->DownButton(), Qt::LeftButton);
+        QTest::mouseClick(upDown->DownButton(), Qt::LeftButton);
+        ASSERT_EQ(upDown->Position(), c.floor) << c.upDown;
+        QTest::mouseClick(upDown->UpButton(), Qt::LeftButton);
+        EXPECT_EQ(upDown->Position(), c.floor + 1) << c.upDown;
+        ASSERT_FALSE(SentWithCode(Cmd::Limit).empty()) << c.upDown;
+        const int raw = SentWithCode(Cmd::Limit).back().payload.back();
+        EXPECT_EQ(raw, PositionToRaw(c.scale, c.floor + 1)) << c.upDown;
+        // The keys find their way back from the floor too.
+        QTest::keyClick(upDown, Qt::Key_Down);
+        QTest::keyClick(upDown, Qt::Key_Down);
+        QTest::keyClick(upDown, Qt::Key_Up);
+        EXPECT_EQ(upDown->Position(), c.floor + 1) << c.upDown;
+        EXPECT_EQ(SentWithCode(Cmd::Limit).back().payload.back(), raw) << c.upDown;
+    }
 }
 
 TEST_F(TfmMainHandlersTest, EffectLimitStopsAtTheEffectLevel)
@@ -474,6 +519,164 @@ TEST_F(TfmMainHandlersTest, CutTypeListsStoreTheTypeNumber)
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent.back().command.payload,
             CM_MCS_HIGH_PASS(0, c.channel.group, c.channel.number, stored.freq, 4).payload);
+    }
+}
+
+TEST_F(TfmMainHandlersTest, WheelMovesOnlyAControlTheUserChose)
+{
+    struct Case {
+        const char* control;
+        std::uint8_t code;
+        std::function<int(QWidget*)> read;
+    };
+    const Case cases[] = {
+        { "tbInAGain", Cmd::Gain,
+            [](QWidget* w) { return static_cast<LMyTrackBar*>(w)->value(); } },
+        { "udInALimit", Cmd::Limit,
+            [](QWidget* w) { return static_cast<UpDown*>(w)->Position(); } },
+        { "cbInAHpType", Cmd::HighPass,
+            [](QWidget* w) { return static_cast<QComboBox*>(w)->currentIndex(); } },
+    };
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const Case& c : cases) {
+        // Every control in the middle of its range, so either way moves it.
+        ShowWorkingSet([](LUnitControl& unit) {
+            unit.SetGain(Channel::InA, 60);
+            unit.SetLimit(Channel::InA, 100);
+            unit.SetLowCut(Channel::InA, 2, 0);
+        });
+        ShowPage("tsMic");
+        Find<QWidget>(QStringLiteral("tbInBGain"))->setFocus(Qt::TabFocusReason);
+        auto* control = Find<QWidget>(QLatin1String(c.control));
+        const int before = c.read(control);
+        WheelCounter page(control->parentWidget());
+        for (int notch = 0; notch < 3; ++notch)
+            TurnWheel(control, notch == 1 ? -1 : 1);
+        EXPECT_EQ(c.read(control), before) << c.control;
+        EXPECT_TRUE(SentWithCode(c.code).empty()) << c.control;
+        EXPECT_EQ(page.count, 3) << c.control;
+
+        control->setFocus(Qt::TabFocusReason);
+        TurnWheel(control, 1);
+        EXPECT_NE(c.read(control), before) << c.control;
+        EXPECT_FALSE(SentWithCode(c.code).empty()) << c.control;
+        EXPECT_EQ(page.count, 3) << c.control;
+    }
+}
+
+TEST_F(TfmMainHandlersTest, ClickOnAnArrowLetsTheWheelMoveTheUpDown)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ShowPage("tsMic");
+    auto* upDown = Find<UpDown>(QStringLiteral("udInALimit"));
+    QTest::mouseClick(upDown->DownButton(), Qt::LeftButton);
+    const int clicked = upDown->Position();
+    TurnWheel(upDown, -1);
+    EXPECT_EQ(upDown->Position(), clicked - 1);
+}
+
+// Types into a box as a user does, then Enter or Tab away.
+void TypeInto(QLineEdit* box, const QString& text, bool enter, QWidget* next)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    if (enter)
+        QTest::keyClick(box, Qt::Key_Return);
+    else
+        next->setFocus(Qt::TabFocusReason);
+}
+
+TEST_F(TfmMainHandlersTest, TypedValuesMoveTheFaderAndSendAsAMoveWould)
+{
+    struct Case {
+        const char* page;
+        const char* box;
+        const char* fader;
+        const char* typed;
+        bool enter;
+        std::uint8_t code;
+        int raw;
+    };
+    const Case cases[] = {
+        { "tsMic", "edInAGain", "tbInAGain", "-20", true, Cmd::Gain, 50 },
+        { "tsPreset", "edInAGainBackup", "tbInAGainBackup", "-10dB", false, Cmd::Gain, 70 },
+        { "tsMain", "edOut1Gain", "tbOut1Gain", "+9", true, Cmd::Gain, 102 }, // limited
+        { "tsCenter", "edOut2Delay", "tbOut2Delay", "12.5 ms", true, Cmd::Delay, 600 },
+        { "tsCenter", "edOut2Meter", "tbOut2Delay", "8.6", false, Cmd::Delay, 1200 },
+        { "tsCenter", "edOut2Delay", "tbOut2Delay", "0.344 m", true, Cmd::Delay, 48 },
+        { "tsEffect", "edInAEchoLevel", "tbInAEchoLevel", "30", true, Cmd::Echo, 30 },
+        { "tsEffect", "edInAEffect", "tbInAEffect", "70", false, Cmd::Effect, 70 },
+    };
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ShowWorkingSet([](LUnitControl& unit) { unit.SetLimit(Channel::InA, 114); });
+    for (const Case& c : cases) {
+        ShowPage(c.page);
+        sent.clear();
+        auto* box = Find<QLineEdit>(QLatin1String(c.box));
+        auto* fader = Find<LMyTrackBar>(QLatin1String(c.fader));
+        ASSERT_FALSE(box->isReadOnly()) << c.box;
+        TypeInto(box, QLatin1String(c.typed), c.enter, fader);
+        const auto scale = static_cast<Scale>(fader->property("Scale").toInt());
+        EXPECT_EQ(PositionToRaw(scale, fader->Position()), c.raw) << c.box;
+        ASSERT_FALSE(SentWithCode(c.code).empty()) << c.box;
+        const bool metres = QByteArray(c.box).endsWith("Meter");
+        EXPECT_EQ(box->text(), metres ? FormatDelayMetres(c.raw) : FormatValue(scale, c.raw))
+            << c.box;
+    }
+    EXPECT_EQ(window->Unit().Gain(Channel::InA), 70);
+    EXPECT_EQ(window->Unit().Delay(Channel::Out2), 48);
+    EXPECT_EQ(window->Unit().EffectLevel(), 70);
+}
+
+TEST_F(TfmMainHandlersTest, BadTypedValuePutsTheBoxBackAndSaysWhy)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ShowPage("tsCenter");
+    auto* fader = Find<LMyTrackBar>(QStringLiteral("tbOut2Delay"));
+    for (const char* typed : { "loud", "12 s", "-" }) {
+        auto* box = Find<QLineEdit>(QStringLiteral("edOut2Delay"));
+        const QString before = box->text();
+        window->statusBar()->clearMessage();
+        sent.clear();
+        TypeInto(box, QLatin1String(typed), true, fader);
+        EXPECT_EQ(box->text(), before) << typed;
+        EXPECT_TRUE(sent.empty()) << typed;
+        EXPECT_FALSE(window->statusBar()->currentMessage().isEmpty()) << typed;
+    }
+    // Boxes that only show look it, and take no typing.
+    for (const char* shown : { "edOut2Bal", "edInALimit", "edOut1Limit" }) {
+        auto* box = Find<QLineEdit>(QLatin1String(shown));
+        EXPECT_TRUE(box->isReadOnly()) << shown;
+        EXPECT_NE(box->palette().color(QPalette::Base),
+            Find<QLineEdit>(QStringLiteral("edOut2Delay"))->palette().color(QPalette::Base))
+            << shown;
+    }
+}
+
+TEST_F(TfmMainHandlersTest, MutePanelLooksPressedOnlyForFlagOne)
+{
+    auto* panel = Find<QPushButton>(QStringLiteral("plInAMute"));
+    ShowWorkingSet([](LUnitControl& unit) { unit.SetMute(0); });
+    const QString raised = panel->styleSheet();
+    ShowWorkingSet([](LUnitControl& unit) { unit.SetMute(1); });
+    const QString sunk = panel->styleSheet();
+    EXPECT_TRUE(panel->isChecked());
+    EXPECT_NE(sunk, raised);
+    // Any other byte from a file or a unit is no mute the panel can show.
+    for (const int flag : { 2, 255 }) {
+        ShowWorkingSet(
+            [flag](LUnitControl& unit) { unit.SetMute(static_cast<std::uint8_t>(flag)); });
+        EXPECT_FALSE(panel->isChecked()) << flag;
+        EXPECT_EQ(panel->styleSheet(), raised) << flag;
+        // So the first click mutes, as the look promises.
+        QTest::mouseClick(panel, Qt::LeftButton);
+        EXPECT_EQ(window->Unit().Record().mute, 1) << flag;
+        EXPECT_EQ(panel->styleSheet(), sunk) << flag;
     }
 }
 

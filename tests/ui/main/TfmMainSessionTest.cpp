@@ -11,12 +11,15 @@
 #include "ui/main/LMyTrackBar.h"
 #include "unit/PresetFiles.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -187,6 +190,7 @@ TEST_F(TfmMainDemoTest, UnitGoneDuringADownloadLeavesTheWindowEnabledAndOffLine)
     Connect();
 
     // The unit disappears while its file is being chosen.
+    window->confirmAnswer = true;
     window->openAnswer = [&] {
         sim->Stop();
         return file;
@@ -204,6 +208,164 @@ TEST_F(TfmMainDemoTest, UnitGoneDuringADownloadLeavesTheWindowEnabledAndOffLine)
     // A lost link says so in the status bar only; a download cut short also
     // says what the unit holds now.
     EXPECT_EQ(MessageTexts(), QStringList { SessionText::DownloadInterrupted });
+}
+
+TEST_F(TfmMainDemoTest, DownloadAsksFirstAndCancelSendsNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LUnitControl stored;
+    stored.SetUserSlot(0, MakeUserSlot(kFirstUserPreset, ToDeviceBlock(DefaultPreset())));
+    stored.MarkStored(0);
+    const QString file = dir.filePath(QStringLiteral("room.unt"));
+    ASSERT_TRUE(::SaveUnitFile(file, stored).ok);
+    window->openAnswer = [&] { return file; };
+    Connect();
+    // The limiter polling goes on, so only the download's own frames count.
+    const auto downloadFrames = [&] {
+        int count = 0;
+        for (const LCmd& c : sim->ReceivedCommands())
+            count += c.code == Cmd::FactoryReset || c.code == Cmd::Download ? 1 : 0;
+        return count;
+    };
+
+    auto* download = Find<QAction>(QStringLiteral("Download"));
+    window->confirmAnswer = false;
+    download->trigger();
+    EXPECT_EQ(window->questions, QStringList { DeviceSession::kConfirmDownload });
+    EXPECT_TRUE(window->filters.isEmpty()); // no file asked for either
+    QTest::qWait(300);
+    EXPECT_EQ(downloadFrames(), 0);
+    EXPECT_TRUE(window->WindowEnabled());
+
+    window->confirmAnswer = true;
+    download->trigger();
+    EXPECT_EQ(window->filters.size(), 1);
+    ASSERT_TRUE(SpinUntil([&] {
+        return downloadFrames() == 7
+            && window->Session().DownloadCounter() == DeviceSession::kTransferDone
+            && window->WindowEnabled();
+    }));
+    bool held = false;
+    sim->WithDevice([&](Simulator& unit) { held = unit.IsStored(0); });
+    EXPECT_TRUE(held);
+}
+
+TEST_F(TfmMainPortTest, TheQuestionsOwnBoxDefaultsToCancel)
+{
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QLatin1String(DeviceSession::kConfirmDownload));
+        EXPECT_EQ(
+            static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Cancel));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_FALSE(window->TfmMain::Confirm(QLatin1String(DeviceSession::kConfirmDownload)));
+}
+
+TEST_F(TfmMainDemoTest, ConnectAfterAnOffLineChangeAsksWhoseSettingsWin)
+{
+    using Choice = TfmMain::ConnectChoice;
+    struct Case {
+        Choice choice;
+        bool connects;
+        int gainOnUnit; // InA gain the unit holds afterwards
+        int gainShown;
+    };
+    // The simulated unit starts with InA at 0; the editor moves it to 5.
+    const Case cases[] = {
+        { Choice::Cancel, false, 0, 5 },
+        { Choice::TakeUnit, true, 0, 0 },
+        { Choice::SendEditor, true, 5, 5 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.choice));
+        TearDown();
+        SetUp();
+        Connect(); // no off-line change yet: no question
+        EXPECT_EQ(window->connectQuestions, 0);
+        Disconnect();
+        ASSERT_FALSE(window->ChangedOffLine());
+        auto* fader = Find<LMyTrackBar>(QStringLiteral("tbInAGain"));
+        ShowPage("tsMic");
+        for (int step = 0; step < 5; ++step)
+            QTest::keyClick(fader, Qt::Key_Up);
+        ASSERT_EQ(window->Unit().Gain(Channel::InA), 5);
+        EXPECT_TRUE(window->ChangedOffLine());
+
+        window->connectChoice = c.choice;
+        const std::size_t mark = sim->ReceivedCount();
+        const auto heldGain = [&] {
+            int held = -1;
+            sim->WithDevice([&](Simulator& unit) { held = unit.Running().inAGain; });
+            return held;
+        };
+        if (c.connects) {
+            Connect();
+            ASSERT_TRUE(SpinUntil([&] {
+                return window->Session().PendingFrameCount() == 0 && heldGain() == c.gainOnUnit;
+            }));
+        } else {
+            QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnConnect")), Qt::LeftButton);
+            QTest::qWait(300);
+        }
+        EXPECT_EQ(window->connectQuestions, 1);
+        EXPECT_EQ(window->Session().IsConnected(), c.connects);
+        EXPECT_FALSE(window->Dialogs()->Network()->isVisible());
+        EXPECT_EQ(window->ChangedOffLine(), !c.connects);
+
+        const std::vector<LCmd> received = sim->ReceivedCommands();
+        const std::vector<LCmd> since(
+            received.begin() + static_cast<std::ptrdiff_t>(mark), received.end());
+        int gains = 0;
+        for (const LCmd& command : since)
+            gains += command.code == Cmd::Gain ? 1 : 0;
+        if (!c.connects) {
+            EXPECT_TRUE(since.empty());
+        }
+        // Sending the editor's set is the whole preset image, gains included.
+        EXPECT_EQ(gains > 0, c.choice == Choice::SendEditor);
+        EXPECT_EQ(heldGain(), c.gainOnUnit);
+        EXPECT_EQ(window->Unit().Gain(Channel::InA), c.gainShown);
+        EXPECT_EQ(Box("edInAGain"), FormatGain(c.gainShown));
+    }
+}
+
+TEST_F(TfmMainDemoTest, LostLinkIsShownUntilTheLinkIsBack)
+{
+    auto* panel0 = Find<QLabel>(QStringLiteral("sbPanel0"));
+    const QString lost = QString::fromUtf8(kLinkLostText);
+    Connect();
+    Disconnect(); // the user's own: no loss
+    EXPECT_FALSE(window->LinkLostShown());
+    EXPECT_EQ(panel0->text(), QLatin1String(kOffLinePanelText));
+
+    Connect();
+    sim->Stop();
+    ASSERT_TRUE(SpinUntil([&] { return window->CurrentLinkState() == ConnectionState::OffLine; }));
+    EXPECT_TRUE(window->LinkLostShown());
+    EXPECT_EQ(Find<QLabel>(QStringLiteral("lblLinkLost"))->text(), lost);
+    EXPECT_EQ(panel0->text(), lost);
+    EXPECT_TRUE(MessageTexts().isEmpty()); // nothing to click away
+
+    // It stays through a scan that finds nothing, and goes with the next link.
+    window->Dialogs()->SetPortSource([] { return QStringList { "/nonexistent/ttyUSB9" }; });
+    QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnConnect")), Qt::LeftButton);
+    ASSERT_TRUE(SpinUntil([&] { return !window->Session().IsScanning(); }));
+    EXPECT_TRUE(window->LinkLostShown());
+    CloseMessages();
+    window->Dialogs()->Network()->reject();
+    sim = std::make_unique<SimServer>();
+    QString error;
+    ASSERT_TRUE(sim->Start(&error)) << error.toStdString();
+    window->ConnectTo(sim->SlavePath());
+    ASSERT_TRUE(SpinUntil(
+        [&] { return window->Session().IsConnected() && window->Session().LimitFlagPolling(); }));
+    EXPECT_FALSE(window->LinkLostShown());
+    EXPECT_EQ(panel0->text(), sim->SlavePath());
+    EXPECT_EQ(window->Session().PortText(), sim->SlavePath());
+    EXPECT_FALSE(window->Dialogs()->Network()->isVisible());
 }
 
 TEST_F(TfmMainPortTest, PortThatCannotBeOpenedSaysWhy)
@@ -229,7 +391,7 @@ TEST_F(TfmMainPortTest, PortThatCannotBeOpenedSaysWhy)
         ASSERT_TRUE(SpinUntil([&] { return !window->Session().IsScanning(); }));
 
         ASSERT_EQ(MessageTexts(), QStringList { "COM Port Error!!" });
-        const QString detail = window->findChild<QMessageBox*>()->detailedText();
+        const QString detail = window->findChild<QMessageBox*>()->informativeText();
         EXPECT_FALSE(detail.isEmpty());
         if (c.reason != nullptr) {
             EXPECT_TRUE(detail.startsWith(QLatin1String(c.reason))) << detail.toStdString();
@@ -239,9 +401,13 @@ TEST_F(TfmMainPortTest, PortThatCannotBeOpenedSaysWhy)
         EXPECT_EQ(window->CurrentLinkState(), ConnectionState::OffLine);
         EXPECT_FALSE(Find<QToolButton>(QStringLiteral("bnConnect"))->isChecked());
         EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("連線"));
-        EXPECT_EQ(
-            window->Dialogs()->Network()->findChild<QLabel*>(QStringLiteral("lblScan"))->text(),
-            QStringLiteral("No Device found."));
+        // The scan window's last line names the port and why it failed.
+        const QString scanLine
+            = window->Dialogs()->Network()->findChild<QLabel*>(QStringLiteral("lblScan"))->text();
+        EXPECT_TRUE(scanLine.startsWith(QStringLiteral("No Device found. ") + c.port + ": "))
+            << scanLine.toStdString();
+        EXPECT_TRUE(detail.startsWith(scanLine.mid(scanLine.indexOf(": ") + 2)))
+            << scanLine.toStdString();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "editor/ValueScales.h"
 #include "protocol/Commands.h"
+#include "ui/dialogs/AboutBox.h"
 #include "ui/main/LMyTrackBar.h"
 #include "ui/main/LedLamp.h"
 #include "ui/main/RadioGroup.h"
@@ -37,6 +38,10 @@ QString TabText(const TfmMain& window, const char* page)
 TEST_F(TfmMainTest, OpensOnTheGainPageWithTheTabsInOrderAndAuxHidden)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("4 CH Digital Tunsora Editor V1.0M"));
+    // The about box names the same version.
+    EXPECT_EQ(window->windowTitle(),
+        QLatin1String(AboutBox::kProgramName) + QLatin1Char(' ')
+            + QLatin1String(AboutBox::kEditorVersion));
     auto* tabs = Find<QTabWidget>(QStringLiteral("pcMain"));
     EXPECT_EQ(tabs->currentWidget()->objectName(), QStringLiteral("tsPreset"));
     const QStringList order = { "tsPreset", "tsMic", "tsMusic", "tsMain", "tsCenter", "tsSubwoofer",
@@ -156,7 +161,9 @@ TEST_F(TfmMainTest, MessagesAndLogReachTheUser)
     auto* box = window->findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("COM Port Error!!"));
-    EXPECT_EQ(box->detailedText(), QStringLiteral("/dev/ttyUSB0: busy"));
+    // In plain sight, not behind "Show Details".
+    EXPECT_EQ(box->informativeText(), QStringLiteral("/dev/ttyUSB0: busy"));
+    EXPECT_TRUE(box->detailedText().isEmpty());
     EXPECT_TRUE(box->isVisible());
     box->close();
 
