@@ -56,17 +56,17 @@ void DeviceSession::StorePreset(int userIndex, const QString& name)
 {
     if (userIndex < 0 || userIndex >= kUserPresetCount)
         return;
+    // A row renamed while nothing reached a unit would claim a preset that is not there.
+    if (!IsConnected()) {
+        view.ShowMessage(QString::fromLatin1(SessionText::MustConnectFirst), QString());
+        return;
+    }
     const QByteArray typed = name.left(static_cast<qsizetype>(kPresetNameSize)).toLatin1();
     const PresetName padded = MakePresetName(
         std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
     afterAck = AckStore;
     unit.SetUserName(userIndex, padded);
     view.ShowUserPresetName(userIndex, padded);
-    if (!IsConnected()) {
-        // The rows keep the name, but nothing reaches a unit.
-        view.ShowMessage(QString::fromLatin1(SessionText::MustConnectFirst), QString());
-        return;
-    }
     currentPreset = userIndex + kFirstUserPreset;
     unit.MarkStored(userIndex);
     unit.SetPresetName(padded);

@@ -59,10 +59,12 @@ TEST_F(SessionFixture, StoreAndRecallWithoutConnection)
     session.StorePreset(2, "AB");
     EXPECT_TRUE(link.sent.empty());
     EXPECT_EQ(view.messages, QStringList { "You Must Connect First !!" });
-    EXPECT_EQ(view.names.back(), std::make_pair(2, QString("AB     ")));
+    // No row claims a preset that never reached a unit.
+    EXPECT_TRUE(view.names.empty());
+    EXPECT_EQ(session.Unit().UserName(2), MakePresetName("Default"));
     EXPECT_EQ(session.CurrentPreset(), 0);
     EXPECT_FALSE(session.Unit().IsStored(2));
-    EXPECT_EQ(session.PendingAfterAck(), DeviceSession::AckStore);
+    EXPECT_EQ(session.PendingAfterAck(), DeviceSession::AckNone);
     session.RecallPreset(3);
     EXPECT_TRUE(link.sent.empty());
     EXPECT_EQ(session.PendingAfterAck(), DeviceSession::AckRecall);

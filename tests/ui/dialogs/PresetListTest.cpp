@@ -195,15 +195,18 @@ TEST_F(DialogsTest, CancelInTheNameDialogKeepsTheListOpen)
     EXPECT_EQ(store->RowText(7), "     U08=  Default");
 }
 
-TEST_F(DialogsTest, StoreWithoutAUnitChangesOnlyTheRows)
+// Without a unit nothing is stored, so no row may claim otherwise.
+TEST_F(DialogsTest, StoreWithoutAUnitSaysSoAndChangesNoRow)
 {
+    const QString before = dialogs->StorePreset()->RowText(5);
     dialogs->OpenStore();
     ChooseRow(dialogs->StorePreset(), 5);
     auto* edName = Child<QLineEdit>(dialogs->StoreName(), "edName");
     QTest::keyClicks(edName, "Solo");
     QTest::keyClick(edName, Qt::Key_Enter);
-    EXPECT_EQ(dialogs->StorePreset()->RowText(5), "     U06=  Solo   ");
-    EXPECT_EQ(dialogs->RecallPreset()->RowText(9), "     U06=  Solo   ");
+    EXPECT_EQ(view.messages, QStringList { "You Must Connect First !!" });
+    EXPECT_EQ(dialogs->StorePreset()->RowText(5), before);
+    EXPECT_FALSE(dialogs->RecallPreset()->RowText(9).contains("Solo"));
     EXPECT_EQ(session->CurrentPreset(), 0);
     EXPECT_TRUE(view.presets.empty());
 }
