@@ -10,9 +10,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr char kOtherPortKey[] = "ComSetup/OtherPort";
 
 // A name such as ttyUSB0 or pts/7 is one of /dev.
 QString DevicePath(const QString& typed)
@@ -34,10 +37,13 @@ TfmCom::TfmCom(QWidget* parent, DeviceSession& session)
     rdCOM->setObjectName(QStringLiteral("rdCOM"));
     rdCOMLayout = new QVBoxLayout(rdCOM);
     rdCOMGroup = new QButtonGroup(this);
+    // A typed port wins on OK, so picking a listed one gives up the typed one.
+    connect(rdCOMGroup, &QButtonGroup::buttonClicked, this, [this] { edPort->clear(); });
 
     edPort = new QLineEdit(this);
     edPort->setObjectName(QStringLiteral("edPort"));
     edPort->setPlaceholderText(QStringLiteral("/dev/pts/3"));
+    edPort->setText(RememberedPort());
     auto* other = new QFormLayout;
     other->addRow(QStringLiteral("Other port:"), edPort);
 
@@ -89,13 +95,29 @@ QString TfmCom::SelectedPort() const
     return checked ? checked->text() : QString();
 }
 
+QString TfmCom::RememberedPort()
+{
+    return QSettings().value(QLatin1String(kOtherPortKey)).toString();
+}
+
+void TfmCom::RememberPort(const QString& path)
+{
+    QSettings settings;
+    if (path.isEmpty())
+        settings.remove(QLatin1String(kOtherPortKey));
+    else
+        settings.setValue(QLatin1String(kOtherPortKey), path);
+}
+
 void TfmCom::btnOKClick()
 {
     const QString typed = DevicePath(edPort->text());
+    RememberPort(typed);
     if (!typed.isEmpty()) {
         session.SetPortText(typed);
         emit PortNamed(typed);
-        edPort->clear();
+        // Kept in the box, as it is for the next run.
+        edPort->setText(typed);
     } else if (const QString port = SelectedPort(); !port.isEmpty()) {
         session.SetPortText(port);
     }
@@ -104,6 +126,6 @@ void TfmCom::btnOKClick()
 
 void TfmCom::bnCancelClick()
 {
-    edPort->clear();
+    edPort->setText(RememberedPort());
     reject();
 }

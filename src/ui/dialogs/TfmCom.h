@@ -30,6 +30,9 @@ public:
     QStringList Ports() const { return ports; }
     // The radio choice; empty when none.
     QString SelectedPort() const;
+    // The other-port path last confirmed with OK, kept across runs; empty
+    // when none.
+    static QString RememberedPort();
 
     void btnOKClick();
     void bnCancelClick();
@@ -39,6 +42,8 @@ signals:
     void PortNamed(const QString& path);
 
 private:
+    static void RememberPort(const QString& path);
+
     DeviceSession& session;
     QStringList ports;
     QGroupBox* rdCOM = nullptr;

@@ -3,6 +3,7 @@
 #include "editor/Captions.h"
 #include "editor/StringTable.h"
 #include "ui/dialogs/DialogSet.h"
+#include "ui/dialogs/TfmCom.h"
 #include "ui/eq/EqEditor.h"
 #include "ui/eq/TMyPEQHpLp.h"
 #include "ui/main/LMyTrackBar.h"
@@ -27,6 +28,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -46,6 +48,10 @@ constexpr int kPresetBoxPadding = 16;
 constexpr char kWidestPresetNumber[] = "U00";
 constexpr char kWidestPresetName[] = "WWWWWWW";
 constexpr char kWidestMuteText[] = "MMMMMM";
+// While no port is known, the system's list is read again this often.
+constexpr int kPortWatchMs = 1500;
+// A lost unit's port is tried again at most this often.
+constexpr int kReconnectMs = 2000;
 
 } // namespace
 
@@ -125,7 +131,20 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     RefreshFromModel();
     ApplyCaptions();
     dialogs = std::make_unique<DialogSet>(this, *session);
+    // The port typed last time is this run's choice too.
+    if (const QString remembered = TfmCom::RememberedPort(); !remembered.isEmpty()) {
+        dialogs->AddNamedPort(remembered);
+        session->SetPortText(remembered);
+    }
     ConnectMenuActions();
+
+    tmPortWatch = new QTimer(this);
+    tmPortWatch->setInterval(kPortWatchMs);
+    connect(tmPortWatch, &QTimer::timeout, this, &TfmMain::EnableConnectOnceAPortIsKnown);
+    connect(dialogs->Com(), &QDialog::accepted, this, &TfmMain::EnableConnectOnceAPortIsKnown);
+    tmReconnect = new QTimer(this);
+    tmReconnect->setInterval(kReconnectMs);
+    connect(tmReconnect, &QTimer::timeout, this, &TfmMain::TryReconnect);
 }
 
 TfmMain::~TfmMain()

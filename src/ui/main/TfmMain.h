@@ -36,6 +36,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class DialogSet;
 
@@ -82,8 +83,13 @@ public:
     // What the connect button scans, in order (the dialogs keep the list).
     QStringList PortsToScan() const;
     // Without any port there is nothing to connect to: says so and
-    // disables the connect button and item. True when a port exists.
+    // disables the connect button and item until a port appears or is
+    // named. True when a port exists.
     bool CheckPortsAtStart();
+    // After a lost link: the port is tried again whenever it is there,
+    // until a link is back or the user connects or disconnects.
+    bool ReconnectPending() const;
+    int ReconnectAttempts() const { return reconnectAttempt; }
     // Shows the menu items of the two service windows.
     void SetServiceMode(bool on);
 
@@ -266,6 +272,14 @@ private:
     void LanguageClick();
     void ShowConnectCaption(bool offersDisconnect);
     void ShowLinkLost(bool lost);
+    void SetConnectEnabled(bool on);
+    // Enables connecting once there is a port to connect to.
+    void EnableConnectOnceAPortIsKnown();
+    // The normal connect of one port, without the scan window.
+    void ConnectPort(const QString& port);
+    void StartReconnect(const QString& port);
+    void StopReconnect();
+    void TryReconnect();
     // False when the user cancelled; may hold the editor's set for the unit.
     bool PrepareConnect();
     void ShowMessageBox(const QString& text, const QString& informative, const QString& detail);
@@ -320,6 +334,13 @@ private:
     bool userEndsLink = false;
     // The editor's set, sent once the handshake has read the unit.
     std::optional<PresetImage> imageForUnit;
+    QTimer* tmPortWatch = nullptr;
+    QTimer* tmReconnect = nullptr;
+    // The port of the lost link and how often it was tried since.
+    QString reconnectPort;
+    int reconnectAttempt = 0;
+    // Set while an automatic attempt opens its port.
+    bool reconnecting = false;
 
     QTabWidget* pcMain = nullptr;
     QPlainTextEdit* Memo = nullptr;

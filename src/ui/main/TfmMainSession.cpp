@@ -11,6 +11,7 @@
 #include "ui/main/UpDown.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -27,6 +28,8 @@ constexpr char kNoPortHint[]
 constexpr char kPortAccessHint[] = "Serial ports belong to the group dialout. Add yourself with\n"
                                    "    sudo usermod -aG dialout $USER\n"
                                    "then log out and in again.";
+// The bar and panel 0 while the lost unit's port is tried again.
+constexpr char kRetryText[] = "Connection to the unit lost \u2014 trying %1 again (attempt %2)";
 
 } // namespace
 
@@ -106,9 +109,24 @@ bool TfmMain::CheckPortsAtStart()
     if (!PortsToScan().isEmpty())
         return true;
     ShowMessageBox(QLatin1String(TfmCom::kNoPortText), QLatin1String(kNoPortHint), QString());
-    bnConnect->setEnabled(false);
-    actConnect->setEnabled(false);
+    SetConnectEnabled(false);
+    // An adapter plugged in later, or a port named in COM Setup, will do.
+    tmPortWatch->start();
     return false;
+}
+
+void TfmMain::SetConnectEnabled(bool on)
+{
+    bnConnect->setEnabled(on);
+    actConnect->setEnabled(on);
+}
+
+void TfmMain::EnableConnectOnceAPortIsKnown()
+{
+    if (PortsToScan().isEmpty())
+        return;
+    tmPortWatch->stop();
+    SetConnectEnabled(true);
 }
 
 void TfmMain::SetServiceMode(bool on)
@@ -120,6 +138,8 @@ void TfmMain::SetServiceMode(bool on)
 
 void TfmMain::bnConnectClick()
 {
+    // Whatever the user asks for replaces the trying again.
+    StopReconnect();
     // The button shows the link, not the click.
     bnConnect->setChecked(connectLatched);
     if (linkState == ConnectionState::OffLine) {
@@ -140,10 +160,58 @@ void TfmMain::ConnectTo(const QString& port)
 {
     if (!offeredPorts.contains(port))
         OfferPorts(QStringList { port } + offeredPorts);
+    StopReconnect();
+    ConnectPort(port);
+}
+
+void TfmMain::ConnectPort(const QString& port)
+{
     if (linkState != ConnectionState::OffLine)
         return;
     ShowConnectCaption(true);
     session->ConnectClick({ port });
+}
+
+bool TfmMain::ReconnectPending() const
+{
+    return tmReconnect->isActive();
+}
+
+void TfmMain::StartReconnect(const QString& port)
+{
+    reconnectPort = port;
+    reconnectAttempt = 0;
+    if (!port.isEmpty())
+        tmReconnect->start();
+}
+
+void TfmMain::StopReconnect()
+{
+    tmReconnect->stop();
+    reconnectPort.clear();
+}
+
+void TfmMain::TryReconnect()
+{
+    // An attempt still under way, or the port not back yet (a by-id name
+    // comes back as the same link to whatever node the adapter gets).
+    if (linkState != ConnectionState::OffLine || session->IsScanning()
+        || !QFileInfo::exists(reconnectPort))
+        return;
+    // Edits made off line are not thrown away behind the user's back; their
+    // own Connect asks whose settings win.
+    if (changedOffLine) {
+        StopReconnect();
+        return;
+    }
+    ++reconnectAttempt;
+    const QString text = QString::fromUtf8(kRetryText).arg(reconnectPort).arg(reconnectAttempt);
+    lblLinkLost->setText(text);
+    sbPanel0->setText(text);
+    imageForUnit.reset();
+    reconnecting = true;
+    ConnectPort(reconnectPort);
+    reconnecting = false;
 }
 
 bool TfmMain::LinkLostShown() const
@@ -153,6 +221,9 @@ bool TfmMain::LinkLostShown() const
 
 void TfmMain::ShowLinkLost(bool lost)
 {
+    if (!lost)
+        StopReconnect();
+    lblLinkLost->setText(QString::fromUtf8(kLinkLostText));
     lblLinkLost->setVisible(lost);
     sbPanel0->setText(QString::fromUtf8(lost ? kLinkLostText : kOffLinePanelText));
 }
@@ -251,7 +322,13 @@ void TfmMain::ShowMessageBox(const QString& text, const QString& informative, co
 
 void TfmMain::ShowMessage(const QString& text, const QString& detail)
 {
-    if (text == QLatin1String(SessionText::ComPortError) && dialogs)
+    const bool portError = text == QLatin1String(SessionText::ComPortError);
+    // A port that is back but not yet ready is tried again, not clicked away.
+    if (portError && reconnecting) {
+        sbPanel0->setText(sbPanel0->text() + QStringLiteral(": ") + detail);
+        return;
+    }
+    if (portError && dialogs)
         dialogs->Network()->ShowPortError(detail);
     QString reason = detail;
     if (detail.contains(QStringLiteral("permission"), Qt::CaseInsensitive))
@@ -285,8 +362,11 @@ void TfmMain::ShowLinkState(ConnectionState state)
     if (state == ConnectionState::OffLine) {
         imageForUnit.reset();
         // A scan that finds nothing keeps the loss on show.
+        const bool lost = wasOnLine && !userEndsLink;
         if (wasOnLine || userEndsLink)
-            ShowLinkLost(wasOnLine && !userEndsLink);
+            ShowLinkLost(lost);
+        if (lost)
+            StartReconnect(session->PortText());
         ShowLimiterLamps(0);
         SetConnectLatched(false);
         ShowConnectCaption(false);

@@ -2,6 +2,8 @@
 
 #include "DialogsFixture.h"
 
+#include "../main/TempSettings.h"
+
 #include "link/PortList.h"
 #include "ui/dialogs/TfmCom.h"
 #include "ui/dialogs/TfmNetwork.h"
@@ -123,6 +125,7 @@ TEST_F(DialogsTest, PortDialogSetsThePortText)
     };
     for (const auto& [text, path] : typed) {
         dialogs->OpenComSetup();
+        Child<QLineEdit>(com, "edPort")->clear();
         QTest::keyClicks(Child<QLineEdit>(com, "edPort"), QString::fromLatin1(text));
         QTest::mouseClick(Child<QPushButton>(com, "btnOK"), Qt::LeftButton);
         EXPECT_EQ(session->PortText(), path);

@@ -8,6 +8,7 @@
 #include "ui/dialogs/DialogSet.h"
 
 #include "../../support/SpinEvents.h"
+#include "TempSettings.h"
 #include "editor/StringTable.h"
 #include "link/LCmd.h"
 #include "protocol/SessionLink.h"

@@ -6,6 +6,7 @@
 #include "editor/ValueScales.h"
 #include "protocol/Commands.h"
 #include "sim/SimServer.h"
+#include "ui/dialogs/TfmCom.h"
 #include "ui/dialogs/TfmNetwork.h"
 #include "ui/dialogs/TfmProcess.h"
 #include "ui/main/LMyTrackBar.h"
@@ -13,10 +14,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -424,6 +427,192 @@ TEST_F(TfmMainPortTest, WithoutAnyPortConnectIsOffAndDemoModeIsSuggested)
         window->findChild<QMessageBox*>()->informativeText().contains(QStringLiteral("--demo")));
     EXPECT_FALSE(Find<QToolButton>(QStringLiteral("bnConnect"))->isEnabled());
     EXPECT_FALSE(Find<QAction>(QStringLiteral("Connect"))->isEnabled());
+}
+
+TEST_F(TfmMainPortTest, PortThatAppearsLaterEnablesConnect)
+{
+    QStringList system;
+    window->Dialogs()->SetPortSource([&system] { return system; });
+    ASSERT_FALSE(window->CheckPortsAtStart());
+    CloseMessages();
+    auto* bnConnect = Find<QToolButton>(QStringLiteral("bnConnect"));
+    EXPECT_FALSE(bnConnect->isEnabled());
+
+    system = QStringList { "/dev/ttyUSB0" };
+    ASSERT_TRUE(SpinUntil([&] { return bnConnect->isEnabled(); }));
+    EXPECT_TRUE(Find<QAction>(QStringLiteral("Connect"))->isEnabled());
+    EXPECT_TRUE(MessageTexts().isEmpty());
+}
+
+TEST_F(TfmMainPortTest, PortNamedInComSetupEnablesConnectAndComesBackNextStart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/unit0");
+    // As the system's list with no adapter: only what the user names.
+    const auto namedOnly = [this] {
+        window->Dialogs()->SetPortSource([this] { return window->Dialogs()->NamedPorts(); });
+    };
+    namedOnly();
+    ASSERT_FALSE(window->CheckPortsAtStart());
+    CloseMessages();
+    ASSERT_FALSE(Find<QToolButton>(QStringLiteral("bnConnect"))->isEnabled());
+
+    TfmCom* com = window->Dialogs()->Com();
+    window->Dialogs()->OpenComSetup();
+    QTest::keyClicks(com->findChild<QLineEdit*>(QStringLiteral("edPort")), path);
+    QTest::mouseClick(com->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    EXPECT_TRUE(Find<QToolButton>(QStringLiteral("bnConnect"))->isEnabled());
+    EXPECT_TRUE(Find<QAction>(QStringLiteral("Connect"))->isEnabled());
+    EXPECT_EQ(window->PortsToScan(), QStringList { path });
+
+    window.reset();
+    CreateWindow(false);
+    com = window->Dialogs()->Com();
+    EXPECT_EQ(com->findChild<QLineEdit*>(QStringLiteral("edPort"))->text(), path);
+    EXPECT_EQ(window->Session().PortText(), path);
+    namedOnly();
+    EXPECT_TRUE(window->CheckPortsAtStart());
+    EXPECT_EQ(window->PortsToScan(), QStringList { path });
+
+    // Picking a listed port and OK forgets the typed one.
+    window->Dialogs()->OpenComSetup();
+    auto* radio = com->findChild<QRadioButton*>();
+    ASSERT_NE(radio, nullptr);
+    QTest::mouseClick(radio, Qt::LeftButton);
+    QTest::mouseClick(com->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    window.reset();
+    CreateWindow(false);
+    EXPECT_TRUE(window->Dialogs()
+                    ->Com()
+                    ->findChild<QLineEdit*>(QStringLiteral("edPort"))
+                    ->text()
+                    .isEmpty());
+    EXPECT_TRUE(window->Dialogs()->NamedPorts().isEmpty());
+}
+
+// The unit behind a fixed path, as an adapter's /dev/serial/by-id name is.
+class TfmMainReconnectTest : public TfmMainFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        linkPath = dir.path() + QStringLiteral("/unitlink");
+        StartUnit();
+        CreateWindow(true);
+        window->ConnectTo(linkPath);
+        ASSERT_TRUE(SpinUntil([&] { return Connected(); }))
+            << MessageTexts().join(", ").toStdString();
+    }
+
+    void TearDown() override
+    {
+        TfmMainFixture::TearDown();
+        sim.reset();
+    }
+
+    void StartUnit()
+    {
+        SimOptions options;
+        options.linkPath = linkPath;
+        sim = std::make_unique<SimServer>(options);
+        QString error;
+        ASSERT_TRUE(sim->Start(&error)) << error.toStdString();
+    }
+
+    bool Connected() const
+    {
+        return window->Session().IsConnected() && window->Session().LimitFlagPolling()
+            && window->Session().PendingAfterAck() == DeviceSession::AckNone;
+    }
+
+    void LoseTheUnit()
+    {
+        sim->Stop();
+        ASSERT_TRUE(SpinUntil([&] { return window->LinkLostShown(); }));
+        EXPECT_TRUE(window->ReconnectPending());
+    }
+
+    QString BarText() const { return Find<QLabel>(QStringLiteral("lblLinkLost"))->text(); }
+    QString Panel0() const { return Find<QLabel>(QStringLiteral("sbPanel0"))->text(); }
+
+    QTemporaryDir dir;
+    QString linkPath;
+    std::unique_ptr<SimServer> sim;
+};
+
+TEST_F(TfmMainReconnectTest, UnitBackOnTheSamePathIsReconnectedByItself)
+{
+    LoseTheUnit();
+    EXPECT_EQ(BarText(), QString::fromUtf8(kLinkLostText));
+
+    // Something is at the path again but opens as no port: tried, shown,
+    // and no box to click away for each attempt.
+    {
+        QFile notAPort(linkPath);
+        ASSERT_TRUE(notAPort.open(QIODevice::WriteOnly));
+    }
+    const QString firstTry = linkPath + QStringLiteral(" again (attempt 1)");
+    ASSERT_TRUE(SpinUntil([&] { return BarText().contains(firstTry); }));
+    EXPECT_TRUE(Panel0().contains(firstTry)) << Panel0().toStdString();
+    ASSERT_TRUE(SpinUntil([&] { return window->ReconnectAttempts() >= 2; }));
+    EXPECT_TRUE(window->LinkLostShown());
+    EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(", ").toStdString();
+    ASSERT_TRUE(QFile::remove(linkPath));
+
+    StartUnit();
+    ASSERT_TRUE(SpinUntil([&] { return Connected(); })) << MessageTexts().join(", ").toStdString();
+    EXPECT_FALSE(window->LinkLostShown());
+    EXPECT_FALSE(window->ReconnectPending());
+    EXPECT_EQ(Panel0(), linkPath);
+    EXPECT_EQ(BarText(), QString::fromUtf8(kLinkLostText)); // for the next loss
+    EXPECT_EQ(window->connectQuestions, 0);
+    EXPECT_FALSE(window->Dialogs()->Network()->isVisible());
+
+    // Lost again: tried again from the first attempt.
+    LoseTheUnit();
+    EXPECT_EQ(window->ReconnectAttempts(), 0);
+}
+
+TEST_F(TfmMainReconnectTest, TheUsersOwnChoiceStopsTheTrying)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        { "connect button",
+            [this] {
+                window->Dialogs()->SetPortSource(
+                    [] { return QStringList { "/nonexistent/ttyUSB9" }; });
+                QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnConnect")), Qt::LeftButton);
+                ASSERT_TRUE(SpinUntil([&] { return !window->Session().IsScanning(); }));
+                CloseMessages();
+                window->Dialogs()->Network()->reject();
+            } },
+        // Edits made meanwhile wait for the user's own Connect and its question.
+        { "an edit made off line",
+            [this] {
+                ShowPage("tsMic");
+                QTest::keyClick(Find<LMyTrackBar>(QStringLiteral("tbInAGain")), Qt::Key_Up);
+                ASSERT_TRUE(window->ChangedOffLine());
+                StartUnit();
+                ASSERT_TRUE(SpinUntil([&] { return !window->ReconnectPending(); }));
+                EXPECT_FALSE(window->Session().HasLink());
+                EXPECT_EQ(window->connectQuestions, 0);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!Connected()) {
+            StartUnit();
+            window->ConnectTo(linkPath);
+            ASSERT_TRUE(SpinUntil([&] { return Connected(); }));
+        }
+        LoseTheUnit();
+        c.act();
+        EXPECT_FALSE(window->ReconnectPending());
+        EXPECT_TRUE(window->LinkLostShown());
+    }
 }
 
 } // namespace
