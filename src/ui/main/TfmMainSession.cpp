@@ -310,8 +310,11 @@ void TfmMain::SetWindowEnabled(bool on)
 void TfmMain::ShowMessageBox(const QString& text, const QString& informative, const QString& detail)
 {
     // Not exec(): the caller may be handling a frame while the link waits.
-    auto* box = new QMessageBox(
-        QMessageBox::Information, QLatin1String(kMainWindowTitle), text, QMessageBox::Ok, this);
+    // "Check Time Out!" is the one plain box; every other message is an information box.
+    const QMessageBox::Icon icon = text == QLatin1String(SessionText::CheckTimeOut)
+        ? QMessageBox::NoIcon
+        : QMessageBox::Information;
+    auto* box = new QMessageBox(icon, QLatin1String(kMainWindowTitle), text, QMessageBox::Ok, this);
     box->setInformativeText(informative);
     if (!detail.isEmpty())
         box->setDetailedText(detail);
@@ -428,6 +431,9 @@ void TfmMain::HideProgress()
 {
     if (dialogs)
         dialogs->HideProgress();
+    // The user goes on in the main window once a transfer is over.
+    activateWindow();
+    raise();
 }
 
 void TfmMain::ShowUnlockPrompt()

@@ -331,3 +331,25 @@ TEST_F(TfmMainTest, ToolTipsShowTheControlsValue)
 }
 
 } // namespace
+
+// "Check Time Out!" is a plain box; the other session messages are information boxes.
+TEST_F(TfmMainTest, MessageBoxesCarryTheirIcon)
+{
+    const std::pair<const char*, QMessageBox::Icon> cases[] = {
+        { SessionText::CheckTimeOut, QMessageBox::NoIcon },
+        { SessionText::PasswordError, QMessageBox::Information },
+        { SessionText::MustConnectFirst, QMessageBox::Information },
+    };
+    for (const auto& [text, icon] : cases) {
+        SCOPED_TRACE(text);
+        window->ShowMessage(QLatin1String(text), QString());
+        const QMessageBox* shown = nullptr;
+        for (const QMessageBox* box : window->findChildren<QMessageBox*>()) {
+            if (box->isVisible() && box->text() == QLatin1String(text))
+                shown = box;
+        }
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->icon(), icon);
+        CloseMessages();
+    }
+}
