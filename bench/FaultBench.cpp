@@ -10,13 +10,13 @@
 #include "sim/FactoryPresets.h"
 #include "sim/SimServer.h"
 #include "unit/DeviceBlock.h"
+#include "unit/DiskFiles.h"
 #include "unit/PresetFiles.h"
 #include "unit/PresetRecord.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -35,20 +35,12 @@ constexpr double kGoalSeconds = 30.0;
 
 ByteVector ReadBytes(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray all = file.readAll();
-    return ByteVector(all.begin(), all.end());
+    return ReadRegularFile(path, kUnitFileSize).bytes;
 }
 
 bool WriteBytes(const QString& path, const ByteVector& bytes)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly)
-        && file.write(
-               reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))
-        == static_cast<qint64>(bytes.size());
+    return ReplaceFile(path, bytes).isEmpty();
 }
 
 // Sixteen user presets, each told apart by its gain and name.

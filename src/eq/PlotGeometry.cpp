@@ -128,17 +128,21 @@ private:
 
 } // namespace
 
+bool IsJoinable(const PlotGeometry& geometry, double sx, double sy)
+{
+    const double w = geometry.width;
+    const double h = geometry.height;
+    // Written so that NaN fails too.
+    return sx >= -2 * w && sx < 3 * w && sy >= -2 * h && sy < 3 * h;
+}
+
 void TraceCurve(const PlotGeometry& geometry, const double* y, int count, CurveTrace& out)
 {
     Tracer tracer(geometry, out);
-    const double w = geometry.width;
-    const double h = geometry.height;
     for (int i = 0; i < count; ++i) {
         const double sx = geometry.ScreenX(i);
         const double sy = geometry.ScreenY(y[i]);
-        // Written so that NaN fails too.
-        const bool joined = sx >= -2 * w && sx < 3 * w && sy >= -2 * h && sy < 3 * h;
-        if (joined)
+        if (IsJoinable(geometry, sx, sy))
             tracer.Add({ static_cast<int>(sx), static_cast<int>(sy) });
         else
             tracer.Break();

@@ -42,6 +42,10 @@ struct CurveTrace {
     std::vector<int> ends;
 };
 
+// Whether a screen point is near enough the page (within two page sizes) to be
+// joined to its neighbours; false for NaN.
+bool IsJoinable(const PlotGeometry& geometry, double sx, double sy);
+
 // Traces y[i] drawn at x = i. A point more than two page sizes off the page
 // is not joined to its neighbours, so a deep notch leaves and re-enters the
 // page without a line across it. Within one pixel column only the entry, the

@@ -312,18 +312,29 @@ private:
         {
             std::lock_guard<std::mutex> hold(link.portLock);
             // Only while re-sends are left: running out is the time-out's to report.
-            if (link.awaiting && link.written && link.resendable
-                && resendCount < link.resendLimit) {
-                idleCount = 0;
-                again = link.transmit;
-                ++resendCount;
-            }
+            if (link.awaiting && link.written && link.resendable && resendCount < link.resendLimit)
+                again = TakeResendLocked();
         }
+        if (again.empty())
+            return;
+        WriteResend(again);
+        RestartAnswerTimer();
+    }
+
+    // Port lock held: one more re-send of the frame in flight is counted.
+    ByteVector TakeResendLocked()
+    {
+        idleCount = 0;
+        ++resendCount;
+        return link.resendable ? link.transmit : ByteVector {};
+    }
+
+    void WriteResend(const ByteVector& again)
+    {
         if (again.empty())
             return;
         link.receivedSinceProgress = 0;
         WriteFrame(again);
-        RestartAnswerTimer();
     }
 
     void OnAnswerTimeout()
@@ -341,10 +352,7 @@ private:
             if (!link.awaiting || !link.written) {
                 // Nothing waits for an answer yet, so there is nothing to count.
             } else if (resendCount < link.resendLimit) {
-                idleCount = 0;
-                if (link.resendable)
-                    again = link.transmit;
-                ++resendCount;
+                again = TakeResendLocked();
             } else if (idleCount > 3) {
                 resendCount = 0;
                 link.resendable = false;
@@ -355,9 +363,7 @@ private:
                 ++idleCount;
             }
         }
-        if (!again.empty())
-            link.receivedSinceProgress = 0;
-        WriteFrame(again);
+        WriteResend(again);
         if (report)
             link.OnError(LinkError::Timeout, detail);
         RestartAnswerTimer();

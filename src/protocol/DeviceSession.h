@@ -63,9 +63,6 @@ public:
     // The only type and version this editor speaks to.
     static constexpr char kUnitType[] = "4CHTUNSORA";
     static constexpr char kUnitVersion[] = "4CHTUNSORA D010M";
-    // The question before a download.
-    static constexpr char kConfirmDownload[]
-        = "Download replaces every user preset and the running settings of the unit. Go on?";
     // Upload and download counters stand here when no transfer runs.
     static constexpr int kTransferDone = kPresetCount;
 

@@ -164,7 +164,7 @@ void DeviceSession::DownloadClick()
     if (!RequireConnection())
         return;
     // The unit's own presets are gone once the reset is sent.
-    if (!view.Confirm(QString::fromLatin1(kConfirmDownload)))
+    if (!view.Confirm(QString::fromLatin1(SessionText::ConfirmDownload)))
         return;
     const std::optional<UnitSlots> store = view.ReadUnitFile();
     if (!store)

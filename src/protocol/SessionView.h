@@ -30,6 +30,8 @@ constexpr char TypeUnmatched[] = "The Control Unit's Type is UnMatched!!";
 constexpr char VersionUnmatched[] = "The Control Unit's Version is UnMatched!!";
 constexpr char NoSavingPreset[] = "No Saving Preset Exist!!";
 constexpr char ConfirmFactoryDefault[] = "Are you Sure to Reset Unit to Factory Default?";
+constexpr char ConfirmDownload[]
+    = "Download replaces every user preset and the running settings of the unit. Go on?";
 constexpr char PasswordError[] = "Password Error!!";
 constexpr char CheckTimeOut[] = "Check Time Out!";
 constexpr char UploadStatus[] = "Upload preset now , please wait...";

@@ -252,7 +252,7 @@ TEST_F(SessionFixture, DownloadAsksBeforeTheFileAndTheReset)
     const std::size_t mark = Mark();
     view.confirmAnswer = false;
     session.DownloadClick();
-    EXPECT_EQ(view.questions, QStringList { DeviceSession::kConfirmDownload });
+    EXPECT_EQ(view.questions, QStringList { SessionText::ConfirmDownload });
     EXPECT_EQ(Mark(), mark);
     EXPECT_EQ(session.PendingAfterAck(), DeviceSession::AckNone);
     EXPECT_EQ(view.progressMaximum, -1);

@@ -75,12 +75,9 @@ QColor ToColor(Rgb rgb)
     return { rgb.r, rgb.g, rgb.b };
 }
 
-// The same rule the trace joins points by: within two page sizes of the page.
 bool Joined(const PlotGeometry& geometry, QPointF p)
 {
-    const double w = geometry.width;
-    const double h = geometry.height;
-    return p.x() >= -2 * w && p.x() < 3 * w && p.y() >= -2 * h && p.y() < 3 * h;
+    return IsJoinable(geometry, p.x(), p.y());
 }
 
 // A far point pulled along its line towards `to`, so that it fits an int.

@@ -29,6 +29,16 @@ namespace {
 
 using TfmMainPortTest = TfmMainFixture;
 
+// A unit file in dir with U01 stored; empty when it could not be written.
+QString UnitFileWithU01(const QTemporaryDir& dir)
+{
+    LUnitControl stored;
+    stored.SetUserSlot(0, MakeUserSlot(kFirstUserPreset, ToDeviceBlock(DefaultPreset())));
+    stored.MarkStored(0);
+    const QString file = dir.filePath(QStringLiteral("room.unt"));
+    return ::SaveUnitFile(file, stored).ok ? file : QString();
+}
+
 class TfmMainDemoTest : public TfmMainFixture {
 protected:
     void SetUp() override
@@ -185,11 +195,8 @@ TEST_F(TfmMainDemoTest, UnitGoneDuringADownloadLeavesTheWindowEnabledAndOffLine)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    LUnitControl stored;
-    stored.SetUserSlot(0, MakeUserSlot(kFirstUserPreset, ToDeviceBlock(DefaultPreset())));
-    stored.MarkStored(0);
-    const QString file = dir.filePath(QStringLiteral("room.unt"));
-    ASSERT_TRUE(::SaveUnitFile(file, stored).ok);
+    const QString file = UnitFileWithU01(dir);
+    ASSERT_FALSE(file.isEmpty());
     Connect();
 
     // The unit disappears while its file is being chosen.
@@ -217,11 +224,8 @@ TEST_F(TfmMainDemoTest, DownloadAsksFirstAndCancelSendsNothing)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    LUnitControl stored;
-    stored.SetUserSlot(0, MakeUserSlot(kFirstUserPreset, ToDeviceBlock(DefaultPreset())));
-    stored.MarkStored(0);
-    const QString file = dir.filePath(QStringLiteral("room.unt"));
-    ASSERT_TRUE(::SaveUnitFile(file, stored).ok);
+    const QString file = UnitFileWithU01(dir);
+    ASSERT_FALSE(file.isEmpty());
     window->openAnswer = [&] { return file; };
     Connect();
     // The limiter polling goes on, so only the download's own frames count.
@@ -235,7 +239,7 @@ TEST_F(TfmMainDemoTest, DownloadAsksFirstAndCancelSendsNothing)
     auto* download = Find<QAction>(QStringLiteral("Download"));
     window->confirmAnswer = false;
     download->trigger();
-    EXPECT_EQ(window->questions, QStringList { DeviceSession::kConfirmDownload });
+    EXPECT_EQ(window->questions, QStringList { SessionText::ConfirmDownload });
     EXPECT_TRUE(window->filters.isEmpty()); // no file asked for either
     QTest::qWait(300);
     EXPECT_EQ(downloadFrames(), 0);
@@ -259,12 +263,12 @@ TEST_F(TfmMainPortTest, TheQuestionsOwnBoxDefaultsToCancel)
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text(), QLatin1String(DeviceSession::kConfirmDownload));
+        EXPECT_EQ(box->text(), QLatin1String(SessionText::ConfirmDownload));
         EXPECT_EQ(
             static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Cancel));
         QTest::keyClick(box, Qt::Key_Return);
     });
-    EXPECT_FALSE(window->TfmMain::Confirm(QLatin1String(DeviceSession::kConfirmDownload)));
+    EXPECT_FALSE(window->TfmMain::Confirm(QLatin1String(SessionText::ConfirmDownload)));
 }
 
 TEST_F(TfmMainDemoTest, ConnectAfterAnOffLineChangeAsksWhoseSettingsWin)
