@@ -139,6 +139,18 @@ constexpr StringEntry kStrings[] = {
     { 30124, u"Low Cut Type", u"低切種類" },
     { 30125, u"HighCut Type", u"高切種類" },
     { 30126, u"R Delay", u"右延時" },
+    // The editor's own texts for a lost link and for Connect after off-line edits.
+    { 30127, u"Connection to the unit lost \u2014 the editor is off line; changes are not sent",
+        u"與處理器的連線已中斷 \u2014 編輯器離線,變更不會送出" },
+    { 30128, u"Connection to the unit lost \u2014 trying %1 again (attempt %2)",
+        u"與處理器的連線已中斷 \u2014 正在重試 %1(第 %2 次)" },
+    { 30129, u"No unit connected", u"未連接處理器" },
+    { 30130, u"The settings were changed while no unit was connected.", u"未連線時設定已被修改。" },
+    { 30131,
+        u"Send the editor's settings to the unit, or take the unit's settings into the editor?",
+        u"要將編輯器的設定送到處理器,還是讀取處理器的設定到編輯器?" },
+    { 30132, u"Send the editor's settings", u"送出編輯器的設定" },
+    { 30133, u"Take the unit's settings", u"讀取處理器的設定" },
 };
 
 constexpr bool IdsAscend()

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-// The main window's bilingual texts: English ids 30001..30126, each Chinese
+// The main window's bilingual texts: English ids 30001..30133, each Chinese
 // text at the English id + 1000. A few ids of the range are not held.
 constexpr int kEnglishIdFirst = 30001;
-constexpr int kEnglishIdLast = 30126;
+constexpr int kEnglishIdLast = 30133;
 constexpr int kChineseIdOffset = 1000;
 
 // The English ids the program asks for by name.
@@ -13,6 +13,13 @@ namespace TextId {
 constexpr int CenterMic = 30075; // the microphone end of the center balance
 constexpr int Disconnect = 30089;
 constexpr int Connect = 30090;
+constexpr int LinkLost = 30127;
+constexpr int LinkRetry = 30128; // %1 the port, %2 the attempt
+constexpr int NoUnitConnected = 30129;
+constexpr int ChangedOffLine = 30130;
+constexpr int SendOrTake = 30131;
+constexpr int SendEditorSettings = 30132;
+constexpr int TakeUnitSettings = 30133;
 } // namespace TextId
 
 // True selects the Chinese texts; the window opens in Chinese and the choice

@@ -80,6 +80,7 @@ void TfmLockPassWord::btnOKClick()
 
 void TfmLockPassWord::bnCancelClick()
 {
+    emit cancelling();
     session.CancelUnlock();
     ClosePrompt();
 }

@@ -24,6 +24,10 @@ public:
     void btnOKClick();
     void bnCancelClick();
 
+signals:
+    // Before the session ends the link: the user chose to stay off line.
+    void cancelling();
+
 protected:
     void showEvent(QShowEvent* event) override;
     // Escape and the close button end the connection, as "Cancel" does.

@@ -4,6 +4,7 @@
 #include "editor/StringTable.h"
 #include "ui/dialogs/DialogSet.h"
 #include "ui/dialogs/TfmCom.h"
+#include "ui/dialogs/TfmLockPassWord.h"
 #include "ui/eq/EqEditor.h"
 #include "ui/eq/TMyPEQHpLp.h"
 #include "ui/main/LMyTrackBar.h"
@@ -93,7 +94,7 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     BuildStatusBar();
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
-    lblLinkLost = new QLabel(QString::fromUtf8(kLinkLostText), central);
+    lblLinkLost = new QLabel(LoadText(TextId::LinkLost), central);
     lblLinkLost->setObjectName(QStringLiteral("lblLinkLost"));
     lblLinkLost->setStyleSheet(QStringLiteral(
         "QLabel { background: #c62828; color: white; font-weight: bold; padding: 6px; }"));
@@ -137,6 +138,11 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
         session->SetPortText(remembered);
     }
     ConnectMenuActions();
+    // Cancelling the password prompt is the user's choice, not a lost link.
+    connect(dialogs->LockPassWord(), &TfmLockPassWord::cancelling, this, [this] {
+        StopReconnect();
+        unlockCancelled = true;
+    });
 
     tmPortWatch = new QTimer(this);
     tmPortWatch->setInterval(kPortWatchMs);
@@ -310,7 +316,7 @@ void TfmMain::BuildStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("sbMain"));
-    sbPanel0 = new QLabel(QLatin1String(kOffLinePanelText), bar);
+    sbPanel0 = new QLabel(LoadText(TextId::NoUnitConnected), bar);
     sbPanel1 = new QLabel(bar);
     sbPanel2 = new QLabel(ConnectionStateText(ConnectionState::OffLine), bar);
     int n = 0;
@@ -381,6 +387,17 @@ void TfmMain::ApplyCaptions()
     const bool offersDisconnect = linkState != ConnectionState::OffLine || connectLatched;
     for (const ::Caption& caption : CaptionsFor(chineseText, offersDisconnect))
         ApplyCaption(caption.objectName, caption.property, caption.text);
+    // The link texts follow the language at once, not only at the next change.
+    if (tmReconnect == nullptr || linkState != ConnectionState::OffLine)
+        return;
+    if (LinkLostShown()) {
+        if (reconnectAttempt > 0)
+            ShowRetryText();
+        else
+            ShowLinkLost(true);
+    } else if (sbPanel0->text() == LoadText(TextId::NoUnitConnected, !chineseText)) {
+        sbPanel0->setText(LoadText(TextId::NoUnitConnected));
+    }
 }
 
 void TfmMain::ApplyCaption(const QString& objectName, CaptionProperty property, const QString& text)

@@ -41,11 +41,6 @@ class QToolButton;
 class DialogSet;
 
 constexpr char kMainWindowTitle[] = "4 CH Digital Tunsora Editor V1.0M";
-// Panel 0 of the status bar while off line.
-constexpr char kOffLinePanelText[] = "No unit connected";
-// The bar over the pages and panel 0 after the link went without being asked to.
-constexpr char kLinkLostText[]
-    = "Connection to the unit lost \u2014 the editor is off line; changes are not sent";
 // Channel tags of the controls; 5 is the hidden aux page, 6 the effect return.
 constexpr int kChannelTagCount = 7;
 
@@ -272,6 +267,7 @@ private:
     void LanguageClick();
     void ShowConnectCaption(bool offersDisconnect);
     void ShowLinkLost(bool lost);
+    void ShowRetryText();
     void SetConnectEnabled(bool on);
     // Enables connecting once there is a port to connect to.
     void EnableConnectOnceAPortIsKnown();
@@ -332,6 +328,8 @@ private:
     bool changedOffLine = false;
     // The user ends the link: going off line is no loss then.
     bool userEndsLink = false;
+    // The user cancelled the password prompt; taken by the next link state.
+    bool unlockCancelled = false;
     // The editor's set, sent once the handshake has read the unit.
     std::optional<PresetImage> imageForUnit;
     QTimer* tmPortWatch = nullptr;

@@ -21,6 +21,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 
 constexpr char kNoPortHint[]
@@ -28,8 +30,6 @@ constexpr char kNoPortHint[]
 constexpr char kPortAccessHint[] = "Serial ports belong to the group dialout. Add yourself with\n"
                                    "    sudo usermod -aG dialout $USER\n"
                                    "then log out and in again.";
-// The bar and panel 0 while the lost unit's port is tried again.
-constexpr char kRetryText[] = "Connection to the unit lost \u2014 trying %1 again (attempt %2)";
 
 } // namespace
 
@@ -205,9 +205,7 @@ void TfmMain::TryReconnect()
         return;
     }
     ++reconnectAttempt;
-    const QString text = QString::fromUtf8(kRetryText).arg(reconnectPort).arg(reconnectAttempt);
-    lblLinkLost->setText(text);
-    sbPanel0->setText(text);
+    ShowRetryText();
     imageForUnit.reset();
     reconnecting = true;
     ConnectPort(reconnectPort);
@@ -219,13 +217,20 @@ bool TfmMain::LinkLostShown() const
     return !lblLinkLost->isHidden();
 }
 
+void TfmMain::ShowRetryText()
+{
+    const QString text = LoadText(TextId::LinkRetry).arg(reconnectPort).arg(reconnectAttempt);
+    lblLinkLost->setText(text);
+    sbPanel0->setText(text);
+}
+
 void TfmMain::ShowLinkLost(bool lost)
 {
     if (!lost)
         StopReconnect();
-    lblLinkLost->setText(QString::fromUtf8(kLinkLostText));
+    lblLinkLost->setText(LoadText(TextId::LinkLost));
     lblLinkLost->setVisible(lost);
-    sbPanel0->setText(QString::fromUtf8(lost ? kLinkLostText : kOffLinePanelText));
+    sbPanel0->setText(LoadText(lost ? TextId::LinkLost : TextId::NoUnitConnected));
 }
 
 bool TfmMain::PrepareConnect()
@@ -246,14 +251,11 @@ bool TfmMain::PrepareConnect()
 TfmMain::ConnectChoice TfmMain::AskConnectChoice()
 {
     QMessageBox box(QMessageBox::Question, QLatin1String(kMainWindowTitle),
-        QStringLiteral("The settings were changed while no unit was connected."),
-        QMessageBox::NoButton, this);
-    box.setInformativeText(QStringLiteral(
-        "Send the editor's settings to the unit, or take the unit's settings into the editor?"));
+        LoadText(TextId::ChangedOffLine), QMessageBox::NoButton, this);
+    box.setInformativeText(LoadText(TextId::SendOrTake));
     QPushButton* send
-        = box.addButton(QStringLiteral("Send the editor's settings"), QMessageBox::AcceptRole);
-    QPushButton* take
-        = box.addButton(QStringLiteral("Take the unit's settings"), QMessageBox::AcceptRole);
+        = box.addButton(LoadText(TextId::SendEditorSettings), QMessageBox::AcceptRole);
+    QPushButton* take = box.addButton(LoadText(TextId::TakeUnitSettings), QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Cancel);
     box.exec();
@@ -351,6 +353,7 @@ bool TfmMain::Confirm(const QString& text)
 void TfmMain::ShowLinkState(ConnectionState state)
 {
     const bool wasOnLine = linkState == ConnectionState::OnLine;
+    const bool endedByUser = userEndsLink || std::exchange(unlockCancelled, false);
     linkState = state;
     sbPanel2->setText(ConnectionStateText(state));
     statusBar()->setStyleSheet(state == ConnectionState::OnLine
@@ -365,8 +368,8 @@ void TfmMain::ShowLinkState(ConnectionState state)
     if (state == ConnectionState::OffLine) {
         imageForUnit.reset();
         // A scan that finds nothing keeps the loss on show.
-        const bool lost = wasOnLine && !userEndsLink;
-        if (wasOnLine || userEndsLink)
+        const bool lost = wasOnLine && !endedByUser;
+        if (wasOnLine || endedByUser)
             ShowLinkLost(lost);
         if (lost)
             StartReconnect(session->PortText());

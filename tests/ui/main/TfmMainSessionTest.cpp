@@ -7,6 +7,7 @@
 #include "protocol/Commands.h"
 #include "sim/SimServer.h"
 #include "ui/dialogs/TfmCom.h"
+#include "ui/dialogs/TfmLockPassWord.h"
 #include "ui/dialogs/TfmNetwork.h"
 #include "ui/dialogs/TfmProcess.h"
 #include "ui/main/LMyTrackBar.h"
@@ -342,11 +343,11 @@ TEST_F(TfmMainDemoTest, ConnectAfterAnOffLineChangeAsksWhoseSettingsWin)
 TEST_F(TfmMainDemoTest, LostLinkIsShownUntilTheLinkIsBack)
 {
     auto* panel0 = Find<QLabel>(QStringLiteral("sbPanel0"));
-    const QString lost = QString::fromUtf8(kLinkLostText);
+    const QString lost = LoadText(TextId::LinkLost);
     Connect();
     Disconnect(); // the user's own: no loss
     EXPECT_FALSE(window->LinkLostShown());
-    EXPECT_EQ(panel0->text(), QLatin1String(kOffLinePanelText));
+    EXPECT_EQ(panel0->text(), LoadText(TextId::NoUnitConnected));
 
     Connect();
     sim->Stop();
@@ -514,9 +515,10 @@ protected:
         sim.reset();
     }
 
-    void StartUnit()
+    void StartUnit(const std::string& lockPin = {})
     {
         SimOptions options;
+        options.device.lockPin = lockPin;
         options.linkPath = linkPath;
         sim = std::make_unique<SimServer>(options);
         QString error;
@@ -547,7 +549,14 @@ protected:
 TEST_F(TfmMainReconnectTest, UnitBackOnTheSamePathIsReconnectedByItself)
 {
     LoseTheUnit();
-    EXPECT_EQ(BarText(), QString::fromUtf8(kLinkLostText));
+    EXPECT_EQ(BarText(), LoadText(TextId::LinkLost));
+    // The bar follows the language at once.
+    const bool chinese = chineseText;
+    Find<QAction>(QStringLiteral("Language"))->trigger();
+    ASSERT_NE(chineseText, chinese);
+    EXPECT_EQ(BarText(), LoadText(TextId::LinkLost));
+    EXPECT_EQ(Panel0(), LoadText(TextId::LinkLost));
+    Find<QAction>(QStringLiteral("Language"))->trigger();
 
     // Something is at the path again but opens as no port: tried, shown,
     // and no box to click away for each attempt.
@@ -555,7 +564,7 @@ TEST_F(TfmMainReconnectTest, UnitBackOnTheSamePathIsReconnectedByItself)
         QFile notAPort(linkPath);
         ASSERT_TRUE(notAPort.open(QIODevice::WriteOnly));
     }
-    const QString firstTry = linkPath + QStringLiteral(" again (attempt 1)");
+    const QString firstTry = LoadText(TextId::LinkRetry).arg(linkPath).arg(1);
     ASSERT_TRUE(SpinUntil([&] { return BarText().contains(firstTry); }));
     EXPECT_TRUE(Panel0().contains(firstTry)) << Panel0().toStdString();
     ASSERT_TRUE(SpinUntil([&] { return window->ReconnectAttempts() >= 2; }));
@@ -568,7 +577,7 @@ TEST_F(TfmMainReconnectTest, UnitBackOnTheSamePathIsReconnectedByItself)
     EXPECT_FALSE(window->LinkLostShown());
     EXPECT_FALSE(window->ReconnectPending());
     EXPECT_EQ(Panel0(), linkPath);
-    EXPECT_EQ(BarText(), QString::fromUtf8(kLinkLostText)); // for the next loss
+    EXPECT_EQ(BarText(), LoadText(TextId::LinkLost)); // for the next loss
     EXPECT_EQ(window->connectQuestions, 0);
     EXPECT_FALSE(window->Dialogs()->Network()->isVisible());
 
@@ -617,6 +626,23 @@ TEST_F(TfmMainReconnectTest, TheUsersOwnChoiceStopsTheTrying)
         EXPECT_FALSE(window->ReconnectPending());
         EXPECT_TRUE(window->LinkLostShown());
     }
+}
+
+// Cancelling the password of a locked unit is a choice, not a loss: no bar,
+// and no trying again that would ask for the password every 2 s.
+TEST_F(TfmMainReconnectTest, CancelledPasswordIsNoLostLink)
+{
+    LoseTheUnit();
+    StartUnit("1234");
+    TfmLockPassWord* prompt = window->Dialogs()->LockPassWord();
+    ASSERT_TRUE(SpinUntil([&] { return prompt->isVisible(); }));
+    prompt->bnCancelClick();
+    ASSERT_TRUE(SpinUntil([&] { return !window->Session().HasLink(); }));
+    EXPECT_FALSE(window->LinkLostShown());
+    EXPECT_FALSE(window->ReconnectPending());
+    EXPECT_EQ(Panel0(), LoadText(TextId::NoUnitConnected));
+    SpinFor(2500);
+    EXPECT_FALSE(prompt->isVisible());
 }
 
 } // namespace
