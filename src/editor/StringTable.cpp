@@ -139,6 +139,9 @@ constexpr StringEntry kStrings[] = {
     { 30124, u"Low Cut Type", u"低切種類" },
     { 30125, u"HighCut Type", u"高切種類" },
     { 30126, u"R Delay", u"右延時" },
+    { 30127, u"Backups...", u"整機數據備份..." },
+    { 30128, u"Export as Text...", u"預設匯出為文字..." },
+    { 30129, u"Import from Text...", u"由文字匯入預設..." },
 };
 
 constexpr bool IdsAscend()

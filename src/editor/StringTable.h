@@ -2,10 +2,10 @@
 
 #include <QString>
 
-// The main window's bilingual texts: English ids 30001..30126, each Chinese
+// The main window's bilingual texts: English ids 30001..30129, each Chinese
 // text at the English id + 1000. A few ids of the range are not held.
 constexpr int kEnglishIdFirst = 30001;
-constexpr int kEnglishIdLast = 30126;
+constexpr int kEnglishIdLast = 30129;
 constexpr int kChineseIdOffset = 1000;
 
 // The English ids the program asks for by name.
@@ -13,6 +13,9 @@ namespace TextId {
 constexpr int CenterMic = 30075; // the microphone end of the center balance
 constexpr int Disconnect = 30089;
 constexpr int Connect = 30090;
+constexpr int Backups = 30127;
+constexpr int ExportText = 30128;
+constexpr int ImportText = 30129;
 } // namespace TextId
 
 // True selects the Chinese texts; the window opens in Chinese and the choice

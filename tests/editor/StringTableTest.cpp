@@ -96,8 +96,8 @@ TEST(StringTable, TextsNotHeldAreEmpty)
         { 30100, false },
         { 30100, true },
         { 30000, false },
-        { 30127, false },
-        { 30127, true },
+        { kEnglishIdLast + 1, false },
+        { kEnglishIdLast + 1, true },
         { 0, true },
         { -1, false },
         { INT_MAX, true },
@@ -110,7 +110,7 @@ TEST(StringTable, TextsNotHeldAreEmpty)
         SCOPED_TRACE(testing::Message() << m.id << (m.chinese ? " chinese" : " english"));
         EXPECT_TRUE(LoadText(m.id, m.chinese).isEmpty());
     }
-    for (const int id : { 31000, 31039, 31127, INT_MAX, INT_MIN }) {
+    for (const int id : { 31000, 31039, kEnglishIdLast + kChineseIdOffset + 1, INT_MAX, INT_MIN }) {
         EXPECT_FALSE(StringTableHas(id)) << id;
         EXPECT_TRUE(StringTableText(id).isEmpty()) << id;
     }

@@ -6,6 +6,7 @@
 #include "ui/dialogs/DialogSet.h"
 #include "ui/dialogs/TfmCom.h"
 #include "ui/dialogs/TfmNetwork.h"
+#include "ui/dialogs/TfmStoreName.h"
 #include "ui/main/LedLamp.h"
 #include "ui/main/TfmMain.h"
 #include "ui/main/UpDown.h"
@@ -64,9 +65,16 @@ void TfmMain::ConnectMenuActions()
         { "Upload", &TfmMain::UploadClick },
         { "Download", &TfmMain::DownloadClick },
         { "FactoryDefault", &TfmMain::FactoryDefaultClick },
+        { "Backups", &TfmMain::BackupsClick },
+        { "ExportText", &TfmMain::ExportTextClick },
+        { "ImportText", &TfmMain::ImportTextClick },
     };
     for (const SessionRow& row : started)
         connect(Find<QAction>(QLatin1String(row.name)), &QAction::triggered, this, row.click);
+    dialogs->StoreName()->SetStoreHandler([this](int index, const QString& name) {
+        BackupThen(QStringLiteral("store U%1").arg(index + 1, 2, 10, QChar('0')), index,
+            [this, index, name] { session->StorePreset(index, name); });
+    });
 }
 
 void TfmMain::UploadClick()
@@ -76,12 +84,12 @@ void TfmMain::UploadClick()
 
 void TfmMain::DownloadClick()
 {
-    session->DownloadClick();
+    BackupThen(QStringLiteral("download"), -1, [this] { session->DownloadClick(); });
 }
 
 void TfmMain::FactoryDefaultClick()
 {
-    session->FactoryDefaultClick();
+    BackupThen(QStringLiteral("factory-default"), -1, [this] { session->FactoryDefaultClick(); });
 }
 
 QStringList TfmMain::PortsToScan() const
@@ -266,6 +274,8 @@ TfmMain::ConnectChoice TfmMain::AskConnectChoice()
 
 void TfmMain::RefreshPages()
 {
+    if (downloadRunning && session->DownloadCounter() == DeviceSession::kTransferDone)
+        downloadReread = true;
     // The handshake has read the unit: now the editor's set replaces it.
     if (imageForUnit && session->IsConnected()) {
         const PresetImage image = *imageForUnit;
@@ -352,6 +362,8 @@ void TfmMain::ShowLinkState(ConnectionState state)
 {
     const bool wasOnLine = linkState == ConnectionState::OnLine;
     linkState = state;
+    if (state == ConnectionState::OffLine)
+        EndBackupWork();
     sbPanel2->setText(ConnectionStateText(state));
     statusBar()->setStyleSheet(state == ConnectionState::OnLine
             ? QStringLiteral("QStatusBar { background: red; }")
@@ -417,6 +429,7 @@ void TfmMain::ShowUserPresetName(int userIndex, const PresetName& name)
 
 void TfmMain::ShowProgress(const QString& status, int maximum)
 {
+    WatchDownload(status);
     if (dialogs)
         dialogs->ShowProgress(status, maximum);
 }
