@@ -2,10 +2,12 @@
 // unit, and the hand-over to a CliDeviceRun.
 
 #include "app/Cli.h"
+#include "app/CliBackups.h"
 #include "app/CliDeviceRun.h"
 #include "app/CliPassword.h"
 
 #include "link/PortList.h"
+#include "unit/Backups.h"
 #include "unit/DeviceBlock.h"
 #include "unit/PresetFiles.h"
 
@@ -62,6 +64,8 @@ void OnSignal(int)
     [[maybe_unused]] const ssize_t n = ::write(SignalPipe[0], &byte, 1);
 }
 
+} // namespace
+
 // SIGINT and SIGTERM end the run the normal way, so the unit hears goodbye.
 std::unique_ptr<QSocketNotifier> InterruptOnSignals(CliDeviceRun& run)
 {
@@ -82,6 +86,8 @@ std::unique_ptr<QSocketNotifier> InterruptOnSignals(CliDeviceRun& run)
     return notifier;
 }
 
+namespace {
+
 struct Parsed {
     QCommandLineParser parser;
     QCommandLineOption port { "port", "Serial port or pseudo-terminal of the unit.", "P" };
@@ -92,6 +98,10 @@ struct Parsed {
     QCommandLineOption output { { "o", "output" }, "File to write.", "FILE" };
     QCommandLineOption yes { "yes", "factory-default: really reset the unit." };
     QCommandLineOption count { "count", "levels: stop after N readings.", "N" };
+    QCommandLineOption noBackup { "no-backup", "Do not upload the unit into a backup first." };
+    QCommandLineOption backup { "backup",
+        "download: restore a backup (LATEST or a name from 'tunsora-cli backups').", "NAME" };
+    QCommandLineOption verify { "verify", "apply: read the running preset back and compare." };
     QCommandLineOption help { { "h", "help" }, "Show this help." };
 };
 
@@ -102,6 +112,9 @@ enum JobOption : unsigned {
     YesOption = 1u << 1,
     CountOption = 1u << 2,
     NewPasswordFileOption = 1u << 3,
+    NoBackupOption = 1u << 4,
+    BackupOption = 1u << 5,
+    VerifyOption = 1u << 6,
 };
 
 // In the order the help lists them, after the options every job takes.
@@ -110,6 +123,9 @@ const std::pair<JobOption, QCommandLineOption Parsed::*> kJobOptions[] = {
     { YesOption, &Parsed::yes },
     { CountOption, &Parsed::count },
     { NewPasswordFileOption, &Parsed::newPasswordFile },
+    { BackupOption, &Parsed::backup },
+    { NoBackupOption, &Parsed::noBackup },
+    { VerifyOption, &Parsed::verify },
 };
 
 // A job's command line once it has parsed.
@@ -167,7 +183,19 @@ std::optional<int> ReadPresetToApply(const JobLine& line, DeviceJobOptions& opti
 
 std::optional<int> ReadUnitFileToRestore(const JobLine& line, DeviceJobOptions& options)
 {
-    const UnitFileResult file = OpenUnitFile(line.positional[0]);
+    QString path = line.positional.value(0);
+    if (line.p.parser.isSet(line.p.backup)) {
+        const QString which = line.p.parser.value(line.p.backup);
+        const std::optional<BackupInfo> found = FindBackup(BackupFolder(), which);
+        if (!found) {
+            PrintError(
+                QString("tunsora-cli download: no backup %1 in %2").arg(which, BackupFolder()));
+            return CliExit::File;
+        }
+        path = found->path;
+        PrintError("tunsora-cli download: restoring " + path);
+    }
+    const UnitFileResult file = OpenUnitFile(path);
     if (!file.ok) {
         PrintError(ErrorText(file));
         return CliExit::File;
@@ -268,18 +296,18 @@ const JobRow kJobs[] = {
         DeviceJob::Info },
     { "save", "", "Read the running preset into a preset file (-o).", OutputOption,
         ReadPresetOutput, DeviceJob::Save },
-    { "apply", "FILE.prs", "Send a preset file to the unit.", NoOption, ReadPresetToApply,
+    { "apply", "FILE.prs", "Send a preset file to the unit.", VerifyOption, ReadPresetToApply,
         DeviceJob::Apply },
     { "recall", "F01..F04|U01..U16", "Make the unit run a preset.", NoOption, ReadPresetToRecall,
         DeviceJob::Recall },
-    { "store", "U01..U16 NAME", "Store the running preset.", NoOption, ReadSlotToStore,
+    { "store", "U01..U16 NAME", "Store the running preset.", NoBackupOption, ReadSlotToStore,
         DeviceJob::Store },
     { "upload", "", "Read every user preset into a unit file (-o).", OutputOption, ReadUnitOutput,
         DeviceJob::Upload },
-    { "download", "FILE.unt", "Reset the unit and write the presets of a unit file.", NoOption,
-        ReadUnitFileToRestore, DeviceJob::Download },
-    { "factory-default", "", "Reset the unit to its factory state (--yes).", YesOption,
-        CheckResetWanted, DeviceJob::FactoryDefault },
+    { "download", "FILE.unt", "Reset the unit and write the presets of a unit file.",
+        NoBackupOption | BackupOption, ReadUnitFileToRestore, DeviceJob::Download },
+    { "factory-default", "", "Reset the unit to its factory state (--yes).",
+        YesOption | NoBackupOption, CheckResetWanted, DeviceJob::FactoryDefault },
     { "unlock", "", "Give the unit its password.", NoOption, nullptr, DeviceJob::Unlock },
     { "lock", "", "Lock the unit with a new password.", NewPasswordFileOption, ReadNewPassword,
         DeviceJob::Lock },
@@ -324,12 +352,17 @@ std::optional<int> ReadUnlockPassword(const JobLine& line, DeviceJobOptions& opt
         PrintError("tunsora-cli " + line.name + ": cannot read " + passwordFile);
         return CliExit::File;
     }
-    options.unlockPassword = [passwordFile]() -> std::optional<QString> {
+    // Asked once, though a backup and a read-back each connect again.
+    auto given = std::make_shared<std::optional<QString>>();
+    options.unlockPassword = [passwordFile, given]() -> std::optional<QString> {
+        if (*given)
+            return *given;
         const std::optional<QString> password = ReadPasswordLine(passwordFile, "UnLock Password: ");
         if (password && !ValidPassword(*password)) {
             PrintError("tunsora-cli: the password has 1 to 4 single-byte characters");
             return std::nullopt;
         }
+        *given = password;
         return password;
     };
     return std::nullopt;
@@ -351,7 +384,9 @@ std::optional<int> Prepare(
         return CliExit::Ok;
     }
     const JobLine line { name, p.parser.positionalArguments(), p };
-    const int wanted = ArgumentCount(row);
+    // A backup to restore takes the place of the file.
+    const bool fromBackup = (row.options & BackupOption) != 0 && p.parser.isSet(p.backup);
+    const int wanted = fromBackup ? 0 : ArgumentCount(row);
     if (line.positional.size() != wanted)
         return line.Usage(QString("expects %1").arg(wanted == 0 ? "no arguments" : row.arguments));
     options.ports = p.parser.isSet(p.port) ? QStringList { p.parser.value(p.port) } : ListPorts();
@@ -402,7 +437,31 @@ int RunDeviceCommand(const QString& name, const QStringList& args)
         return CliExit::Usage;
     if (const std::optional<int> done = Prepare(*row, args, parsed, options))
         return *done;
-    CliDeviceRun run(row->job, std::move(options));
-    const std::unique_ptr<QSocketNotifier> interrupts = InterruptOnSignals(run);
-    return run.Exec();
+    const bool backup
+        = (row->options & NoBackupOption) == 0 || !parsed.parser.isSet(parsed.noBackup);
+    if (backup && row->job == DeviceJob::Download) {
+        if (const int code = TakeBackup(options, "download", -1); code != CliExit::Ok)
+            return code;
+    } else if (backup && row->job == DeviceJob::FactoryDefault) {
+        if (const int code = TakeBackup(options, "factory-default", -1); code != CliExit::Ok)
+            return code;
+    } else if (backup && row->job == DeviceJob::Store) {
+        const QString reason = QString("store U%1").arg(options.userIndex + 1, 2, 10, QChar('0'));
+        if (const int code = TakeBackup(options, reason, options.userIndex); code != CliExit::Ok)
+            return code;
+    }
+    const DeviceJobOptions kept = options;
+    int code = CliExit::Ok;
+    {
+        CliDeviceRun run(row->job, std::move(options));
+        const std::unique_ptr<QSocketNotifier> interrupts = InterruptOnSignals(run);
+        code = run.Exec();
+    }
+    if (code != CliExit::Ok)
+        return code;
+    if (row->job == DeviceJob::Download)
+        return VerifyDownload(kept);
+    if (row->job == DeviceJob::Apply && parsed.parser.isSet(parsed.verify))
+        return VerifyApply(kept);
+    return code;
 }

@@ -129,6 +129,11 @@ void CliDeviceRun::StartJob()
         Finish(CliExit::Ok);
         break;
     case DeviceJob::Save: {
+        if (options.fetched) {
+            options.fetched(unit, session.PortText(), session.VersionText());
+            Finish(CliExit::Ok);
+            break;
+        }
         const SaveResult saved = SavePresetFile(options.output, unit.ToPresetImage());
         if (!saved.ok) {
             Say(saved.message);
@@ -143,7 +148,18 @@ void CliDeviceRun::StartJob()
     case DeviceJob::Apply: unit.ApplyPresetImage(options.image.data(), options.image.size()); break;
     case DeviceJob::Recall: session.RecallPreset(options.presetNumber); break;
     case DeviceJob::Store: session.StorePreset(options.userIndex, options.name); break;
-    case DeviceJob::Upload: session.UploadClick(); break;
+    case DeviceJob::Upload: {
+        bool anyStored = false;
+        for (int i = 0; i < kUserPresetCount; ++i)
+            anyStored = anyStored || unit.IsStored(i);
+        if (!anyStored && options.fetched) {
+            options.fetched(unit, session.PortText(), session.VersionText());
+            Finish(CliExit::Ok);
+            break;
+        }
+        session.UploadClick();
+        break;
+    }
     case DeviceJob::Download: session.DownloadClick(); break;
     case DeviceJob::FactoryDefault: session.FactoryDefaultClick(); break;
     case DeviceJob::Lock: session.SetLock(options.newPassword); break;
@@ -319,6 +335,11 @@ void CliDeviceRun::SaveUnitFile(const LUnitControl& unit)
 {
     if (job != DeviceJob::Upload || phase == Phase::Finishing)
         return;
+    if (options.fetched) {
+        options.fetched(unit, session.PortText(), session.VersionText());
+        Finish(CliExit::Ok);
+        return;
+    }
     const SaveResult saved = ::SaveUnitFile(options.output, unit);
     if (!saved.ok) {
         Say(saved.message);

@@ -44,6 +44,10 @@ struct DeviceJobOptions {
     int levelCount = 0; // levels; 0 until interrupted
     // Asked for only when the unit turns out to be locked; nothing: not given.
     std::function<std::optional<QString>()> unlockPassword;
+    // Save and upload: the unit is handed here instead of being written to a
+    // file; an upload of a unit without stored presets hands it over too.
+    std::function<void(const LUnitControl& unit, const QString& port, const QString& version)>
+        fetched;
 };
 
 class CliDeviceRun : public NullSessionView {

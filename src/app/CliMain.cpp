@@ -17,15 +17,21 @@ const char kUsage[] = "Usage: tunsora-cli COMMAND [options]\n"
                       "  show FILE [--json]           list a preset or unit file\n"
                       "  response FILE.prs --channel CH [--slot N | --markers]\n"
                       "                               equaliser curve as CSV\n"
+                      "  export FILE.prs|FILE.unt [-o FILE.json]   preset as text\n"
+                      "  import FILE.json -o FILE.prs|FILE.unt     text back to a file\n"
+                      "  diff A B [--slot U05] [--port P] [--json] what differs\n"
+                      "  backups [--json]             the automatic backups\n"
                       "\n"
                       "A unit (--port P, or scan every port):\n"
-                      "  ports, scan, info, save -o FILE.prs, apply FILE.prs,\n"
+                      "  ports, scan, info, save -o FILE.prs, apply FILE.prs [--verify],\n"
                       "  recall F01|U05, store U03 NAME, upload -o FILE.unt,\n"
-                      "  download FILE.unt, factory-default --yes, unlock, lock,\n"
-                      "  levels [--count N]\n"
+                      "  download FILE.unt|--backup LATEST|NAME, factory-default --yes,\n"
+                      "  unlock, lock, levels [--count N]\n"
+                      "Download, factory-default and a store over a stored preset first\n"
+                      "keep a backup of the unit (--no-backup skips it).\n"
                       "\n"
                       "Run 'tunsora-cli COMMAND --help' for a command's options.\n"
-                      "Exit status: 0 done, 1 usage, 2 unit, 3 file.\n";
+                      "Exit status: 0 done, 1 usage, 2 unit, 3 file, 4 diff found differences.\n";
 
 // Straight from argv: Qt's own list turns bytes that are not UTF-8 into
 // U+FFFD, and a file name with them into the name of no file.
@@ -81,6 +87,8 @@ int main(int argc, char** argv)
     }
     if (IsFileCommand(command))
         return RunFileCommand(command, args);
+    if (IsTextCommand(command))
+        return RunTextCommand(command, args);
     if (IsDeviceCommand(command))
         return RunDeviceCommand(command, args);
     PrintError(QString("tunsora-cli: unknown command '%1'").arg(command));

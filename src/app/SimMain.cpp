@@ -92,6 +92,10 @@ struct Cli {
     QCommandLineOption seed { QStringLiteral("seed"),
         QStringLiteral("Seed of the levels and of the faults (default 1)."), QStringLiteral("n"),
         QStringLiteral("1") };
+    QCommandLineOption misstore { QStringLiteral("misstore"),
+        QStringLiteral("Keep a download into user preset <U01..U16> with its mic gain one step "
+                       "off, as a faulty memory would."),
+        QStringLiteral("slot") };
     QCommandLineOption log { QStringLiteral("log"),
         QStringLiteral("Write one line per received frame to <file> (readable by its owner "
                        "only; password bytes show as **). Never the --load or --locked-file "
@@ -161,6 +165,13 @@ QString ParseFaults(const QCommandLineParser& parser, const Cli& cli, SimOptions
     options.device.seed = parser.value(cli.seed).toUInt(&ok);
     if (!ok)
         return QStringLiteral("--seed must be a number from 0 to 4294967295");
+    if (parser.isSet(cli.misstore)) {
+        const QString slot = parser.value(cli.misstore);
+        const int n = slot.mid(1).toInt(&ok);
+        if (slot.size() != 3 || slot[0].toUpper() != 'U' || !ok || n < 1 || n > kUserPresetCount)
+            return QStringLiteral("--misstore must be U01..U16");
+        options.device.misstoreSlot = n - 1;
+    }
     const std::pair<const QCommandLineOption*, double SimOptions::*> rates[] = {
         { &cli.drop, &SimOptions::dropProbability },
         { &cli.corrupt, &SimOptions::corruptProbability },
@@ -260,7 +271,7 @@ int main(int argc, char** argv)
     const Cli cli;
     parser.addOptions({ cli.link, cli.port, cli.locked, cli.lockedFile, cli.versionText, cli.unitId,
         cli.load, cli.wireSpeed, cli.drop, cli.corrupt, cli.late, cli.duplicate, cli.resize,
-        cli.seed, cli.log });
+        cli.seed, cli.misstore, cli.log });
     parser.process(app);
 
     QTextStream err(stderr);

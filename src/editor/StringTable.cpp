@@ -151,6 +151,9 @@ constexpr StringEntry kStrings[] = {
         u"要將編輯器的設定送到處理器,還是讀取處理器的設定到編輯器?" },
     { 30132, u"Send the editor's settings", u"送出編輯器的設定" },
     { 30133, u"Take the unit's settings", u"讀取處理器的設定" },
+    { 30134, u"Backups...", u"整機數據備份..." },
+    { 30135, u"Export as Text...", u"預設匯出為文字..." },
+    { 30136, u"Import from Text...", u"由文字匯入預設..." },
 };
 
 constexpr bool IdsAscend()

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-// The main window's bilingual texts: English ids 30001..30133, each Chinese
+// The main window's bilingual texts: English ids 30001..30136, each Chinese
 // text at the English id + 1000. A few ids of the range are not held.
 constexpr int kEnglishIdFirst = 30001;
-constexpr int kEnglishIdLast = 30133;
+constexpr int kEnglishIdLast = 30136;
 constexpr int kChineseIdOffset = 1000;
 
 // The English ids the program asks for by name.
@@ -20,6 +20,9 @@ constexpr int ChangedOffLine = 30130;
 constexpr int SendOrTake = 30131;
 constexpr int SendEditorSettings = 30132;
 constexpr int TakeUnitSettings = 30133;
+constexpr int Backups = 30134;
+constexpr int ExportText = 30135;
+constexpr int ImportText = 30136;
 } // namespace TextId
 
 // True selects the Chinese texts; the window opens in Chinese and the choice

@@ -335,6 +335,11 @@ std::optional<LCmd> Simulator::OnDownload(const ByteVector& p)
     std::copy(p.begin() + 2, p.begin() + 2 + static_cast<long>(count),
         download.begin() + static_cast<long>(begin));
     if (piece == kLastPiece) {
+        if (slot == settings.misstoreSlot) {
+            const FieldInfo* gain = FindField("mic.gain");
+            std::uint8_t& byte = download[static_cast<std::size_t>(gain->blockOffset)];
+            byte = static_cast<std::uint8_t>(byte == gain->maxRaw ? byte - 1 : byte + 1);
+        }
         UserBlock(slot) = download;
         downloadSlot = -1;
     }

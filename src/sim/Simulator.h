@@ -24,6 +24,9 @@ struct SimSettings {
     // for byte (the editor sends upper case); empty: not locked.
     std::string lockPin;
     std::uint32_t seed = 1;
+    // A fault to test read-back checks: a download into this user preset
+    // (0..15) keeps a mic gain one step off. -1: every download is kept as sent.
+    int misstoreSlot = -1;
 };
 
 class Simulator {

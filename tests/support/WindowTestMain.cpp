@@ -1,5 +1,7 @@
 // One QApplication for every window test, offscreen unless told otherwise.
+#include "PrivateDataHome.h"
 #include <QApplication>
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -7,6 +9,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM",
         qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    UsePrivateDataHome();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

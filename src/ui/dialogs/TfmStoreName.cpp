@@ -94,7 +94,9 @@ void TfmStoreName::FormActivate()
 
 void TfmStoreName::btnOKClick()
 {
-    if (mode == Mode::Store)
+    if (mode == Mode::Store && storeHandler)
+        storeHandler(index, edName->text());
+    else if (mode == Mode::Store)
         session.StorePreset(index, edName->text());
     else
         session.RecallPreset(index);

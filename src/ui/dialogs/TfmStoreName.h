@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class DeviceSession;
 class QLabel;
 class QLineEdit;
@@ -28,6 +30,13 @@ public:
     Mode CurrentMode() const { return mode; }
     int Index() const { return index; }
 
+    // What "OK" in store mode does with the index and name; the session's
+    // store unless set (the main window backs the unit up first).
+    void SetStoreHandler(std::function<void(int index, const QString& name)> handler)
+    {
+        storeHandler = std::move(handler);
+    }
+
     void btnOKClick();
     void bnCancelClick();
 
@@ -38,6 +47,7 @@ private:
     void FormActivate();
 
     DeviceSession& session;
+    std::function<void(int, const QString&)> storeHandler;
     Mode mode = Mode::Store;
     int index = 0;
     QDialog* list = nullptr;

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -111,10 +112,12 @@ public:
     enum class ConnectChoice { SendEditor, TakeUnit, Cancel };
     // Public for tests that show the real box.
     virtual ConnectChoice AskConnectChoice();
+    // The Ok/Cancel box behind Confirm (a test answers it).
+    virtual bool AskQuestion(const QString& text);
 
     // SessionView
     void ShowMessage(const QString& text, const QString& detail = QString()) override;
-    bool Confirm(const QString& text) override;
+    bool Confirm(const QString& text) final;
     void ShowLinkState(ConnectionState state) override;
     void SetConnectLatched(bool down) override;
     void SetWindowEnabled(bool on) override;
@@ -135,6 +138,22 @@ public:
     void ShowLevels(const LevelPositions& positions) override;
     void ShowLimiterLamps(LimiterLamps lit) override;
     void LockSetupFinished() override;
+    void SessionIdle() override;
+
+    // Backups, read-back and presets as text (TfmMainBackups.cpp).
+    void BackupsClick();
+    // Downloads a backup the normal way, which backs the unit up again.
+    void RestoreBackup(const QString& path);
+    void ExportTextClick();
+    void ImportTextClick();
+    // What the last read-back after a download found different; empty when
+    // the unit held every preset as sent.
+    QStringList ReadBackDifferences() const { return readBackDifferences; }
+    // True once a read-back after a download has been compared.
+    bool ReadBackDone() const { return readBackDone; }
+    // Public for tests that show the real list. The values a step would
+    // change, with OK and Cancel; true for OK.
+    virtual bool ConfirmDifferences(const QString& text, const QStringList& lines);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -280,6 +299,19 @@ private:
     bool PrepareConnect();
     void ShowMessageBox(const QString& text, const QString& informative, const QString& detail);
 
+    // Runs step once the unit's user presets are in a backup, when it has
+    // any that the step would lose (storeIndex >= 0: only that one).
+    // question: the step's own question, asked before the backup is taken
+    // (not after a wasted upload) and taken as answered when the step asks it.
+    void BackupThen(const QString& reason, int storeIndex, std::function<void()> step,
+        const QString& question = QString());
+    // The upload was for a backup or a read-back: handled here.
+    bool TakeUpload(const LUnitControl& store);
+    // A unit file about to be downloaded: the loss is shown first; false to stop.
+    bool PrepareDownload(const UnitSlots& file);
+    void WatchDownload(const QString& status);
+    void EndBackupWork();
+
     // Preset and unit files (TfmMainFiles.cpp).
     void bnOpenClick();
     void bnSaveClick();
@@ -330,6 +362,8 @@ private:
     bool userEndsLink = false;
     // The user cancelled the password prompt; taken by the next link state.
     bool unlockCancelled = false;
+    // The step's question the user has already said Ok to.
+    QString answeredQuestion;
     // The editor's set, sent once the handshake has read the unit.
     std::optional<PresetImage> imageForUnit;
     QTimer* tmPortWatch = nullptr;
@@ -343,6 +377,18 @@ private:
     QTabWidget* pcMain = nullptr;
     QPlainTextEdit* Memo = nullptr;
     QLabel* lblLinkLost = nullptr;
+    // What the next finished upload is for.
+    enum class UploadUse { File, Backup, ReadBack };
+    UploadUse uploadUse = UploadUse::File;
+    std::function<void()> afterBackup;
+    QString backupReason;
+    std::optional<UnitSlots> heldBeforeStep; // the backup just taken
+    std::optional<UnitSlots> restoreSlots; // a backup to download instead of a file
+    std::optional<UnitSlots> downloadSent;
+    bool downloadRunning = false;
+    bool downloadReread = false;
+    bool readBackDone = false;
+    QStringList readBackDifferences;
     QLabel* sbPanel0 = nullptr;
     QLabel* sbPanel1 = nullptr;
     QLabel* sbPanel2 = nullptr;

@@ -1,6 +1,7 @@
 // Preset files (.prs) from the tool bar and the File menu, and the unit files
 // (.unt) an upload writes and a download reads.
 
+#include "editor/PresetText.h"
 #include "ui/main/TfmMain.h"
 #include "unit/PresetFiles.h"
 
@@ -77,6 +78,18 @@ void TfmMain::bnOpenClick()
         ShowMessageBox(opened.message, opened.detail, QString());
         return;
     }
+    // On line, the values the unit would change are shown first.
+    if (session->IsConnected()) {
+        PresetRecord fromFile = unit->Record();
+        ReadPresetImage(opened.image.data(), opened.image.size(), fromFile);
+        QStringList lines;
+        for (const ParamDiff& diff : DiffPresets(unit->Record(), fromFile, false))
+            lines << DiffLine(diff);
+        if (!lines.isEmpty()
+            && !ConfirmDifferences(
+                QStringLiteral("Applying this file changes these values of the unit:"), lines))
+            return;
+    }
     // Its commands reach the unit only while a link is open.
     unit->ApplyPresetImage(opened.image.data(), opened.image.size());
     RefreshFromModel();
@@ -84,6 +97,8 @@ void TfmMain::bnOpenClick()
 
 void TfmMain::SaveUnitFile(const LUnitControl& store)
 {
+    if (TakeUpload(store))
+        return;
     const QString path = ChooseSaveName(kUnitFilter, kUnitExtension);
     if (path.isEmpty())
         return;
@@ -94,6 +109,13 @@ void TfmMain::SaveUnitFile(const LUnitControl& store)
 
 std::optional<UnitSlots> TfmMain::ReadUnitFile()
 {
+    if (restoreSlots) {
+        const UnitSlots restored = *restoreSlots;
+        restoreSlots.reset();
+        if (!PrepareDownload(restored))
+            return std::nullopt;
+        return restored;
+    }
     const QString path = ChooseOpenFile(kUnitFilter);
     if (path.isEmpty())
         return std::nullopt;
@@ -103,5 +125,7 @@ std::optional<UnitSlots> TfmMain::ReadUnitFile()
         ShowMessageBox(opened.message, opened.detail, QString());
         return std::nullopt;
     }
+    if (!PrepareDownload(opened.userSlots))
+        return std::nullopt;
     return opened.userSlots;
 }

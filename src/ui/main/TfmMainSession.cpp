@@ -6,6 +6,7 @@
 #include "ui/dialogs/DialogSet.h"
 #include "ui/dialogs/TfmCom.h"
 #include "ui/dialogs/TfmNetwork.h"
+#include "ui/dialogs/TfmStoreName.h"
 #include "ui/main/LedLamp.h"
 #include "ui/main/TfmMain.h"
 #include "ui/main/UpDown.h"
@@ -64,9 +65,16 @@ void TfmMain::ConnectMenuActions()
         { "Upload", &TfmMain::UploadClick },
         { "Download", &TfmMain::DownloadClick },
         { "FactoryDefault", &TfmMain::FactoryDefaultClick },
+        { "Backups", &TfmMain::BackupsClick },
+        { "ExportText", &TfmMain::ExportTextClick },
+        { "ImportText", &TfmMain::ImportTextClick },
     };
     for (const SessionRow& row : started)
         connect(Find<QAction>(QLatin1String(row.name)), &QAction::triggered, this, row.click);
+    dialogs->StoreName()->SetStoreHandler([this](int index, const QString& name) {
+        BackupThen(QStringLiteral("store U%1").arg(index + 1, 2, 10, QChar('0')), index,
+            [this, index, name] { session->StorePreset(index, name); });
+    });
 }
 
 void TfmMain::UploadClick()
@@ -76,12 +84,16 @@ void TfmMain::UploadClick()
 
 void TfmMain::DownloadClick()
 {
-    session->DownloadClick();
+    BackupThen(
+        QStringLiteral("download"), -1, [this] { session->DownloadClick(); },
+        QLatin1String(SessionText::ConfirmDownload));
 }
 
 void TfmMain::FactoryDefaultClick()
 {
-    session->FactoryDefaultClick();
+    BackupThen(
+        QStringLiteral("factory-default"), -1, [this] { session->FactoryDefaultClick(); },
+        QLatin1String(SessionText::ConfirmFactoryDefault));
 }
 
 QStringList TfmMain::PortsToScan() const
@@ -268,6 +280,8 @@ TfmMain::ConnectChoice TfmMain::AskConnectChoice()
 
 void TfmMain::RefreshPages()
 {
+    if (downloadRunning && session->DownloadCounter() == DeviceSession::kTransferDone)
+        downloadReread = true;
     // The handshake has read the unit: now the editor's set replaces it.
     if (imageForUnit && session->IsConnected()) {
         const PresetImage image = *imageForUnit;
@@ -344,6 +358,14 @@ void TfmMain::ShowMessage(const QString& text, const QString& detail)
 
 bool TfmMain::Confirm(const QString& text)
 {
+    // Asked already, before the backup that the step waited for.
+    if (!answeredQuestion.isEmpty() && text == std::exchange(answeredQuestion, QString()))
+        return true;
+    return AskQuestion(text);
+}
+
+bool TfmMain::AskQuestion(const QString& text)
+{
     QMessageBox box(QMessageBox::Information, QLatin1String(kMainWindowTitle), text,
         QMessageBox::Ok | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Cancel);
@@ -355,6 +377,8 @@ void TfmMain::ShowLinkState(ConnectionState state)
     const bool wasOnLine = linkState == ConnectionState::OnLine;
     const bool endedByUser = userEndsLink || std::exchange(unlockCancelled, false);
     linkState = state;
+    if (state == ConnectionState::OffLine)
+        EndBackupWork();
     sbPanel2->setText(ConnectionStateText(state));
     statusBar()->setStyleSheet(state == ConnectionState::OnLine
             ? QStringLiteral("QStatusBar { background: red; }")
@@ -420,6 +444,7 @@ void TfmMain::ShowUserPresetName(int userIndex, const PresetName& name)
 
 void TfmMain::ShowProgress(const QString& status, int maximum)
 {
+    WatchDownload(status);
     if (dialogs)
         dialogs->ShowProgress(status, maximum);
 }

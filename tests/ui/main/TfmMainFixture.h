@@ -111,10 +111,16 @@ class ScriptedMain : public TfmMain {
 public:
     using TfmMain::TfmMain;
 
-    bool Confirm(const QString& text) override
+    bool AskQuestion(const QString& text) override
     {
         questions.append(text);
         return confirmAnswer;
+    }
+
+    bool ConfirmDifferences(const QString&, const QStringList& lines) override
+    {
+        differenceLists.append(lines);
+        return differencesAnswer;
     }
 
     ConnectChoice AskConnectChoice() override
@@ -130,6 +136,8 @@ public:
     bool confirmAnswer = false;
     QStringList filters; // of every file dialog asked for
     QStringList questions;
+    QList<QStringList> differenceLists; // every difference list shown
+    bool differencesAnswer = true;
 
 protected:
     QString ChooseOpenFile(const QString& filter) override

@@ -1,0 +1,106 @@
+#include "app/CliBackups.h"
+
+#include "app/Cli.h"
+
+#include "editor/PresetText.h"
+#include "unit/Backups.h"
+#include "unit/LUnitControl.h"
+
+#include <QDateTime>
+
+namespace {
+
+// One connection for job; fetched gets the unit. The exit status.
+int Fetch(const DeviceJobOptions& given, DeviceJob job,
+    const std::function<void(const LUnitControl&, const QString&, const QString&)>& fetched)
+{
+    DeviceJobOptions options;
+    options.ports = given.ports;
+    options.unlockPassword = given.unlockPassword;
+    bool got = false;
+    options.fetched = [&](const LUnitControl& unit, const QString& port, const QString& version) {
+        got = true;
+        fetched(unit, port, version);
+    };
+    CliDeviceRun run(job, std::move(options));
+    const std::unique_ptr<QSocketNotifier> interrupts = InterruptOnSignals(run);
+    const int code = run.Exec();
+    return code == CliExit::Ok && !got ? CliExit::Unit : code;
+}
+
+int Report(const std::vector<ParamDiff>& diffs, const QString& what)
+{
+    if (diffs.empty()) {
+        PrintError("tunsora-cli: read back, " + what + " as sent");
+        return CliExit::Ok;
+    }
+    PrintError(QString("tunsora-cli: read back, %1 differ%2:")
+                   .arg(diffs.size() == 1 ? "1 value" : QString("%1 values").arg(diffs.size()),
+                       diffs.size() == 1 ? "s" : ""));
+    for (const ParamDiff& diff : diffs)
+        PrintError("  " + DiffLine(diff));
+    return CliExit::Unit;
+}
+
+} // namespace
+
+int TakeBackup(DeviceJobOptions& options, const QString& reason, int storeIndex)
+{
+    int result = CliExit::Ok;
+    const int code = Fetch(options, DeviceJob::Upload,
+        [&](const LUnitControl& unit, const QString& port, const QString& version) {
+            options.ports = { port };
+            bool anyStored = false;
+            for (int i = 0; i < kUserPresetCount; ++i)
+                anyStored = anyStored || unit.IsStored(i);
+            if (!anyStored || (storeIndex >= 0 && !unit.IsStored(storeIndex))) {
+                PrintError("tunsora-cli: no stored user preset would be lost; no backup needed");
+                return;
+            }
+            const BackupResult backup = WriteBackup(BackupFolder(), BuildUnitFile(unit), port,
+                version, reason, QDateTime::currentDateTime());
+            if (!backup.ok) {
+                PrintError(backup.message);
+                result = CliExit::File;
+                return;
+            }
+            PrintError("tunsora-cli: backup " + backup.path);
+        });
+    if (code != CliExit::Ok) {
+        PrintError("tunsora-cli: the backup could not be taken; the unit was not changed");
+        return code;
+    }
+    if (result != CliExit::Ok)
+        PrintError("tunsora-cli: the unit was not changed (give --no-backup to go on without one)");
+    return result;
+}
+
+int VerifyDownload(const DeviceJobOptions& options)
+{
+    UnitSlots readBack {};
+    const int code = Fetch(
+        options, DeviceJob::Upload, [&](const LUnitControl& unit, const QString&, const QString&) {
+            readBack = ParseUnitFile(BuildUnitFile(unit)).userSlots;
+        });
+    if (code != CliExit::Ok) {
+        PrintError("tunsora-cli: the presets could not be read back");
+        return code;
+    }
+    return Report(DiffDownloaded(options.unitFile, readBack), "every user preset");
+}
+
+int VerifyApply(const DeviceJobOptions& options)
+{
+    PresetRecord readBack = DefaultPreset();
+    const int code = Fetch(
+        options, DeviceJob::Save, [&](const LUnitControl& unit, const QString&, const QString&) {
+            readBack = unit.Record();
+        });
+    if (code != CliExit::Ok) {
+        PrintError("tunsora-cli: the running preset could not be read back");
+        return code;
+    }
+    PresetRecord sent = readBack;
+    ReadPresetImage(options.image.data(), options.image.size(), sent);
+    return Report(DiffPresets(sent, readBack, false), "the running preset");
+}

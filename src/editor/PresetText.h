@@ -1,0 +1,71 @@
+#pragma once
+
+// Presets as text and the difference of two presets. The text is JSON with
+// one parameter per line in the order of the field table, each with its raw
+// value and the text the pages show, so that a change is a one-line diff.
+
+#include "unit/PresetFiles.h"
+#include "unit/PresetRecord.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+constexpr char kPresetTextFormat[] = "tunsora-preset";
+constexpr char kUnitTextFormat[] = "tunsora-unit";
+constexpr int kPresetTextVersion = 1;
+
+// "U01".."U16" for user index 0..15.
+QString UserSlotCode(int userIndex);
+
+// A unit file line: stored (status 255 and its own preset number), empty
+// (all filler) or neither.
+enum class SlotState { Stored, Empty, Foreign };
+SlotState UnitSlotState(const UnitSlots& userSlots, int userIndex);
+// The record of a stored line.
+PresetRecord SlotRecord(const UserSlot& slot);
+// A stored line for user index from record.
+UserSlot RecordSlot(int userIndex, const PresetRecord& record);
+// The file bytes of a unit: stored lines as given, others as filler.
+ByteVector BuildUnitFileBytes(const UnitSlots& userSlots);
+
+QByteArray PresetToText(const PresetImage& image);
+// Refuses (problem set, nothing returned) a line that is neither stored nor empty.
+std::optional<QByteArray> UnitToText(const UnitSlots& userSlots, QString* problem);
+
+struct TextPreset {
+    bool ok = false;
+    QString message; // the first problem, naming the key
+    FileKind kind = FileKind::Preset;
+    PresetImage image {};
+    UnitSlots userSlots {};
+};
+TextPreset ParsePresetText(const QByteArray& text);
+
+// One parameter that differs. slot is empty for a single preset.
+struct ParamDiff {
+    QString slot;
+    QString key; // as in the text form, e.g. "mic.peq3.gain"; "stored" for a slot's state
+    QString channel; // "Mic"
+    QString parameter; // "PEQ band 3  gain"
+    QString before;
+    QString after;
+    std::uint32_t rawBefore = 0;
+    std::uint32_t rawAfter = 0;
+};
+
+// Channel and parameter names of a field key, as the pages call them.
+QString ChannelOfKey(const QString& key);
+QString ParameterOfKey(const QString& key);
+
+// Image fields always; the device-only fields too when withDeviceFields.
+std::vector<ParamDiff> DiffPresets(
+    const PresetRecord& a, const PresetRecord& b, bool withDeviceFields, const QString& slot = {});
+// Slot by slot; a slot stored on one side only is one line.
+std::vector<ParamDiff> DiffUnits(const UnitSlots& a, const UnitSlots& b);
+// The fields a download carries to a slot: all but the last block byte.
+std::vector<ParamDiff> DiffDownloaded(const UnitSlots& sent, const UnitSlots& readBack);
+// "Mic  PEQ band 3  gain  +3.0dB → -2.5dB", with the slot first when there is one.
+QString DiffLine(const ParamDiff& diff);

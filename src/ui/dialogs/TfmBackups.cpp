@@ -1,0 +1,108 @@
+#include "ui/dialogs/TfmBackups.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString StoredText(const BackupInfo& info)
+{
+    if (!info.readable)
+        return QStringLiteral("(unreadable)");
+    QStringList codes;
+    for (int k = 0; k < kUserPresetCount; ++k) {
+        if (info.stored[static_cast<std::size_t>(k)])
+            codes << QStringLiteral("U%1").arg(k + 1, 2, 10, QChar('0'));
+    }
+    return codes.isEmpty() ? QStringLiteral("none") : codes.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+TfmBackups::TfmBackups(QWidget* parent, std::function<void(const QString&)> restore)
+    : QDialog(parent)
+    , restore(std::move(restore))
+{
+    setObjectName(QStringLiteral("fmBackups"));
+    setWindowTitle(QStringLiteral("Backups"));
+    auto* layout = new QVBoxLayout(this);
+    auto* note = new QLabel(QStringLiteral("Taken before each download, factory default and store "
+                                           "over a stored preset; the newest %1 are kept.")
+                                .arg(kBackupLimit),
+        this);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    list = new QTreeWidget(this);
+    list->setObjectName(QStringLiteral("lvBackups"));
+    list->setRootIsDecorated(false);
+    list->setHeaderLabels(
+        { QStringLiteral("Time"), QStringLiteral("Port"), QStringLiteral("Unit version"),
+            QStringLiteral("Before"), QStringLiteral("Stored presets") });
+    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(this);
+    btnRestore = buttons->addButton(QStringLiteral("Restore..."), QDialogButtonBox::ActionRole);
+    btnRestore->setObjectName(QStringLiteral("btnRestore"));
+    btnRestore->setEnabled(false);
+    buttons->addButton(QDialogButtonBox::Close);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(btnRestore, &QPushButton::clicked, this, &TfmBackups::RestoreClick);
+    connect(list, &QTreeWidget::itemSelectionChanged, this,
+        [this] { btnRestore->setEnabled(list->currentItem() != nullptr); });
+    connect(list, &QTreeWidget::itemDoubleClicked, this, &TfmBackups::RestoreClick);
+    resize(720, 360);
+}
+
+void TfmBackups::Reload(const QString& folder)
+{
+    list->clear();
+    shown = ListBackups(folder);
+    std::reverse(shown.begin(), shown.end());
+    for (const BackupInfo& info : shown) {
+        auto* item = new QTreeWidgetItem(list);
+        item->setText(0, info.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        item->setText(1, info.port);
+        item->setText(2, info.version);
+        item->setText(3, info.reason);
+        item->setText(4, StoredText(info));
+        item->setToolTip(0, info.path);
+    }
+    btnRestore->setEnabled(false);
+}
+
+int TfmBackups::RowCount() const
+{
+    return list->topLevelItemCount();
+}
+
+QStringList TfmBackups::RowTexts(int row) const
+{
+    QStringList texts;
+    if (const QTreeWidgetItem* item = list->topLevelItem(row)) {
+        for (int c = 0; c < list->columnCount(); ++c)
+            texts << item->text(c);
+    }
+    return texts;
+}
+
+void TfmBackups::SelectRow(int row)
+{
+    list->setCurrentItem(list->topLevelItem(row));
+}
+
+void TfmBackups::RestoreClick()
+{
+    const int row = list->indexOfTopLevelItem(list->currentItem());
+    if (row < 0 || row >= static_cast<int>(shown.size()))
+        return;
+    const QString path = shown[static_cast<std::size_t>(row)].path;
+    accept();
+    restore(path);
+}

@@ -1,0 +1,275 @@
+// A backup of the unit before each step that erases its user presets, the
+// read-back after a download, the difference lists shown before a change,
+// and presets as text.
+
+#include "ui/main/TfmMain.h"
+
+#include "editor/PresetText.h"
+#include "ui/dialogs/TfmBackups.h"
+#include "unit/Backups.h"
+#include "unit/DiskFiles.h"
+#include "unit/PresetFiles.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTextFilter = QStringLiteral("Text presets (*.json)");
+const QString kBinaryFilter = QStringLiteral("Preset or unit files (*.prs *.unt)");
+// A text preset is small; anything much larger is not one.
+constexpr std::size_t kTextLimit = 4 * 1024 * 1024;
+
+bool AnyStored(const LUnitControl& unit)
+{
+    for (int i = 0; i < kUserPresetCount; ++i) {
+        if (unit.IsStored(i))
+            return true;
+    }
+    return false;
+}
+
+UnitSlots SlotsOf(const LUnitControl& unit)
+{
+    return ParseUnitFile(BuildUnitFile(unit)).userSlots;
+}
+
+QStringList Lines(const std::vector<ParamDiff>& diffs)
+{
+    QStringList lines;
+    for (const ParamDiff& diff : diffs)
+        lines << DiffLine(diff);
+    return lines;
+}
+
+} // namespace
+
+bool TfmMain::ConfirmDifferences(const QString& text, const QStringList& lines)
+{
+    QDialog box(this);
+    box.setObjectName(QStringLiteral("fmDifferences"));
+    box.setWindowTitle(QLatin1String(kMainWindowTitle));
+    auto* layout = new QVBoxLayout(&box);
+    layout->addWidget(new QLabel(text, &box));
+    auto* list = new QListWidget(&box);
+    list->addItems(lines);
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+    buttons->button(QDialogButtonBox::Cancel)->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    layout->addWidget(buttons);
+    box.resize(560, 380);
+    return box.exec() == QDialog::Accepted;
+}
+
+void TfmMain::BackupThen(
+    const QString& reason, int storeIndex, std::function<void()> step, const QString& question)
+{
+    answeredQuestion.clear();
+    heldBeforeStep.reset();
+    // Off line the session says so itself; with nothing stored nothing is lost.
+    const bool needed = session->IsConnected() && AnyStored(*unit)
+        && (storeIndex < 0 || unit->IsStored(storeIndex));
+    if (!needed) {
+        step();
+        return;
+    }
+    if (!question.isEmpty()) {
+        if (!AskQuestion(question))
+            return;
+        answeredQuestion = question;
+    }
+    backupReason = reason;
+    afterBackup = std::move(step);
+    uploadUse = UploadUse::Backup;
+    session->UploadClick();
+}
+
+bool TfmMain::TakeUpload(const LUnitControl& store)
+{
+    const UploadUse use = uploadUse;
+    uploadUse = UploadUse::File;
+    if (use == UploadUse::File)
+        return false;
+    if (use == UploadUse::ReadBack) {
+        readBackDone = true;
+        readBackDifferences
+            = downloadSent ? Lines(DiffDownloaded(*downloadSent, SlotsOf(store))) : QStringList();
+        downloadSent.reset();
+        if (readBackDifferences.isEmpty()) {
+            sbPanel0->setText(QStringLiteral("Read back: the unit holds every preset as sent."));
+        } else {
+            ShowMessageBox(QStringLiteral("Read back: the unit did not keep every preset as sent."),
+                readBackDifferences.join('\n'), QString());
+        }
+        return true;
+    }
+    std::function<void()> step = std::move(afterBackup);
+    afterBackup = nullptr;
+    const BackupResult backup = WriteBackup(BackupFolder(), BuildUnitFile(store),
+        session->PortText(), session->VersionText(), backupReason, QDateTime::currentDateTime());
+    if (!backup.ok) {
+        answeredQuestion.clear();
+        restoreSlots.reset();
+        ShowMessageBox(QStringLiteral("No backup of the unit could be written, so nothing was "
+                                      "changed."),
+            backup.message, QString());
+        return true;
+    }
+    heldBeforeStep = SlotsOf(store);
+    sbPanel0->setText(QStringLiteral("Backup: %1").arg(QFileInfo(backup.path).fileName()));
+    // Not from inside the upload's own hand-off. A backup to restore is
+    // taken by the step or not at all.
+    QTimer::singleShot(0, this, [this, step] {
+        if (step)
+            step();
+        answeredQuestion.clear();
+        restoreSlots.reset();
+    });
+    return true;
+}
+
+bool TfmMain::PrepareDownload(const UnitSlots& file)
+{
+    if (heldBeforeStep) {
+        const QStringList lines = Lines(DiffUnits(*heldBeforeStep, file));
+        if (!lines.isEmpty()
+            && !ConfirmDifferences(QStringLiteral("The download replaces these values of the unit "
+                                                  "(they are in the backup just taken):"),
+                lines))
+            return false;
+    }
+    downloadSent = file;
+    readBackDone = false;
+    readBackDifferences.clear();
+    return true;
+}
+
+void TfmMain::WatchDownload(const QString& status)
+{
+    if (status == QLatin1String(SessionText::DownloadStatus) && downloadSent) {
+        downloadRunning = true;
+        downloadReread = false;
+    }
+}
+
+void TfmMain::SessionIdle()
+{
+    if (!downloadRunning || !downloadReread
+        || session->DownloadCounter() != DeviceSession::kTransferDone
+        || session->PendingAfterAck() != DeviceSession::AckNone)
+        return;
+    downloadRunning = false;
+    QTimer::singleShot(0, this, [this] {
+        if (!session->IsConnected() || !downloadSent)
+            return;
+        uploadUse = UploadUse::ReadBack;
+        session->UploadClick();
+    });
+}
+
+void TfmMain::EndBackupWork()
+{
+    uploadUse = UploadUse::File;
+    afterBackup = nullptr;
+    restoreSlots.reset();
+    downloadRunning = false;
+}
+
+void TfmMain::BackupsClick()
+{
+    auto* dialog = findChild<TfmBackups*>(QStringLiteral("fmBackups"));
+    if (dialog == nullptr)
+        dialog = new TfmBackups(this, [this](const QString& path) { RestoreBackup(path); });
+    dialog->Reload(BackupFolder());
+    dialog->open();
+}
+
+void TfmMain::RestoreBackup(const QString& path)
+{
+    const UnitFileResult opened = OpenUnitFile(path);
+    if (!opened.ok) {
+        ShowMessageBox(opened.message, opened.detail, QString());
+        return;
+    }
+    restoreSlots = opened.userSlots;
+    DownloadClick();
+    // Asked for and not taken (cancelled, or no link): not for a later download.
+    if (uploadUse != UploadUse::Backup)
+        restoreSlots.reset();
+}
+
+void TfmMain::ExportTextClick()
+{
+    const QString source = ChooseOpenFile(kBinaryFilter);
+    if (source.isEmpty())
+        return;
+    lastFolder = QFileInfo(source).absolutePath();
+    std::optional<QByteArray> text;
+    QString problem;
+    if (QFileInfo(source).suffix().toLower() == QLatin1String("unt")) {
+        const UnitFileResult opened = OpenUnitFile(source);
+        if (!opened.ok) {
+            ShowMessageBox(opened.message, opened.detail, QString());
+            return;
+        }
+        text = UnitToText(opened.userSlots, &problem);
+    } else {
+        const PresetFileResult opened = OpenPresetFile(source);
+        if (!opened.ok) {
+            ShowMessageBox(opened.message, opened.detail, QString());
+            return;
+        }
+        text = PresetToText(opened.image);
+    }
+    if (!text) {
+        ShowMessageBox(QStringLiteral("The file cannot be written as text."), problem, QString());
+        return;
+    }
+    const QString target = ChooseSaveName(kTextFilter, QStringLiteral(".json"));
+    if (target.isEmpty())
+        return;
+    const QString failed = ReplaceFile(target, ByteVector(text->begin(), text->end()));
+    if (!failed.isEmpty())
+        ShowMessageBox(QStringLiteral("Cannot save %1").arg(target), failed, QString());
+}
+
+void TfmMain::ImportTextClick()
+{
+    const QString source = ChooseOpenFile(kTextFilter);
+    if (source.isEmpty())
+        return;
+    lastFolder = QFileInfo(source).absolutePath();
+    const FileRead read = ReadRegularFile(source, kTextLimit);
+    if (!read.ok) {
+        ShowMessageBox(QStringLiteral("Cannot read %1").arg(source), read.reason, QString());
+        return;
+    }
+    const TextPreset text
+        = ParsePresetText(QByteArray(reinterpret_cast<const char*>(read.bytes.data()),
+            static_cast<qsizetype>(read.bytes.size())));
+    if (!text.ok) {
+        ShowMessageBox(QStringLiteral("The text preset was not imported; nothing was written."),
+            text.message, QString());
+        return;
+    }
+    const bool preset = text.kind == FileKind::Preset;
+    const QString target = ChooseSaveName(
+        preset ? QStringLiteral("Preset files (*.prs)") : QStringLiteral("Unit files (*.unt)"),
+        FileExtension(text.kind));
+    if (target.isEmpty())
+        return;
+    const SaveResult saved = WriteFileAtomically(
+        target, preset ? BuildPresetFile(text.image) : BuildUnitFileBytes(text.userSlots));
+    if (!saved.ok)
+        ShowMessage(saved.message);
+}

@@ -1,0 +1,305 @@
+// The editor keeps a backup before each step that erases user presets,
+// reads a download back, lists the backups and restores one, and turns
+// presets into text and back.
+
+#include "TfmMainFixture.h"
+
+#include "protocol/SessionView.h"
+
+#include "../../support/TestFiles.h"
+#include "editor/FieldText.h"
+#include "editor/PresetText.h"
+#include "sim/SimServer.h"
+#include "ui/dialogs/TfmBackups.h"
+#include "ui/dialogs/TfmNetwork.h"
+#include "ui/dialogs/TfmStoreName.h"
+#include "unit/Backups.h"
+#include "unit/PresetFiles.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+// The default preset stored in the given user slots, named after the slot.
+UnitSlots Room(std::initializer_list<int> stored)
+{
+    UnitSlots userSlots {};
+    for (UserSlot& slot : userSlots)
+        slot.fill(kUnitEmptyLineByte);
+    for (int k : stored) {
+        PresetRecord record = DefaultPreset();
+        record.name = MakePresetName(UserSlotCode(k).toStdString());
+        userSlots[static_cast<std::size_t>(k)] = RecordSlot(k, record);
+    }
+    return userSlots;
+}
+
+QByteArray Bytes(const ByteVector& bytes)
+{
+    return QByteArray(
+        reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+class TfmMainBackupsTest : public TfmMainFixture {
+protected:
+    void SetUp() override { }
+
+    // A unit holding room, a window connected to it.
+    void Start(const UnitSlots& room, SimOptions options = {})
+    {
+        for (int k = 0; k < kUserPresetCount; ++k) {
+            if (UnitSlotState(room, k) == SlotState::Stored)
+                options.preload.push_back(room[static_cast<std::size_t>(k)]);
+        }
+        sim = std::make_unique<SimServer>(options);
+        QString error;
+        ASSERT_TRUE(sim->Start(&error)) << error.toStdString();
+        CreateWindow(true);
+        window->OfferPorts({ sim->SlavePath() });
+        QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnConnect")), Qt::LeftButton);
+        DeviceSession& session = window->Session();
+        ASSERT_TRUE(SpinUntil([&] {
+            return session.IsConnected() && session.LimitFlagPolling()
+                && session.PendingAfterAck() == DeviceSession::AckNone
+                && !window->Dialogs()->Network()->isVisible();
+        })) << MessageTexts().join(", ").toStdString();
+        ASSERT_TRUE(dataHome.isValid());
+        qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    }
+
+    void TearDown() override
+    {
+        TfmMainFixture::TearDown();
+        sim.reset();
+        qputenv("XDG_DATA_HOME", savedHome);
+    }
+
+    QString WriteFile(const QString& name, const UnitSlots& room)
+    {
+        const QString path = files.filePath(name);
+        EXPECT_TRUE(WriteAll(path, Bytes(BuildUnitFileBytes(room))));
+        return path;
+    }
+
+    UnitSlots Held() const
+    {
+        UnitSlots held {};
+        sim->WithDevice([&](Simulator& unit) {
+            for (int k = 0; k < kUserPresetCount; ++k) {
+                auto& slot = held[static_cast<std::size_t>(k)];
+                if (unit.IsStored(k))
+                    slot = MakeUserSlot(
+                        k + kFirstUserPreset, unit.PresetBlock(k + kFirstUserPreset));
+                else
+                    slot.fill(kUnitEmptyLineByte);
+            }
+        });
+        return held;
+    }
+
+    bool DownloadDone() const
+    {
+        return window->ReadBackDone() && Idle(window->Session()) && window->WindowEnabled();
+    }
+
+    static bool Idle(const DeviceSession& s)
+    {
+        return s.PendingFrameCount() == 0 && s.PendingAfterAck() == DeviceSession::AckNone;
+    }
+
+    int SentCount(std::uint8_t code) const
+    {
+        int count = 0;
+        for (const LCmd& c : sim->ReceivedCommands())
+            count += c.code == code ? 1 : 0;
+        return count;
+    }
+
+    QByteArray savedHome = qgetenv("XDG_DATA_HOME");
+    QTemporaryDir dataHome;
+    QTemporaryDir files;
+    std::unique_ptr<SimServer> sim;
+};
+
+} // namespace
+
+TEST_F(TfmMainBackupsTest, DownloadKeepsABackupShowsTheLossAndReadsBack)
+{
+    Start(Room({ 1 }));
+    const QString file = WriteFile("room.unt", Room({ 0 }));
+    window->openAnswer = [&] { return file; };
+    window->confirmAnswer = true;
+    Find<QAction>(QStringLiteral("Download"))->trigger();
+    ASSERT_TRUE(SpinUntil([this] { return DownloadDone(); }, 20000))
+        << MessageTexts().join(", ").toStdString();
+
+    const std::vector<BackupInfo> backups = ListBackups(BackupFolder());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(ReadAll(backups[0].path), Bytes(BuildUnitFileBytes(Room({ 1 }))));
+    EXPECT_EQ(backups[0].reason, "download");
+    ASSERT_EQ(window->differenceLists.size(), 1);
+    EXPECT_EQ(window->differenceLists[0],
+        QStringList({ QString::fromUtf8("U01  Preset  stored  empty → stored"),
+            QString::fromUtf8("U02  Preset  stored  stored → empty") }));
+    EXPECT_TRUE(window->ReadBackDifferences().isEmpty());
+    EXPECT_EQ(Held(), Room({ 0 }));
+    EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(", ").toStdString();
+
+    // Cancel on the list: nothing is reset.
+    const int resets = SentCount(Cmd::FactoryReset);
+    window->differencesAnswer = false;
+    window->openAnswer = [&] { return WriteFile("other.unt", Room({ 5 })); };
+    Find<QAction>(QStringLiteral("Download"))->trigger();
+    ASSERT_TRUE(
+        SpinUntil([&] { return window->differenceLists.size() == 2 && Idle(window->Session()); }));
+    QTest::qWait(200);
+    EXPECT_EQ(SentCount(Cmd::FactoryReset), resets);
+    EXPECT_EQ(Held(), Room({ 0 }));
+}
+
+TEST_F(TfmMainBackupsTest, ReadBackNamesASlotTheUnitStoredWrongly)
+{
+    SimOptions options;
+    options.device.misstoreSlot = 2;
+    Start(Room({}), options);
+    const QString file = WriteFile("room.unt", Room({ 0, 2 }));
+    window->openAnswer = [&] { return file; };
+    window->confirmAnswer = true;
+    Find<QAction>(QStringLiteral("Download"))->trigger();
+    ASSERT_TRUE(SpinUntil([this] { return DownloadDone(); }, 20000));
+    ASSERT_EQ(window->ReadBackDifferences().size(), 1);
+    EXPECT_TRUE(window->ReadBackDifferences()[0].startsWith("U03  Mic  gain  "))
+        << window->ReadBackDifferences()[0].toStdString();
+    EXPECT_EQ(
+        MessageTexts(), QStringList { "Read back: the unit did not keep every preset as sent." });
+}
+
+TEST_F(TfmMainBackupsTest, AFailedBackupStopsFactoryDefaultAndStore)
+{
+    Start(Room({ 1 }));
+    // A file where the data folder should be.
+    const QString blocked = files.filePath("blocked");
+    ASSERT_TRUE(WriteAll(blocked, "x"));
+    qputenv("XDG_DATA_HOME", blocked.toLocal8Bit());
+    window->confirmAnswer = true;
+    Find<QAction>(QStringLiteral("FactoryDefault"))->trigger();
+    ASSERT_TRUE(SpinUntil([&] { return !MessageTexts().isEmpty(); }, 10000));
+    EXPECT_EQ(MessageTexts(),
+        QStringList { "No backup of the unit could be written, so nothing was changed." });
+    CloseMessages();
+    window->Dialogs()->StoreName()->ShowFor(TfmStoreName::Mode::Store, 1, "U02", "New", nullptr);
+    window->Dialogs()->StoreName()->btnOKClick();
+    ASSERT_TRUE(SpinUntil([&] { return !MessageTexts().isEmpty(); }, 10000));
+    QTest::qWait(200);
+    EXPECT_EQ(SentCount(Cmd::FactoryReset), 0);
+    EXPECT_EQ(SentCount(Cmd::Store), 0);
+    EXPECT_EQ(Held(), Room({ 1 }));
+    // Asked once, before the backup; Ok to it does not get past a failed backup.
+    EXPECT_EQ(window->questions, QStringList { QLatin1String(SessionText::ConfirmFactoryDefault) });
+}
+
+TEST_F(TfmMainBackupsTest, BackupListRestoresThroughTheDownload)
+{
+    Start(Room({ 1, 3 }));
+    window->confirmAnswer = true;
+    Find<QAction>(QStringLiteral("FactoryDefault"))->trigger();
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            return ListBackups(BackupFolder()).size() == 1 && Idle(window->Session())
+                && Held() == Room({});
+        },
+        20000));
+    // One question for the whole step, though the backup came between.
+    EXPECT_EQ(window->questions, QStringList { QLatin1String(SessionText::ConfirmFactoryDefault) });
+
+    Find<QAction>(QStringLiteral("Backups"))->trigger();
+    auto* list = window->findChild<TfmBackups*>(QStringLiteral("fmBackups"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->RowCount(), 1);
+    const QStringList row = list->RowTexts(0);
+    EXPECT_EQ(row.mid(1),
+        QStringList({ sim->SlavePath(), "4CHTUNSORA D010M", "factory-default", "U02, U04" }));
+    list->SelectRow(0);
+    list->RestoreClick();
+    ASSERT_TRUE(SpinUntil([this] { return DownloadDone(); }, 20000))
+        << MessageTexts().join(", ").toStdString();
+    EXPECT_EQ(Held(), Room({ 1, 3 }));
+    EXPECT_TRUE(window->filters.isEmpty()) << "no file asked for";
+    EXPECT_TRUE(window->ReadBackDifferences().isEmpty());
+}
+
+TEST_F(TfmMainBackupsTest, OpeningAFileOnLineShowsWhatChanges)
+{
+    Start(Room({}));
+    PresetRecord changed = window->Unit().Record();
+    changed.out2Gain = static_cast<std::uint8_t>(changed.out2Gain == 0 ? 1 : 0);
+    const QString path = files.filePath("changed.prs");
+    ASSERT_TRUE(WriteAll(path, Bytes(BuildPresetFile(ToPresetImage(changed)))));
+    window->openAnswer = [&] { return path; };
+    window->differencesAnswer = false;
+    Find<QAction>(QStringLiteral("Open"))->trigger();
+    ASSERT_EQ(window->differenceLists.size(), 1);
+    ASSERT_EQ(window->differenceLists[0].size(), 1);
+    EXPECT_TRUE(window->differenceLists[0][0].startsWith("Center  gain  "));
+    EXPECT_NE(window->Unit().Record().out2Gain, changed.out2Gain) << "cancel applies nothing";
+
+    window->differencesAnswer = true;
+    Find<QAction>(QStringLiteral("Open"))->trigger();
+    EXPECT_EQ(window->Unit().Record().out2Gain, changed.out2Gain);
+}
+
+TEST_F(TfmMainBackupsTest, TextExportAndImportFromTheFileMenu)
+{
+    Start(Room({}));
+    const QString unitFile = WriteFile("room.unt", Room({ 0, 7 }));
+    const QString text = files.filePath("room.json");
+    window->openAnswer = [&] { return unitFile; };
+    window->saveAnswer = [&] { return text; };
+    Find<QAction>(QStringLiteral("ExportText"))->trigger();
+    QString problem;
+    EXPECT_EQ(ReadAll(text), *UnitToText(Room({ 0, 7 }), &problem));
+
+    const QString back = files.filePath("back.unt");
+    window->openAnswer = [&] { return text; };
+    window->saveAnswer = [&] { return back; };
+    Find<QAction>(QStringLiteral("ImportText"))->trigger();
+    EXPECT_EQ(ReadAll(back), ReadAll(unitFile));
+
+    QByteArray bad = ReadAll(text);
+    bad.replace("\"woofer.agc\": { \"raw\": ", "\"woofer.agc\": { \"raw\": 9");
+    ASSERT_TRUE(WriteAll(text, bad));
+    QFile::remove(back);
+    Find<QAction>(QStringLiteral("ImportText"))->trigger();
+    EXPECT_EQ(
+        MessageTexts(), QStringList { "The text preset was not imported; nothing was written." });
+    EXPECT_FALSE(QFile::exists(back));
+}
+
+TEST_F(TfmMainBackupsTest, OnlyAStoreOverAStoredPresetIsBackedUpFirst)
+{
+    Start(Room({ 1 }));
+    TfmStoreName* name = window->Dialogs()->StoreName();
+    name->ShowFor(TfmStoreName::Mode::Store, 4, "U05", "", nullptr);
+    name->btnOKClick();
+    ASSERT_TRUE(SpinUntil([&] { return Held()[4][0] == 8 && Idle(window->Session()); }, 10000));
+    EXPECT_TRUE(ListBackups(BackupFolder()).empty());
+
+    const UnitSlots before = Held();
+    name->ShowFor(TfmStoreName::Mode::Store, 1, "U02", "Over", nullptr);
+    name->btnOKClick();
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            return PresetNameText(window->Unit().UserName(1)).startsWith("Over")
+                && Idle(window->Session()) && SentCount(Cmd::Store) == 2;
+        },
+        10000))
+        << MessageTexts().join(", ").toStdString();
+    const std::vector<BackupInfo> backups = ListBackups(BackupFolder());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups[0].reason, "store U02");
+    EXPECT_EQ(ReadAll(backups[0].path), Bytes(BuildUnitFileBytes(before)));
+}
