@@ -4,6 +4,7 @@
 #include "app/Cli.h"
 #include "app/CliDeviceRun.h"
 #include "app/CliPassword.h"
+#include "app/CliRooms.h"
 
 #include "link/PortList.h"
 #include "unit/DeviceBlock.h"
@@ -62,16 +63,18 @@ void OnSignal(int)
     [[maybe_unused]] const ssize_t n = ::write(SignalPipe[0], &byte, 1);
 }
 
+} // namespace
+
 // SIGINT and SIGTERM end the run the normal way, so the unit hears goodbye.
-std::unique_ptr<QSocketNotifier> InterruptOnSignals(CliDeviceRun& run)
+std::unique_ptr<QSocketNotifier> InterruptOnSignals(std::function<void()> interrupt)
 {
     if (SignalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, SignalPipe) != 0)
         return nullptr;
     auto notifier = std::make_unique<QSocketNotifier>(SignalPipe[1], QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, [&run] {
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [interrupt] {
         char byte = 0;
         [[maybe_unused]] const ssize_t n = ::read(SignalPipe[1], &byte, 1);
-        run.Interrupt();
+        interrupt();
     });
     struct sigaction action { };
     action.sa_handler = OnSignal;
@@ -81,6 +84,8 @@ std::unique_ptr<QSocketNotifier> InterruptOnSignals(CliDeviceRun& run)
     ::sigaction(SIGTERM, &action, nullptr);
     return notifier;
 }
+
+namespace {
 
 struct Parsed {
     QCommandLineParser parser;
@@ -117,6 +122,7 @@ struct JobLine {
     QString name;
     QStringList positional;
     const Parsed& p;
+    bool rooms = false; // for every room of a rooms file
 
     int Usage(const QString& problem) const
     {
@@ -134,7 +140,12 @@ std::optional<int> ReadOutput(const JobLine& line, FileKind kind, DeviceJobOptio
 {
     const QString output = line.p.parser.value(line.p.output);
     if (output.isEmpty())
-        return line.Usage("needs -o FILE");
+        return line.Usage(line.rooms ? "needs -o FOLDER" : "needs -o FILE");
+    if (line.rooms) {
+        // A folder for one file per room; checked once the rooms are known.
+        options.output = output;
+        return std::nullopt;
+    }
     const SaveResult target = CheckOutputPath(output, kind);
     if (!target.ok) {
         PrintError(target.message);
@@ -216,6 +227,9 @@ std::optional<int> CheckResetWanted(const JobLine& line, DeviceJobOptions&)
 
 std::optional<int> ReadLevelCount(const JobLine& line, DeviceJobOptions& options)
 {
+    // Every room's readings are shown when it ends, so it has to end.
+    if (!line.p.parser.isSet(line.p.count) && line.rooms)
+        return line.Usage("needs --count N for rooms");
     if (!line.p.parser.isSet(line.p.count))
         return std::nullopt;
     bool ok = false;
@@ -302,11 +316,14 @@ int ArgumentCount(const JobRow& row)
     return arguments.isEmpty() ? 0 : static_cast<int>(arguments.count(' ')) + 1;
 }
 
-void SetUpParser(const JobRow& row, Parsed& p)
+void SetUpParser(const JobRow& row, Parsed& p, bool rooms)
 {
     p.parser.setApplicationDescription(
         QString("tunsora-cli %1: %2").arg(row.name, row.description));
-    p.parser.addOptions({ p.port, p.passwordFile, p.help });
+    if (rooms)
+        p.parser.addOption(p.help);
+    else
+        p.parser.addOptions({ p.port, p.passwordFile, p.help });
     for (const auto& [bit, option] : kJobOptions) {
         if ((row.options & bit) != 0)
             p.parser.addOption(p.*option);
@@ -337,11 +354,11 @@ std::optional<int> ReadUnlockPassword(const JobLine& line, DeviceJobOptions& opt
 
 // Fills options from the command line. On a problem (or --help) returns the
 // exit status to end with.
-std::optional<int> Prepare(
-    const JobRow& row, const QStringList& args, Parsed& p, DeviceJobOptions& options)
+std::optional<int> Prepare(const JobRow& row, const QStringList& args, Parsed& p,
+    DeviceJobOptions& options, bool rooms = false)
 {
     const QString name = QString::fromLatin1(row.name);
-    SetUpParser(row, p);
+    SetUpParser(row, p, rooms);
     if (!p.parser.parse(QStringList { "tunsora-cli " + name } + args)) {
         PrintError("tunsora-cli " + name + ": " + p.parser.errorText());
         return CliExit::Usage;
@@ -350,16 +367,19 @@ std::optional<int> Prepare(
         QTextStream(stdout) << p.parser.helpText();
         return CliExit::Ok;
     }
-    const JobLine line { name, p.parser.positionalArguments(), p };
+    const JobLine line { name, p.parser.positionalArguments(), p, rooms };
     const int wanted = ArgumentCount(row);
     if (line.positional.size() != wanted)
         return line.Usage(QString("expects %1").arg(wanted == 0 ? "no arguments" : row.arguments));
-    options.ports = p.parser.isSet(p.port) ? QStringList { p.parser.value(p.port) } : ListPorts();
+    if (!rooms)
+        options.ports
+            = p.parser.isSet(p.port) ? QStringList { p.parser.value(p.port) } : ListPorts();
     if (row.parse != nullptr) {
         if (const std::optional<int> done = row.parse(line, options))
             return done;
     }
-    return ReadUnlockPassword(line, options);
+    // A rooms run asks for no password: a locked room fails and says so.
+    return rooms ? std::nullopt : ReadUnlockPassword(line, options);
 }
 
 int ListPortsCommand(const QStringList& args)
@@ -386,6 +406,28 @@ int ListPortsCommand(const QStringList& args)
 
 } // namespace
 
+bool IsRoomsCommand(const QString& name)
+{
+    static const QStringList kRoomsJobs { "info", "apply", "recall", "upload", "download",
+        "factory-default", "levels" };
+    return kRoomsJobs.contains(name);
+}
+
+std::optional<int> PrepareRoomsJob(
+    const QString& name, const QStringList& args, DeviceJob& job, DeviceJobOptions& options)
+{
+    const JobRow* row = FindJob(name);
+    if (row == nullptr || !IsRoomsCommand(name)) {
+        PrintError(QString("tunsora-cli --rooms: '%1' is not run on rooms").arg(name));
+        return CliExit::Usage;
+    }
+    Parsed parsed;
+    if (const std::optional<int> done = Prepare(*row, args, parsed, options, true))
+        return done;
+    job = row->job;
+    return std::nullopt;
+}
+
 bool IsDeviceCommand(const QString& name)
 {
     return name == "ports" || FindJob(name) != nullptr;
@@ -403,6 +445,7 @@ int RunDeviceCommand(const QString& name, const QStringList& args)
     if (const std::optional<int> done = Prepare(*row, args, parsed, options))
         return *done;
     CliDeviceRun run(row->job, std::move(options));
-    const std::unique_ptr<QSocketNotifier> interrupts = InterruptOnSignals(run);
+    const std::unique_ptr<QSocketNotifier> interrupts
+        = InterruptOnSignals([&run] { run.Interrupt(); });
     return run.Exec();
 }

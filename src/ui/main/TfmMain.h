@@ -33,6 +33,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMessageBox;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -74,6 +75,9 @@ public:
 
     // Connects to this port at once, without the scan window (--port).
     void ConnectTo(const QString& port);
+    // COM Setup lists the rooms of this rooms file (--rooms); a bad file is
+    // shown in a message and changes nothing. False then.
+    bool UseRoomsFile(const QString& path);
     // The bar over the pages that says the link was lost.
     bool LinkLostShown() const;
 
@@ -282,7 +286,9 @@ private:
     void TryReconnect();
     // False when the user cancelled; may hold the editor's set for the unit.
     bool PrepareConnect();
-    void ShowMessageBox(const QString& text, const QString& informative, const QString& detail);
+    // The box shows itself and goes when closed.
+    QMessageBox* ShowMessageBox(
+        const QString& text, const QString& informative, const QString& detail);
 
     // Preset and unit files (TfmMainFiles.cpp).
     void bnOpenClick();
