@@ -26,6 +26,9 @@ int RunTextCommand(const QString& name, const QStringList& args);
 bool IsDeviceCommand(const QString& name);
 int RunDeviceCommand(const QString& name, const QStringList& args);
 
+// doctor: the connection report.
+int RunDoctorCommand(const QStringList& args);
+
 // Prints to stderr with a trailing newline.
 void PrintError(const QString& text);
 // A written file's path on stdout, as the bytes the user gave.

@@ -23,7 +23,8 @@ int Fetch(const DeviceJobOptions& given, DeviceJob job,
         fetched(unit, port, version);
     };
     CliDeviceRun run(job, std::move(options));
-    const std::unique_ptr<QSocketNotifier> interrupts = InterruptOnSignals(run);
+    const std::unique_ptr<QSocketNotifier> interrupts
+        = InterruptOnSignals([&run] { run.Interrupt(); });
     const int code = run.Exec();
     return code == CliExit::Ok && !got ? CliExit::Unit : code;
 }

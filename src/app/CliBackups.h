@@ -4,14 +4,12 @@
 // of the unit before it, a read-back after it. Each runs its own connection.
 
 #include "app/CliDeviceRun.h"
+#include "app/CliRooms.h"
 
 #include <QSocketNotifier>
 #include <QString>
 
 #include <memory>
-
-// SIGINT and SIGTERM end run the normal way, so the unit hears goodbye.
-std::unique_ptr<QSocketNotifier> InterruptOnSignals(CliDeviceRun& run);
 
 // Uploads the unit into a new backup. storeIndex >= 0: only when that user
 // preset is stored (a store over it). ports becomes the port the unit was

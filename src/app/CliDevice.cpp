@@ -5,6 +5,7 @@
 #include "app/CliBackups.h"
 #include "app/CliDeviceRun.h"
 #include "app/CliPassword.h"
+#include "app/CliRooms.h"
 
 #include "link/PortList.h"
 #include "unit/Backups.h"
@@ -67,15 +68,15 @@ void OnSignal(int)
 } // namespace
 
 // SIGINT and SIGTERM end the run the normal way, so the unit hears goodbye.
-std::unique_ptr<QSocketNotifier> InterruptOnSignals(CliDeviceRun& run)
+std::unique_ptr<QSocketNotifier> InterruptOnSignals(std::function<void()> interrupt)
 {
     if (SignalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, SignalPipe) != 0)
         return nullptr;
     auto notifier = std::make_unique<QSocketNotifier>(SignalPipe[1], QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, [&run] {
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [interrupt] {
         char byte = 0;
         [[maybe_unused]] const ssize_t n = ::read(SignalPipe[1], &byte, 1);
-        run.Interrupt();
+        interrupt();
     });
     struct sigaction action { };
     action.sa_handler = OnSignal;
@@ -133,6 +134,7 @@ struct JobLine {
     QString name;
     QStringList positional;
     const Parsed& p;
+    bool rooms = false; // for every room of a rooms file
 
     int Usage(const QString& problem) const
     {
@@ -150,7 +152,12 @@ std::optional<int> ReadOutput(const JobLine& line, FileKind kind, DeviceJobOptio
 {
     const QString output = line.p.parser.value(line.p.output);
     if (output.isEmpty())
-        return line.Usage("needs -o FILE");
+        return line.Usage(line.rooms ? "needs -o FOLDER" : "needs -o FILE");
+    if (line.rooms) {
+        // A folder for one file per room; checked once the rooms are known.
+        options.output = output;
+        return std::nullopt;
+    }
     const SaveResult target = CheckOutputPath(output, kind);
     if (!target.ok) {
         PrintError(target.message);
@@ -244,6 +251,9 @@ std::optional<int> CheckResetWanted(const JobLine& line, DeviceJobOptions&)
 
 std::optional<int> ReadLevelCount(const JobLine& line, DeviceJobOptions& options)
 {
+    // Every room's readings are shown when it ends, so it has to end.
+    if (!line.p.parser.isSet(line.p.count) && line.rooms)
+        return line.Usage("needs --count N for rooms");
     if (!line.p.parser.isSet(line.p.count))
         return std::nullopt;
     bool ok = false;
@@ -330,11 +340,14 @@ int ArgumentCount(const JobRow& row)
     return arguments.isEmpty() ? 0 : static_cast<int>(arguments.count(' ')) + 1;
 }
 
-void SetUpParser(const JobRow& row, Parsed& p)
+void SetUpParser(const JobRow& row, Parsed& p, bool rooms)
 {
     p.parser.setApplicationDescription(
         QString("tunsora-cli %1: %2").arg(row.name, row.description));
-    p.parser.addOptions({ p.port, p.passwordFile, p.help });
+    if (rooms)
+        p.parser.addOption(p.help);
+    else
+        p.parser.addOptions({ p.port, p.passwordFile, p.help });
     for (const auto& [bit, option] : kJobOptions) {
         if ((row.options & bit) != 0)
             p.parser.addOption(p.*option);
@@ -370,11 +383,11 @@ std::optional<int> ReadUnlockPassword(const JobLine& line, DeviceJobOptions& opt
 
 // Fills options from the command line. On a problem (or --help) returns the
 // exit status to end with.
-std::optional<int> Prepare(
-    const JobRow& row, const QStringList& args, Parsed& p, DeviceJobOptions& options)
+std::optional<int> Prepare(const JobRow& row, const QStringList& args, Parsed& p,
+    DeviceJobOptions& options, bool rooms = false)
 {
     const QString name = QString::fromLatin1(row.name);
-    SetUpParser(row, p);
+    SetUpParser(row, p, rooms);
     if (!p.parser.parse(QStringList { "tunsora-cli " + name } + args)) {
         PrintError("tunsora-cli " + name + ": " + p.parser.errorText());
         return CliExit::Usage;
@@ -383,18 +396,21 @@ std::optional<int> Prepare(
         QTextStream(stdout) << p.parser.helpText();
         return CliExit::Ok;
     }
-    const JobLine line { name, p.parser.positionalArguments(), p };
+    const JobLine line { name, p.parser.positionalArguments(), p, rooms };
     // A backup to restore takes the place of the file.
     const bool fromBackup = (row.options & BackupOption) != 0 && p.parser.isSet(p.backup);
     const int wanted = fromBackup ? 0 : ArgumentCount(row);
     if (line.positional.size() != wanted)
         return line.Usage(QString("expects %1").arg(wanted == 0 ? "no arguments" : row.arguments));
-    options.ports = p.parser.isSet(p.port) ? QStringList { p.parser.value(p.port) } : ListPorts();
+    if (!rooms)
+        options.ports
+            = p.parser.isSet(p.port) ? QStringList { p.parser.value(p.port) } : ListPorts();
     if (row.parse != nullptr) {
         if (const std::optional<int> done = row.parse(line, options))
             return done;
     }
-    return ReadUnlockPassword(line, options);
+    // A rooms run asks for no password: a locked room fails and says so.
+    return rooms ? std::nullopt : ReadUnlockPassword(line, options);
 }
 
 int ListPortsCommand(const QStringList& args)
@@ -420,6 +436,30 @@ int ListPortsCommand(const QStringList& args)
 }
 
 } // namespace
+
+bool IsRoomsCommand(const QString& name)
+{
+    static const QStringList kRoomsJobs { "info", "apply", "recall", "upload", "download",
+        "factory-default", "levels" };
+    return kRoomsJobs.contains(name);
+}
+
+std::optional<int> PrepareRoomsJob(const QString& name, const QStringList& args, DeviceJob& job,
+    DeviceJobOptions& options, bool& backupFirst)
+{
+    const JobRow* row = FindJob(name);
+    if (row == nullptr || !IsRoomsCommand(name)) {
+        PrintError(QString("tunsora-cli --rooms: '%1' is not run on rooms").arg(name));
+        return CliExit::Usage;
+    }
+    Parsed parsed;
+    if (const std::optional<int> done = Prepare(*row, args, parsed, options, true))
+        return done;
+    job = row->job;
+    backupFirst = (job == DeviceJob::Download || job == DeviceJob::FactoryDefault)
+        && !parsed.parser.isSet(parsed.noBackup);
+    return std::nullopt;
+}
 
 bool IsDeviceCommand(const QString& name)
 {
@@ -454,7 +494,8 @@ int RunDeviceCommand(const QString& name, const QStringList& args)
     int code = CliExit::Ok;
     {
         CliDeviceRun run(row->job, std::move(options));
-        const std::unique_ptr<QSocketNotifier> interrupts = InterruptOnSignals(run);
+        const std::unique_ptr<QSocketNotifier> interrupts
+            = InterruptOnSignals([&run] { run.Interrupt(); });
         code = run.Exec();
     }
     if (code != CliExit::Ok)

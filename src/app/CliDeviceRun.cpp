@@ -3,8 +3,6 @@
 #include "app/Cli.h"
 #include "unit/LUnitControl.h"
 
-#include <QTextStream>
-
 #include <algorithm>
 #include <cstdio>
 #include <unistd.h>
@@ -31,13 +29,28 @@ QString NameText(const PresetName& name)
         .trimmed();
 }
 
+class Standard : public RunOutput {
+public:
+    void Result(const QString& line) override { PrintPath(line); }
+    void Status(const QString& line) override { PrintError(line); }
+    void Problem(const QString& line) override { PrintError(line); }
+    bool DrawsProgress() const override { return ::isatty(STDERR_FILENO) == 1; }
+};
+
 } // namespace
 
-CliDeviceRun::CliDeviceRun(DeviceJob job, DeviceJobOptions options)
+RunOutput& StandardOutput()
+{
+    static Standard standard;
+    return standard;
+}
+
+CliDeviceRun::CliDeviceRun(DeviceJob job, DeviceJobOptions options, RunOutput& output)
     : job(job)
     , options(std::move(options))
+    , output(output)
     , session(*this)
-    , progressTerminal(::isatty(STDERR_FILENO) == 1)
+    , progressTerminal(output.DrawsProgress())
 {
     // Every answer then belongs to a frame of ours, so "idle" means done.
     session.SetIdlePollEnabled(false);
@@ -125,7 +138,7 @@ void CliDeviceRun::StartJob()
         Finish(CliExit::Ok);
         break;
     case DeviceJob::Unlock:
-        QTextStream(stdout) << (session.IsLocked() ? "unlocked" : "not locked") << Qt::endl;
+        SayResult(session.IsLocked() ? "unlocked" : "not locked");
         Finish(CliExit::Ok);
         break;
     case DeviceJob::Save: {
@@ -140,8 +153,7 @@ void CliDeviceRun::StartJob()
             Finish(CliExit::File);
             break;
         }
-        EndBarLine();
-        PrintPath(saved.path);
+        SayResult(saved.path);
         Finish(CliExit::Ok);
         break;
     }
@@ -187,16 +199,14 @@ bool CliDeviceRun::JobDone() const
 void CliDeviceRun::PrintInfo() const
 {
     const LUnitControl& unit = session.Unit();
-    QTextStream out(stdout);
-    out << "port " << session.PortText() << '\n';
-    out << "version " << session.VersionText() << '\n';
-    out << "lock " << (session.IsLocked() ? "on" : "off") << '\n';
-    out << "preset " << PresetCode(session.CurrentPreset()) << ' ' << NameText(unit.Name()) << '\n';
+    output.Result("port " + session.PortText());
+    output.Result("version " + session.VersionText());
+    output.Result(QString("lock ") + (session.IsLocked() ? "on" : "off"));
+    output.Result("preset " + PresetCode(session.CurrentPreset()) + ' ' + NameText(unit.Name()));
     for (int i = 0; i < kUserPresetCount; ++i) {
-        out << PresetCode(i + kFirstUserPreset) << ' ' << (unit.IsStored(i) ? "stored" : "empty")
-            << ' ' << NameText(unit.UserName(i)) << '\n';
+        output.Result(PresetCode(i + kFirstUserPreset) + ' '
+            + (unit.IsStored(i) ? "stored" : "empty") + ' ' + NameText(unit.UserName(i)));
     }
-    out.flush();
 }
 
 // Messages.
@@ -219,7 +229,7 @@ bool CliDeviceRun::Confirm(const QString&)
 void CliDeviceRun::ShowLinkState(ConnectionState state)
 {
     if (state == ConnectionState::OnLine && job == DeviceJob::Scan) {
-        QTextStream(stdout) << session.PortText() << ' ' << session.VersionText() << Qt::endl;
+        SayResult(session.PortText() + ' ' + session.VersionText());
         Finish(CliExit::Ok);
         return;
     }
@@ -245,7 +255,7 @@ void CliDeviceRun::ShowScanStatus(const QString& text, int, int)
     if (text == QLatin1String(SessionText::NoDeviceFound) || shownScanStatus.contains(text))
         return;
     shownScanStatus.insert(text);
-    Say(text);
+    SayStatus(text);
 }
 
 void CliDeviceRun::ScanFinished(bool found)
@@ -274,7 +284,7 @@ void CliDeviceRun::ShowProgress(const QString& status, int maximum)
     progressMaximum = maximum;
     progressPosition = 0;
     if (!progressTerminal)
-        Say(status);
+        SayStatus(status);
     DrawProgress();
 }
 
@@ -305,7 +315,19 @@ void CliDeviceRun::EndBarLine()
 void CliDeviceRun::Say(const QString& text)
 {
     EndBarLine();
-    PrintError(text);
+    output.Problem(text);
+}
+
+void CliDeviceRun::SayStatus(const QString& text)
+{
+    EndBarLine();
+    output.Status(text);
+}
+
+void CliDeviceRun::SayResult(const QString& text)
+{
+    EndBarLine();
+    output.Result(text);
 }
 
 void CliDeviceRun::DrawProgress()
@@ -314,7 +336,7 @@ void CliDeviceRun::DrawProgress()
         return;
     const int shown = std::min(progressPosition, progressMaximum);
     if (!progressTerminal) {
-        Say(QString("%1/%2").arg(shown).arg(progressMaximum));
+        SayStatus(QString("%1/%2").arg(shown).arg(progressMaximum));
         return;
     }
     const int filled = kBarWidth * shown / progressMaximum;
@@ -346,8 +368,7 @@ void CliDeviceRun::SaveUnitFile(const LUnitControl& unit)
         Finish(CliExit::File);
         return;
     }
-    EndBarLine();
-    PrintPath(saved.path);
+    SayResult(saved.path);
     Finish(CliExit::Ok);
 }
 
@@ -356,8 +377,10 @@ void CliDeviceRun::ShowUnlockPrompt()
     const std::optional<QString> password
         = options.unlockPassword ? options.unlockPassword() : std::nullopt;
     if (!password) {
-        Say("tunsora-cli: the unit is locked; give its password on stdin or with "
-            "--password-file");
+        Say(options.unlockPassword
+                ? "tunsora-cli: the unit is locked; give its password on stdin or with "
+                  "--password-file"
+                : "tunsora-cli: the unit is locked; unlock it first with tunsora-cli unlock");
         Finish(CliExit::Unit);
         session.CancelUnlock();
         return;
@@ -383,7 +406,7 @@ void CliDeviceRun::ShowLevels(const LevelPositions& positions)
     QStringList fields;
     for (int p : positions)
         fields.append(QString::number(p));
-    QTextStream(stdout) << fields.join(' ') << Qt::endl;
+    SayResult(fields.join(' '));
     ++levelLines;
     if (options.levelCount > 0 && levelLines >= options.levelCount)
         Finish(CliExit::Ok);

@@ -32,6 +32,24 @@ enum class DeviceJob {
     Levels
 };
 
+// Where a run's lines go: stdout and stderr as they come, or kept for the
+// table of a rooms run.
+class RunOutput {
+public:
+    virtual ~RunOutput() = default;
+    // A result: info lines, a written file, a level reading.
+    virtual void Result(const QString& line) = 0;
+    // What the run is doing: the scan, a transfer step.
+    virtual void Status(const QString& line) = 0;
+    // Why the run fails or what went wrong on the way.
+    virtual void Problem(const QString& line) = 0;
+    // A progress bar redrawn in place, on a terminal only.
+    virtual bool DrawsProgress() const = 0;
+};
+
+// stdout and stderr of the tool itself.
+RunOutput& StandardOutput();
+
 struct DeviceJobOptions {
     QStringList ports; // tried in this order
     QString output; // save, upload
@@ -52,7 +70,7 @@ struct DeviceJobOptions {
 
 class CliDeviceRun : public NullSessionView {
 public:
-    CliDeviceRun(DeviceJob job, DeviceJobOptions options);
+    CliDeviceRun(DeviceJob job, DeviceJobOptions options, RunOutput& output = StandardOutput());
     ~CliDeviceRun() override;
 
     // Runs the event loop until the job is done; the exit status.
@@ -93,10 +111,13 @@ private:
     void DrawProgress();
     // A message on its own line, even while a progress bar is drawn.
     void Say(const QString& text);
+    void SayStatus(const QString& text);
+    void SayResult(const QString& text);
     void EndBarLine();
 
     DeviceJob job;
     DeviceJobOptions options;
+    RunOutput& output;
     DeviceSession session;
     QEventLoop loop;
     QTimer watchdog;

@@ -1,4 +1,5 @@
 #include "app/Cli.h"
+#include "app/CliRooms.h"
 
 #include "unit/DiskFiles.h"
 
@@ -27,8 +28,13 @@ const char kUsage[] = "Usage: tunsora-cli COMMAND [options]\n"
                       "  recall F01|U05, store U03 NAME, upload -o FILE.unt,\n"
                       "  download FILE.unt|--backup LATEST|NAME, factory-default --yes,\n"
                       "  unlock, lock, levels [--count N]\n"
+                      "  doctor [--port P]            why a unit does not answer\n"
                       "Download, factory-default and a store over a stored preset first\n"
                       "keep a backup of the unit (--no-backup skips it).\n"
+                      "\n"
+                      "Every room of a rooms file at once:\n"
+                      "  --rooms FILE [--room NAME] [--jobs N] COMMAND ...\n"
+                      "                               (tunsora-cli --rooms FILE --help)\n"
                       "\n"
                       "Run 'tunsora-cli COMMAND --help' for a command's options.\n"
                       "Exit status: 0 done, 1 usage, 2 unit, 3 file, 4 diff found differences.\n";
@@ -85,6 +91,13 @@ int main(int argc, char** argv)
         QTextStream(stdout) << "tunsora-cli " << PROJECT_VERSION_STRING << Qt::endl;
         return CliExit::Ok;
     }
+    if (command == "--rooms" || command.startsWith("--rooms=") || command == "--room"
+        || command == "--jobs") {
+        args.prepend(command);
+        return RunRoomsCommand(args);
+    }
+    if (command == "doctor")
+        return RunDoctorCommand(args);
     if (IsFileCommand(command))
         return RunFileCommand(command, args);
     if (IsTextCommand(command))

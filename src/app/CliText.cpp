@@ -206,7 +206,8 @@ std::optional<Side> FetchUnit(const QString& port, bool running)
         side.userSlots = ParseUnitFile(BuildUnitFile(unit)).userSlots;
     };
     CliDeviceRun run(running ? DeviceJob::Save : DeviceJob::Upload, std::move(options));
-    const std::unique_ptr<QSocketNotifier> interrupts = InterruptOnSignals(run);
+    const std::unique_ptr<QSocketNotifier> interrupts
+        = InterruptOnSignals([&run] { run.Interrupt(); });
     const int code = run.Exec();
     if (code != CliExit::Ok || !got)
         return std::nullopt;

@@ -1,7 +1,9 @@
 // The desktop editor: parses its command line, starts the simulated unit of
 // --demo, creates the main window and its dialogs and runs until it closes.
 
+#include "app/CliDoctor.h"
 #include "sim/SimServer.h"
+#include "ui/dialogs/TfmDoctor.h"
 #include "ui/main/TfmMain.h"
 
 #include <QApplication>
@@ -46,8 +48,13 @@ int main(int argc, char** argv)
         QStringLiteral("Connect to the unit on this port (a system port name or any device "
                        "path) at start."),
         QStringLiteral("PATH"));
+    const QCommandLineOption roomsOption(QStringLiteral("rooms"),
+        QStringLiteral("List the rooms of this rooms file in COM Setup (remembered for the next "
+                       "run)."),
+        QStringLiteral("FILE"));
     parser.addOption(demoOption);
     parser.addOption(portOption);
+    parser.addOption(roomsOption);
     parser.addOption(serviceOption);
 
     // --help and --version must work without a display, so they are answered
@@ -84,7 +91,11 @@ int main(int argc, char** argv)
     }
 
     // The window creates its dialogs right after itself, in their order.
+    TfmDoctor::SetNetworkChecks(DoctorNetworkChecks);
     TfmMain window;
+    if (parser.isSet(roomsOption) && !window.UseRoomsFile(parser.value(roomsOption)))
+        QTextStream(stderr) << "tunsora-editor: the rooms file " << parser.value(roomsOption)
+                            << " cannot be used" << Qt::endl;
     if (demoUnit)
         window.OfferPorts({ demoUnit->SlavePath() });
     window.SetServiceMode(parser.isSet(serviceOption));

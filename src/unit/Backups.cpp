@@ -76,10 +76,17 @@ BackupResult WriteBackup(const QString& folder, const ByteVector& unitFile, cons
         result.message = QString("Cannot write the backup %1: %2").arg(result.path, problem);
         return result;
     }
-    const std::vector<BackupInfo> all = ListBackups(folder);
-    for (std::size_t i = 0; limit > 0 && i + static_cast<std::size_t>(limit) < all.size(); ++i) {
-        QFile::remove(all[i].path);
-        QFile::remove(all[i].path + kBackupNoteSuffix);
+    // Counted per port: a download to every room of a venue must not push
+    // out the backups it has just taken of the other rooms.
+    std::vector<BackupInfo> samePort;
+    for (BackupInfo& info : ListBackups(folder)) {
+        if (info.port == port)
+            samePort.push_back(std::move(info));
+    }
+    for (std::size_t i = 0; limit > 0 && i + static_cast<std::size_t>(limit) < samePort.size();
+         ++i) {
+        QFile::remove(samePort[i].path);
+        QFile::remove(samePort[i].path + kBackupNoteSuffix);
     }
     result.ok = true;
     return result;

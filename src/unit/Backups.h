@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-// Older backups beyond this many are removed, oldest first.
+// Older backups of a port beyond this many are removed, oldest first.
 constexpr int kBackupLimit = 50;
 constexpr char kBackupNoteSuffix[] = ".info";
 
@@ -44,7 +44,7 @@ QString BackupFileName(const QDateTime& time, const QString& port);
 
 // Writes unitFile (the bytes of a .unt) and its note into folder, each through
 // a temporary file that is renamed once on disk, then removes the oldest
-// backups beyond limit. Nothing is removed when the write fails.
+// backups of the same port beyond limit. Nothing is removed when the write fails.
 BackupResult WriteBackup(const QString& folder, const ByteVector& unitFile, const QString& port,
     const QString& version, const QString& reason, const QDateTime& time, int limit = kBackupLimit);
 

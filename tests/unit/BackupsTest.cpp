@@ -61,9 +61,15 @@ TEST(Backups, WrittenListedFoundAndLimited)
     }
     // Not one of ours: never listed, never removed.
     ASSERT_TRUE(WriteAll(folder + "/room.unt", "x"));
+    // Another port's backup, older than all: the limit counts per port.
+    ASSERT_TRUE(
+        WriteBackup(folder, UnitBytes(0), "/dev/ttyUSB1", "v", "download", kNoon.addSecs(-60), 3)
+            .ok);
 
-    const std::vector<BackupInfo> list = ListBackups(folder);
-    ASSERT_EQ(list.size(), 3u) << "the oldest two were removed";
+    std::vector<BackupInfo> list = ListBackups(folder);
+    ASSERT_EQ(list.size(), 4u) << "the oldest two of ttyUSB0 were removed";
+    EXPECT_EQ(list[0].port, "/dev/ttyUSB1");
+    list.erase(list.begin());
     EXPECT_EQ(list[0].name, "2026-12-31T12-00-01-ttyUSB0.unt");
     EXPECT_EQ(list[1].name, "2026-12-31T12-00-01_2-ttyUSB0.unt");
     EXPECT_EQ(list[2].name, "2026-12-31T12-00-02-ttyUSB0.unt");

@@ -4,6 +4,7 @@
 #include "protocol/DeviceSession.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/dialogs/TfmCom.h"
+#include "ui/dialogs/TfmDoctor.h"
 #include "ui/dialogs/TfmLevel.h"
 #include "ui/dialogs/TfmLockPassWord.h"
 #include "ui/dialogs/TfmLockSetup.h"
@@ -36,6 +37,8 @@ DialogSet::DialogSet(QWidget* mainWindow, DeviceSession& session, PortSource por
     recallPreset = std::make_unique<TfmRecallPreset>(mainWindow);
     storePreset = std::make_unique<TfmStorePreset>(mainWindow);
     network = std::make_unique<TfmNetwork>(mainWindow, session, [this] { return Ports(); });
+    doctor = std::make_unique<TfmDoctor>(mainWindow);
+    network->SetConnectionHelp([this](const QStringList& ports) { OpenConnectionHelp(ports); });
 
     recallPreset->SetNameDialog(storeName.get());
     storePreset->SetNameDialog(storeName.get());
@@ -129,6 +132,11 @@ void DialogSet::OpenComSetup()
     // Adapters come and go: the list is read again at every opening.
     com->LoadPorts(Ports());
     com->open();
+}
+
+void DialogSet::OpenConnectionHelp(const QStringList& ports)
+{
+    doctor->Run(ports);
 }
 
 void DialogSet::OpenScan()

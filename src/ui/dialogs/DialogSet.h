@@ -28,6 +28,7 @@ class TfmPhaser;
 class TfmRecallPreset;
 class TfmStorePreset;
 class TfmNetwork;
+class TfmDoctor;
 
 class DialogSet : public QObject {
     Q_OBJECT
@@ -92,6 +93,10 @@ public:
     TfmRecallPreset* RecallPreset() const { return recallPreset.get(); }
     TfmStorePreset* StorePreset() const { return storePreset.get(); }
     TfmNetwork* Network() const { return network.get(); }
+    TfmDoctor* Doctor() const { return doctor.get(); }
+    // "Connection help": the connection report on these ports (the
+    // system's when none).
+    void OpenConnectionHelp(const QStringList& ports);
 
 private:
     DeviceSession& session;
@@ -112,4 +117,5 @@ private:
     std::unique_ptr<TfmRecallPreset> recallPreset;
     std::unique_ptr<TfmStorePreset> storePreset;
     std::unique_ptr<TfmNetwork> network;
+    std::unique_ptr<TfmDoctor> doctor;
 };

@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,10 +13,32 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QVBoxLayout>
+#include <QVariant>
 
 namespace {
 
 constexpr char kOtherPortKey[] = "ComSetup/OtherPort";
+constexpr char kRoomsFileKey[] = "ComSetup/RoomsFile";
+// A room's button carries its port; a local port's button is its own text.
+constexpr char kRoomPort[] = "roomPort";
+
+QString ButtonPort(const QAbstractButton* button)
+{
+    const QVariant room = button->property(kRoomPort);
+    return room.isValid() ? room.toString() : button->text();
+}
+
+void RemoveButtons(QButtonGroup* group, bool roomButtons)
+{
+    for (QAbstractButton* button : group->buttons()) {
+        if (button->property(kRoomPort).isValid() != roomButtons)
+            continue;
+        group->removeButton(button);
+        // Out of the tree at once; deleted when the event loop comes round.
+        button->setParent(nullptr);
+        button->deleteLater();
+    }
+}
 
 // A name such as ttyUSB0 or pts/7 is one of /dev.
 QString DevicePath(const QString& typed)
@@ -40,6 +63,11 @@ TfmCom::TfmCom(QWidget* parent, DeviceSession& session)
     // A typed port wins on OK, so picking a listed one gives up the typed one.
     connect(rdCOMGroup, &QButtonGroup::buttonClicked, this, [this] { edPort->clear(); });
 
+    grpRooms = new QGroupBox(QStringLiteral("Rooms"), this);
+    grpRooms->setObjectName(QStringLiteral("grpRooms"));
+    grpRoomsLayout = new QVBoxLayout(grpRooms);
+    grpRooms->hide();
+
     edPort = new QLineEdit(this);
     edPort->setObjectName(QStringLiteral("edPort"));
     edPort->setPlaceholderText(QStringLiteral("/dev/pts/3"));
@@ -61,6 +89,7 @@ TfmCom::TfmCom(QWidget* parent, DeviceSession& session)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rdCOM);
+    layout->addWidget(grpRooms);
     layout->addLayout(other);
     layout->addWidget(buttons);
 }
@@ -68,12 +97,7 @@ TfmCom::TfmCom(QWidget* parent, DeviceSession& session)
 void TfmCom::LoadPorts(const QStringList& offered)
 {
     if (offered != ports) {
-        for (QAbstractButton* button : rdCOMGroup->buttons()) {
-            rdCOMGroup->removeButton(button);
-            // Out of the tree at once; deleted when the event loop comes round.
-            button->setParent(nullptr);
-            button->deleteLater();
-        }
+        RemoveButtons(rdCOMGroup, false);
         for (const QString& port : offered) {
             auto* radio = new QRadioButton(port, rdCOM);
             rdCOMLayout->addWidget(radio);
@@ -83,16 +107,67 @@ void TfmCom::LoadPorts(const QStringList& offered)
     ports = offered;
     if (ports.isEmpty())
         return;
-    const qsizetype current = ports.indexOf(session.PortText());
-    rdCOMGroup->buttons().at(current < 0 ? 0 : current)->setChecked(true);
+    QAbstractButton* current = ButtonFor(session.PortText());
+    (current != nullptr ? current : ButtonFor(ports.first()))->setChecked(true);
     if (session.PortText().isEmpty())
         session.SetPortText(ports.first());
+}
+
+QAbstractButton* TfmCom::ButtonFor(const QString& port) const
+{
+    for (QAbstractButton* button : rdCOMGroup->buttons()) {
+        if (ButtonPort(button) == port)
+            return button;
+    }
+    return nullptr;
 }
 
 QString TfmCom::SelectedPort() const
 {
     const QAbstractButton* checked = rdCOMGroup->checkedButton();
-    return checked ? checked->text() : QString();
+    return checked ? ButtonPort(checked) : QString();
+}
+
+void TfmCom::LoadRooms(const QList<Room>& list)
+{
+    RemoveButtons(rdCOMGroup, true);
+    rooms = list;
+    for (const Room& room : rooms) {
+        auto* radio = new QRadioButton(room.name, grpRooms);
+        radio->setProperty(kRoomPort, room.port);
+        radio->setToolTip(room.port);
+        grpRoomsLayout->addWidget(radio);
+        rdCOMGroup->addButton(radio);
+    }
+    grpRooms->setVisible(!rooms.isEmpty());
+    if (QAbstractButton* current = ButtonFor(session.PortText()))
+        current->setChecked(true);
+}
+
+QStringList TfmCom::UseRoomsFile(const QString& path)
+{
+    const RoomsFile file = ReadRoomsFile(path);
+    if (!file.ok)
+        return file.problems;
+    // The next run may start elsewhere.
+    QSettings().setValue(QLatin1String(kRoomsFileKey), QFileInfo(path).absoluteFilePath());
+    LoadRooms(file.rooms);
+    return {};
+}
+
+void TfmCom::UseRememberedRoomsFile()
+{
+    const QString path = RememberedRoomsFile();
+    if (path.isEmpty())
+        return;
+    const RoomsFile file = ReadRoomsFile(path);
+    if (file.ok)
+        LoadRooms(file.rooms);
+}
+
+QString TfmCom::RememberedRoomsFile()
+{
+    return QSettings().value(QLatin1String(kRoomsFileKey)).toString();
 }
 
 QString TfmCom::RememberedPort()
@@ -120,6 +195,9 @@ void TfmCom::btnOKClick()
         edPort->setText(typed);
     } else if (const QString port = SelectedPort(); !port.isEmpty()) {
         session.SetPortText(port);
+        const QAbstractButton* checked = rdCOMGroup->checkedButton();
+        if (checked->property(kRoomPort).isValid())
+            emit RoomChosen(port);
     }
     accept();
 }

@@ -1,14 +1,18 @@
 #pragma once
 
-// The port dialog: the system's serial ports as a radio group, plus a field
-// for any other device path (a pseudo-terminal, an unlisted adapter). The
-// choice becomes the port text of the session.
+// The port dialog: the system's serial ports as a radio group, the rooms of
+// a rooms file by name, plus a field for any other device path (a
+// pseudo-terminal, an unlisted adapter). The choice becomes the port text of
+// the session.
+
+#include "link/RoomsFile.h"
 
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 
 class DeviceSession;
+class QAbstractButton;
 class QButtonGroup;
 class QGroupBox;
 class QLineEdit;
@@ -28,8 +32,18 @@ public:
     void LoadPorts(const QStringList& ports);
     bool HasPorts() const { return !ports.isEmpty(); }
     QStringList Ports() const { return ports; }
-    // The radio choice; empty when none.
+    // The radio choice (a room's port for a room); empty when none.
     QString SelectedPort() const;
+
+    // Lists the rooms of a rooms file beside the ports and remembers the
+    // file for the next run. A bad file changes nothing and returns its
+    // problems.
+    QStringList UseRoomsFile(const QString& path);
+    // The rooms file of the last run, listed again; nothing when there is
+    // none or it no longer reads.
+    void UseRememberedRoomsFile();
+    static QString RememberedRoomsFile();
+    QList<Room> Rooms() const { return rooms; }
     // The other-port path last confirmed with OK, kept across runs; empty
     // when none.
     static QString RememberedPort();
@@ -40,13 +54,21 @@ public:
 signals:
     // The user typed a port of their own; it is offered to later scans too.
     void PortNamed(const QString& path);
+    // The user picked a room: its unit is the one to connect to.
+    void RoomChosen(const QString& port);
 
 private:
     static void RememberPort(const QString& path);
+    void LoadRooms(const QList<Room>& list);
+    // The radio button that stands for port, room or local; null when none.
+    QAbstractButton* ButtonFor(const QString& port) const;
 
     DeviceSession& session;
     QStringList ports;
+    QList<Room> rooms;
     QGroupBox* rdCOM = nullptr;
+    QGroupBox* grpRooms = nullptr;
+    QVBoxLayout* grpRoomsLayout = nullptr;
     QVBoxLayout* rdCOMLayout = nullptr;
     QButtonGroup* rdCOMGroup = nullptr;
     QLineEdit* edPort = nullptr;

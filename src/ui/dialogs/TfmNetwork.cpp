@@ -1,6 +1,7 @@
 #include "ui/dialogs/TfmNetwork.h"
 
 #include "protocol/DeviceSession.h"
+#include "ui/dialogs/TfmDoctor.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -37,6 +38,11 @@ TfmNetwork::TfmNetwork(QWidget* parent, DeviceSession& session, PortSource ports
     btnExit->setAutoDefault(false);
     connect(btnOK, &QPushButton::clicked, this, &TfmNetwork::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &TfmNetwork::btnExitClick);
+    btnHelp = new QPushButton(QString::fromUtf8(TfmDoctor::kHelpButtonText), this);
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    btnHelp->setAutoDefault(false);
+    btnHelp->hide();
+    connect(btnHelp, &QPushButton::clicked, this, &TfmNetwork::btnHelpClick);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(cbCOM, 0, 0);
@@ -44,6 +50,7 @@ TfmNetwork::TfmNetwork(QWidget* parent, DeviceSession& session, PortSource ports
     grid->addWidget(pbScan, 1, 0, 1, 2);
     grid->addWidget(lblScan, 2, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnHelp);
     buttons->addStretch();
     buttons->addWidget(btnOK);
     buttons->addWidget(btnExit);
@@ -62,6 +69,8 @@ void TfmNetwork::btnOKClick()
     SetButtonsEnabled(false);
     cbCOM->clear();
     cbCOM->addItems(ports);
+    scannedPorts = ports;
+    btnHelp->hide();
     portError.clear();
     scanning = true;
     // Off line the scan is a fresh connection (unit 1); a scan started while
@@ -98,6 +107,19 @@ void TfmNetwork::ScanFinished(bool found)
     SetButtonsEnabled(true);
     if (found)
         accept();
+    else
+        btnHelp->setVisible(static_cast<bool>(connectionHelp));
+}
+
+void TfmNetwork::SetConnectionHelp(std::function<void(const QStringList&)> open)
+{
+    connectionHelp = std::move(open);
+}
+
+void TfmNetwork::btnHelpClick()
+{
+    if (connectionHelp)
+        connectionHelp(scannedPorts);
 }
 
 void TfmNetwork::ShowPortError(const QString& reason)

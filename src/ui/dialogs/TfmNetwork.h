@@ -34,8 +34,13 @@ public:
     // by naming the last such reason.
     void ShowPortError(const QString& reason);
 
+    // What "Connection help" opens after a scan without a unit, with the
+    // ports the scan tried.
+    void SetConnectionHelp(std::function<void(const QStringList&)> open);
+
     void btnOKClick();
     void btnExitClick();
+    void btnHelpClick();
 
 private:
     void SetButtonsEnabled(bool on);
@@ -50,4 +55,7 @@ private:
     QLabel* lblScan = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnExit = nullptr;
+    QPushButton* btnHelp = nullptr;
+    std::function<void(const QStringList&)> connectionHelp;
+    QStringList scannedPorts;
 };

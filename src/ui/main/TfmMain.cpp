@@ -148,6 +148,9 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     tmPortWatch->setInterval(kPortWatchMs);
     connect(tmPortWatch, &QTimer::timeout, this, &TfmMain::EnableConnectOnceAPortIsKnown);
     connect(dialogs->Com(), &QDialog::accepted, this, &TfmMain::EnableConnectOnceAPortIsKnown);
+    // A room is one unit of its own: picked, it is the one connected to.
+    dialogs->Com()->UseRememberedRoomsFile();
+    connect(dialogs->Com(), &TfmCom::RoomChosen, this, &TfmMain::ConnectTo);
     tmReconnect = new QTimer(this);
     tmReconnect->setInterval(kReconnectMs);
     connect(tmReconnect, &QTimer::timeout, this, &TfmMain::TryReconnect);

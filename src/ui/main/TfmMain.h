@@ -34,6 +34,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMessageBox;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -70,6 +71,9 @@ public:
 
     // Connects to this port at once, without the scan window (--port).
     void ConnectTo(const QString& port);
+    // COM Setup lists the rooms of this rooms file (--rooms); a bad file is
+    // shown in a message and changes nothing. False then.
+    bool UseRoomsFile(const QString& path);
     // The bar over the pages that says the link was lost.
     bool LinkLostShown() const;
 
@@ -297,7 +301,9 @@ private:
     void TryReconnect();
     // False when the user cancelled; may hold the editor's set for the unit.
     bool PrepareConnect();
-    void ShowMessageBox(const QString& text, const QString& informative, const QString& detail);
+    // The box shows itself and goes when closed.
+    QMessageBox* ShowMessageBox(
+        const QString& text, const QString& informative, const QString& detail);
 
     // Runs step once the unit's user presets are in a backup, when it has
     // any that the step would lose (storeIndex >= 0: only that one).

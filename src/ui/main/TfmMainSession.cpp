@@ -5,6 +5,7 @@
 #include "link/PortList.h"
 #include "ui/dialogs/DialogSet.h"
 #include "ui/dialogs/TfmCom.h"
+#include "ui/dialogs/TfmDoctor.h"
 #include "ui/dialogs/TfmNetwork.h"
 #include "ui/dialogs/TfmStoreName.h"
 #include "ui/main/LedLamp.h"
@@ -176,6 +177,15 @@ void TfmMain::ConnectTo(const QString& port)
     ConnectPort(port);
 }
 
+bool TfmMain::UseRoomsFile(const QString& path)
+{
+    const QStringList problems = dialogs->Com()->UseRoomsFile(path);
+    if (!problems.isEmpty())
+        ShowMessageBox(
+            QStringLiteral("The rooms file cannot be used."), problems.join('\n'), QString());
+    return problems.isEmpty();
+}
+
 void TfmMain::ConnectPort(const QString& port)
 {
     if (linkState != ConnectionState::OffLine)
@@ -323,7 +333,8 @@ void TfmMain::SetWindowEnabled(bool on)
 
 // --- the view of the session -------------------------------------------------
 
-void TfmMain::ShowMessageBox(const QString& text, const QString& informative, const QString& detail)
+QMessageBox* TfmMain::ShowMessageBox(
+    const QString& text, const QString& informative, const QString& detail)
 {
     // Not exec(): the caller may be handling a frame while the link waits.
     // "Check Time Out!" is the one plain box; every other message is an information box.
@@ -337,6 +348,7 @@ void TfmMain::ShowMessageBox(const QString& text, const QString& informative, co
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
     box->show();
+    return box;
 }
 
 void TfmMain::ShowMessage(const QString& text, const QString& detail)
@@ -353,7 +365,15 @@ void TfmMain::ShowMessage(const QString& text, const QString& detail)
     if (detail.contains(QStringLiteral("permission"), Qt::CaseInsensitive))
         reason += QStringLiteral("\n\n") + QLatin1String(kPortAccessHint);
     // The reason in plain sight, not behind "Show Details".
-    ShowMessageBox(text, reason, QString());
+    QMessageBox* box = ShowMessageBox(text, reason, QString());
+    if (portError && dialogs) {
+        QPushButton* help = box->addButton(
+            QString::fromUtf8(TfmDoctor::kHelpButtonText), QMessageBox::ActionRole);
+        help->setObjectName(QStringLiteral("btnConnectionHelp"));
+        const QString port = session->PortText();
+        connect(help, &QPushButton::clicked, this,
+            [this, port] { dialogs->OpenConnectionHelp(QStringList { port }); });
+    }
 }
 
 bool TfmMain::Confirm(const QString& text)

@@ -26,7 +26,7 @@ TEST_F(DialogsTest, WindowsAreMadeInTheStartUpOrder)
     EXPECT_EQ(made,
         QStringList({ "DialogSet", "AboutBox", "TfmCom", "TfmProcess", "TfmStoreName",
             "TfmLockSetup", "TfmLockPassWord", "TfmLevel", "TfmReverb", "TfmPhaser",
-            "TfmRecallPreset", "TfmStorePreset", "TfmNetwork" }));
+            "TfmRecallPreset", "TfmStorePreset", "TfmNetwork", "TfmDoctor" }));
     for (const QObject* child : mainWindow->children()) {
         if (const auto* window = qobject_cast<const QWidget*>(child)) {
             EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();

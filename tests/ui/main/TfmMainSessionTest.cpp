@@ -7,6 +7,7 @@
 #include "protocol/Commands.h"
 #include "sim/SimServer.h"
 #include "ui/dialogs/TfmCom.h"
+#include "ui/dialogs/TfmDoctor.h"
 #include "ui/dialogs/TfmLockPassWord.h"
 #include "ui/dialogs/TfmNetwork.h"
 #include "ui/dialogs/TfmProcess.h"
@@ -417,6 +418,29 @@ TEST_F(TfmMainPortTest, PortThatCannotBeOpenedSaysWhy)
         EXPECT_TRUE(detail.startsWith(scanLine.mid(scanLine.indexOf(": ") + 2)))
             << scanLine.toStdString();
     }
+}
+
+TEST_F(TfmMainPortTest, PortErrorOffersConnectionHelpOnThatPort)
+{
+    window.reset();
+    CreateWindow(true);
+    const QString port = QStringLiteral("/nonexistent/ttyUSB9");
+    window->Dialogs()->SetPortSource([&port] { return QStringList { port }; });
+    QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnConnect")), Qt::LeftButton);
+    ASSERT_TRUE(SpinUntil([&] { return !window->Session().IsScanning(); }));
+    auto* box = window->findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    auto* help = box->findChild<QPushButton*>(QStringLiteral("btnConnectionHelp"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->text(), QString::fromUtf8("Connection help\u2026"));
+
+    TfmDoctor* doctor = window->Dialogs()->Doctor();
+    help->click();
+    EXPECT_TRUE(doctor->isVisible());
+    ASSERT_TRUE(SpinUntil([&] { return !doctor->ReportText().isEmpty(); }));
+    EXPECT_TRUE(doctor->ReportText().contains("PROBLEM  " + port + ": exists - " + port + ": "))
+        << doctor->ReportText().toStdString();
+    EXPECT_FALSE(doctor->UnitAnswered());
 }
 
 TEST_F(TfmMainPortTest, WithoutAnyPortConnectIsOffAndDemoModeIsSuggested)

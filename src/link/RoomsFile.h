@@ -1,0 +1,33 @@
+#pragma once
+
+// A venue's rooms: one unit per room, each behind its own port. The file is
+// plain text, one "NAME = PORT" a line; '#' or ';' start a comment line and
+// an optional "[rooms]" heading makes it a valid INI file too.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct Room {
+    QString name;
+    QString port;
+    int line = 0; // where the file names it
+};
+
+struct RoomsFile {
+    bool ok = false;
+    QList<Room> rooms; // in file order
+    // "FILE:LINE: what is wrong", one per bad line; empty when ok.
+    QStringList problems;
+};
+
+// A file with any bad line is refused as a whole: a room left out quietly
+// would be a room not backed up.
+RoomsFile ParseRooms(const QByteArray& text, const QString& fileName);
+RoomsFile ReadRoomsFile(const QString& path);
+
+// The room's name as a file name: '/', '\' and control characters become
+// '_', trailing dots and spaces are dropped, a dot after a dot and leading
+// dots and spaces become '_' (no "..", no hidden file), at most 100
+// characters; "room" when nothing is left.
+QString RoomFileName(const QString& roomName);
