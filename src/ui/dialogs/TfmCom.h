@@ -1,10 +1,12 @@
 #pragma once
 
-// The port dialog: the system's serial ports as a radio group, plus a field
-// for any other device path (a pseudo-terminal, an unlisted adapter). The
+// The port dialog: the system's serial ports as a radio group, each with its
+// description and serial number, plus a field for any other device path (a
+// pseudo-terminal, an unlisted adapter) or a device server's address. The
 // choice becomes the port text of the session.
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -43,9 +45,11 @@ signals:
 
 private:
     static void RememberPort(const QString& path);
+    void AddPortRow(const QString& port, const QString& details);
 
     DeviceSession& session;
     QStringList ports;
+    QList<QWidget*> portRows;
     QGroupBox* rdCOM = nullptr;
     QVBoxLayout* rdCOMLayout = nullptr;
     QButtonGroup* rdCOMGroup = nullptr;
