@@ -91,7 +91,10 @@ namespace {
 
 struct Parsed {
     QCommandLineParser parser;
-    QCommandLineOption port { "port", "Serial port or pseudo-terminal of the unit.", "P" };
+    QCommandLineOption port { "port",
+        "Serial port or pseudo-terminal of the unit, or a device server: tcp://HOST:PORT (raw, "
+        "already at 9600 8N1) or rfc2217://HOST:PORT.",
+        "P" };
     QCommandLineOption passwordFile { "password-file",
         "Read the unlock password from FILE instead of stdin.", "FILE" };
     QCommandLineOption newPasswordFile { "new-password-file",
@@ -419,7 +422,9 @@ int ListPortsCommand(const QStringList& args)
     const QCommandLineOption port { "port", "Also list this port.", "P" };
     parser.addOption(port);
     parser.addHelpOption();
-    parser.setApplicationDescription("tunsora-cli ports: the serial ports in scan order.");
+    parser.setApplicationDescription(
+        "tunsora-cli ports: the serial ports in scan order, each with its description and "
+        "serial number when the system knows them.");
     if (!parser.parse(QStringList { "tunsora-cli ports" } + args)
         || !parser.positionalArguments().isEmpty()) {
         PrintError("tunsora-cli ports: " + parser.errorText());
@@ -430,8 +435,15 @@ int ListPortsCommand(const QStringList& args)
         return CliExit::Ok;
     }
     QTextStream out(stdout);
-    for (const QString& name : ListPorts(parser.values(port)))
-        out << name << '\n';
+    const QStringList names = ListPorts(parser.values(port));
+    const QStringList details = DescribePorts(names);
+    // The path stays the first field, so scripts can cut it out.
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        out << names[i];
+        if (!details[i].isEmpty())
+            out << '\t' << details[i];
+        out << '\n';
+    }
     return CliExit::Ok;
 }
 

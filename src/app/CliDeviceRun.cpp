@@ -237,7 +237,9 @@ void CliDeviceRun::ShowLinkState(ConnectionState state)
         return;
     if (job == DeviceJob::Lock && phase == Phase::Acting)
         return; // setting the lock ends the link on purpose
-    Say("tunsora-cli: the connection to the unit ended");
+    const QString why = session.LinkFailure();
+    Say(why.isEmpty() ? QStringLiteral("tunsora-cli: the connection to the unit ended")
+                      : QStringLiteral("tunsora-cli: the connection to the unit ended: ") + why);
     Finish(CliExit::Unit);
 }
 

@@ -45,8 +45,9 @@ int main(int argc, char** argv)
     const QCommandLineOption serviceOption(QStringLiteral("service"),
         QStringLiteral("Show the Help menu items of the Reverb and Phaser service windows."));
     const QCommandLineOption portOption(QStringLiteral("port"),
-        QStringLiteral("Connect to the unit on this port (a system port name or any device "
-                       "path) at start."),
+        QStringLiteral("Connect to the unit on this port (a system port name, any device "
+                       "path, or a device server as tcp://HOST:PORT or rfc2217://HOST:PORT) at "
+                       "start."),
         QStringLiteral("PATH"));
     const QCommandLineOption roomsOption(QStringLiteral("rooms"),
         QStringLiteral("List the rooms of this rooms file in COM Setup (remembered for the next "

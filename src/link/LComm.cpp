@@ -1,10 +1,9 @@
 #include "link/LComm.h"
 
 #include "link/Doorbell.h"
+#include "link/LinkTransport.h"
 
 #include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -16,16 +15,6 @@
 #include <deque>
 #include <future>
 #include <utility>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#ifdef Q_OS_LINUX
-#include <linux/serial.h>
-#include <sys/ioctl.h>
-#endif
 
 struct LComm::Message {
     LinkMessage type = MsgLinkError;
@@ -90,98 +79,7 @@ private:
     std::shared_ptr<bool> alive;
 };
 
-namespace {
-struct PortSettings {
-    qint32 baudRate;
-    QSerialPort::DataBits byteSize;
-    QSerialPort::Parity parity;
-    QSerialPort::StopBits stopBits;
-};
-
-// A USB-serial adapter holds received bytes back until its buffer fills or its latency
-// timer runs out (16 ms on an FTDI): one such wait per answer is about a second over a
-// preset. Low latency brings the timer down to 1 ms. Pseudo-terminals and drivers without
-// the request refuse it and simply stay as they are; what we changed is put back on close.
-class LowLatency {
-public:
-    void Request([[maybe_unused]] QSerialPort& port)
-    {
-#ifdef Q_OS_LINUX
-        serial_struct info {};
-        const int fd = port.handle();
-        if (::ioctl(fd, TIOCGSERIAL, &info) != 0 || (info.flags & ASYNC_LOW_LATENCY) != 0)
-            return;
-        info.flags |= ASYNC_LOW_LATENCY;
-        changed = ::ioctl(fd, TIOCSSERIAL, &info) == 0;
-#endif
-    }
-
-    void Restore([[maybe_unused]] QSerialPort& port)
-    {
-#ifdef Q_OS_LINUX
-        if (!changed)
-            return;
-        changed = false;
-        serial_struct info {};
-        const int fd = port.handle();
-        if (::ioctl(fd, TIOCGSERIAL, &info) != 0)
-            return; // unplugged: nothing left to put back
-        info.flags &= ~ASYNC_LOW_LATENCY;
-        ::ioctl(fd, TIOCSSERIAL, &info);
-#endif
-    }
-
-private:
-    bool changed = false;
-};
-
-// The device behind a name: a symlink, a /dev/serial/by-id name and the node itself are
-// one port, and the system's own lock file should be keyed by that one.
-QString DevicePath(const QString& portName)
-{
-    const QString location
-        = portName.startsWith(QLatin1Char('/')) ? portName : QStringLiteral("/dev/") + portName;
-    const QString canonical = QFileInfo(location).canonicalFilePath();
-    return canonical.isEmpty() ? portName : canonical;
-}
-
-// Two programs on one port garble each other's frames. The serial port's own guards
-// (exclusive mode, a lock file per name) let root through, so the device node itself is
-// locked, which holds under every name of it. The lock is taken on a descriptor of its
-// own before the port is opened, so a port in use is not even reconfigured.
-class PortClaim {
-public:
-    PortClaim() = default;
-    PortClaim(const PortClaim&) = delete;
-    PortClaim& operator=(const PortClaim&) = delete;
-    ~PortClaim() { Release(); }
-
-    // False only when another holder has the device; what cannot be opened or locked
-    // here is left for the serial port to judge.
-    bool Take(const QString& device)
-    {
-        fd = ::open(
-            QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return true;
-        const bool held = errno == EWOULDBLOCK;
-        Release();
-        return !held;
-    }
-
-    void Release()
-    {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-    }
-
-private:
-    int fd = -1;
-};
-} // namespace
-
-// Lives on the worker thread; every QSerialPort call happens here.
+// Lives on the worker thread; every call on the port or socket happens here.
 class LComm::Worker {
 public:
     explicit Worker(LComm& link)
@@ -194,24 +92,16 @@ public:
 
     void Run(const QString& portName, const PortSettings& settings, std::promise<bool>& opened)
     {
-        QSerialPort serial;
-        const QString device = DevicePath(portName);
-        serial.setPortName(device);
-        PortClaim claim;
-        if (!claim.Take(device)) {
-            link.openFailure = QStringLiteral("%1 is in use by another program.").arg(device);
+        std::unique_ptr<LinkTransport> transport = MakeTransport(portName);
+        transport->SetHandlers(
+            [this](const char* bytes, qint64 count) { return OnReceived(bytes, count); },
+            [this](const QString& reason) { OnPortError(reason); });
+        QString failure;
+        if (!transport->Open(settings, failure)) {
+            link.openFailure = failure;
             opened.set_value(false);
             return;
         }
-        if (!serial.open(QIODevice::ReadWrite) || !Configure(serial, settings)) {
-            link.openFailure = serial.errorString();
-            serial.close();
-            opened.set_value(false);
-            return;
-        }
-        LowLatency lowLatency;
-        lowLatency.Request(serial);
-        serial.clear(QSerialPort::AllDirections);
 
         QEventLoop events;
         QTimer answerTimer;
@@ -222,13 +112,10 @@ public:
         quietTimer.setSingleShot(true);
         quietTimer.setTimerType(Qt::PreciseTimer);
         quietTimer.setInterval(kLineQuietMs);
-        port = &serial;
+        port = transport.get();
         timer = &answerTimer;
         quiet = &quietTimer;
         loop = &events;
-        QObject::connect(&serial, &QSerialPort::readyRead, &serial, [this] { OnReadyRead(); });
-        QObject::connect(&serial, &QSerialPort::errorOccurred, &serial,
-            [this](QSerialPort::SerialPortError error) { OnPortError(error); });
         QObject::connect(
             &answerTimer, &QTimer::timeout, &answerTimer, [this] { OnAnswerTimeout(); });
         QObject::connect(&quietTimer, &QTimer::timeout, &quietTimer, [this] { OnLineQuiet(); });
@@ -242,10 +129,7 @@ public:
         // A frame handed over just before Close still goes out (the goodbye to the unit).
         if (!failed && link.sendRequested.exchange(false))
             WriteFrame(TakeNewFrame());
-        QObject::disconnect(&serial, nullptr, nullptr, nullptr);
-        lowLatency.Restore(serial);
-        serial.close();
-        claim.Release();
+        transport->Close();
         port = nullptr;
         timer = nullptr;
         quiet = nullptr;
@@ -254,13 +138,6 @@ public:
     }
 
 private:
-    static bool Configure(QSerialPort& serial, const PortSettings& settings)
-    {
-        return serial.setBaudRate(settings.baudRate) && serial.setDataBits(settings.byteSize)
-            && serial.setParity(settings.parity) && serial.setStopBits(settings.stopBits)
-            && serial.setFlowControl(QSerialPort::NoFlowControl);
-    }
-
     void OnWake()
     {
         bell.Drain();
@@ -277,17 +154,12 @@ private:
             loop->quit();
     }
 
-    void OnReadyRead()
+    // Transport: line bytes arrived. False once Close asked the worker to stop.
+    bool OnReceived(const char* bytes, qint64 count)
     {
-        char chunk[256];
-        while (!failed && !link.stopRequested) {
-            const qint64 count = port->read(chunk, sizeof chunk);
-            if (count <= 0)
-                break;
-            for (qint64 i = 0; i < count && !link.stopRequested; ++i) {
-                ++link.receivedSinceProgress;
-                link.OnByte(static_cast<std::uint8_t>(chunk[i]));
-            }
+        for (qint64 i = 0; i < count && !link.stopRequested; ++i) {
+            ++link.receivedSinceProgress;
+            link.OnByte(static_cast<std::uint8_t>(bytes[i]));
         }
         // Bytes hold the time-out off while they may still be an answer on its way; a unit
         // that only ever sends what nobody asked for must still end in a time-out.
@@ -299,6 +171,7 @@ private:
             quiet->start();
         else
             quiet->stop();
+        return !failed && !link.stopRequested;
     }
 
     void OnLineQuiet()
@@ -369,20 +242,20 @@ private:
         RestartAnswerTimer();
     }
 
-    void OnPortError(QSerialPort::SerialPortError error)
+    void OnPortError(const QString& reason)
     {
-        if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || failed)
+        if (failed)
             return;
-        // A pulled adapter leaves the port open and raises errors without end: stop at the
-        // first and let the owner know once.
         failed = true;
         std::uint8_t detail;
         {
             std::lock_guard<std::mutex> hold(link.portLock);
             detail = link.TransmitByteLocked(2);
+            link.failureReason = reason;
         }
         link.OnError(LinkError::PortFailed, detail);
-        loop->quit();
+        if (loop != nullptr)
+            loop->quit();
     }
 
     // From here on the new frame's time-outs count.
@@ -398,8 +271,7 @@ private:
     {
         if (frame.empty() || failed)
             return;
-        port->write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
-        port->flush();
+        port->Write(frame);
     }
 
     void RestartAnswerTimer()
@@ -412,7 +284,7 @@ private:
 
     LComm& link;
     Doorbell bell;
-    QSerialPort* port = nullptr;
+    LinkTransport* port = nullptr;
     QTimer* timer = nullptr;
     QTimer* quiet = nullptr;
     QEventLoop* loop = nullptr;
@@ -447,6 +319,7 @@ bool LComm::Open(const QString& portName, qint32 baud, QSerialPort::DataBits byt
     receivedSinceProgress = 0;
     {
         std::lock_guard<std::mutex> hold(portLock);
+        failureReason.clear();
         transmit.clear();
         resendable = false;
         awaiting = false;
@@ -645,6 +518,12 @@ void LComm::Dispatch(const Message& message)
     if (state->state == HandOffState::Waiting)
         state->state = HandOffState::Done;
     state->changed.notify_all();
+}
+
+QString LComm::FailureReason() const
+{
+    std::lock_guard<std::mutex> hold(portLock);
+    return failureReason;
 }
 
 std::uint64_t LComm::TransmitGeneration() const

@@ -54,8 +54,9 @@ public:
 
 class LinkMailbox;
 
-// One serial port and the worker thread that owns its QSerialPort: writes the frame it
-// is handed, re-sends it when no answer comes in time and reports what arrives.
+// One port and the worker thread that owns its transport (a QSerialPort, or a QTcpSocket
+// to a serial device server): writes the frame it is handed, re-sends it when no answer
+// comes in time and reports what arrives, by the same rules for every kind of port.
 // Open, Close, the writes and the setters are called on the owner's thread.
 class LComm {
 public:
@@ -76,7 +77,9 @@ public:
     LComm& operator=(const LComm&) = delete;
     virtual ~LComm();
 
-    // portName is a device path (/dev/ttyUSB0, a pseudo-terminal) or a name under /dev.
+    // portName is a device path (/dev/ttyUSB0, a pseudo-terminal), a name under /dev,
+    // tcp://HOST:PORT (a device server already set to the line) or rfc2217://HOST:PORT
+    // (a device server the link sets itself).
     // False when already open or the port cannot be opened and configured.
     virtual bool Open(const QString& portName, qint32 baudRate = 9600,
         QSerialPort::DataBits byteSize = QSerialPort::Data8,
@@ -95,6 +98,8 @@ public:
     bool IsOpen() const { return open.load(); }
     // Why the last Open failed, in words for the user; empty when it did not fail.
     QString OpenFailure() const { return openFailure; }
+    // Why the port failed after it was open (PortFailed), in the system's words.
+    QString FailureReason() const;
 
 protected:
     // The frame written to the port that still waits for its answer.
@@ -171,6 +176,7 @@ private:
     bool resendable = false; // a frame is there to be written again
     bool awaiting = false; // the frame in the buffer still waits for its answer
     bool written = false; // the worker has sent it at least once
+    QString failureReason;
 
     std::mutex handOffLock;
     std::shared_ptr<HandOffState> handOff;

@@ -1,5 +1,8 @@
 #include "link/PortList.h"
 
+#include "link/NetworkPort.h"
+
+#include <QFileInfo>
 #include <QSerialPortInfo>
 #include <QString>
 #include <QStringView>
@@ -61,4 +64,42 @@ QStringList ListPorts(const QStringList& named)
     }
     ports.removeDuplicates();
     return OrderPortNames(ports);
+}
+
+QString PortDetailsText(const QString& description, const QString& serialNumber)
+{
+    QStringList parts;
+    if (!description.trimmed().isEmpty())
+        parts.append(description.trimmed());
+    if (!serialNumber.trimmed().isEmpty())
+        parts.append(QStringLiteral("S/N ") + serialNumber.trimmed());
+    return parts.join(QStringLiteral(", "));
+}
+
+QStringList DescribePorts(const QStringList& paths)
+{
+    const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
+    QStringList details;
+    for (const QString& path : paths) {
+        QString text;
+        if (IsNetworkPortName(path)) {
+            const NetworkPort port = ParseNetworkPort(path);
+            if (port.kind == NetworkPort::RawTcp)
+                text = QStringLiteral("device server, raw TCP");
+            else if (port.kind == NetworkPort::ComPortControl)
+                text = QStringLiteral("device server, RFC 2217");
+        } else {
+            // A /dev/serial/by-id name is the same adapter as the node it points to.
+            const QString canonical = QFileInfo(path).canonicalFilePath();
+            for (const QSerialPortInfo& info : infos) {
+                if (info.systemLocation() == path
+                    || (!canonical.isEmpty() && info.systemLocation() == canonical)) {
+                    text = PortDetailsText(info.description(), info.serialNumber());
+                    break;
+                }
+            }
+        }
+        details.append(text);
+    }
+    return details;
 }

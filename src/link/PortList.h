@@ -10,3 +10,11 @@ QStringList OrderPortNames(QStringList names);
 // named (a pseudo-terminal, say), each once and in scan order. A bare name such as
 // ttyUSB0 stands for /dev/ttyUSB0.
 QStringList ListPorts(const QStringList& named = {});
+
+// What is known of a port beside its path, for port lists: the system's description
+// and serial number of the adapter, or the kind of a network port; empty when nothing.
+// One entry per path, in the same order.
+QStringList DescribePorts(const QStringList& paths);
+
+// "USB-Serial Controller, S/N A10K3XYZ"; either part may be missing.
+QString PortDetailsText(const QString& description, const QString& serialNumber);

@@ -236,6 +236,7 @@ void DeviceSession::OnScanStep()
 void DeviceSession::OpenLink()
 {
     DiscardLink();
+    linkFailure.clear();
     std::unique_ptr<SessionLink> fresh = makeLink ? makeLink(*this) : nullptr;
     QString reason;
     if (!fresh || !fresh->Open(portText, &reason)) {
@@ -325,8 +326,10 @@ void DeviceSession::Dispatch(const LCmd& frame)
     }
 }
 
-void DeviceSession::OnLinkError(LinkError, std::uint8_t)
+void DeviceSession::OnLinkError(LinkError code, std::uint8_t)
 {
+    if (code == LinkError::PortFailed && link)
+        linkFailure = link->FailureReason();
     // Until the unit has told its version this is only a try on one port:
     // any failure ends it, so that the scan moves on instead of waiting.
     if (attemptOpen) {

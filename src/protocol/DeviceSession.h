@@ -78,6 +78,9 @@ public:
     // The port the next OpenLink opens: a system location or any device path.
     QString PortText() const { return portText; }
     void SetPortText(const QString& port) { portText = port; }
+    // Why the last link failed after it was open, in the system's words; empty
+    // when it did not fail or a new link was opened since.
+    QString LinkFailure() const { return linkFailure; }
     // Off keeps the link's idle poll suspended, so that every answer belongs
     // to a frame of ours (the command-line tool runs this way).
     void SetIdlePollEnabled(bool on);
@@ -218,6 +221,7 @@ private:
     LUnitControl unit;
 
     std::unique_ptr<SessionLink> link;
+    QString linkFailure;
     // Closed links wait here for the event loop, so that none is deleted
     // while one of its own notifications is being delivered.
     std::vector<std::unique_ptr<SessionLink>> retired;

@@ -44,6 +44,7 @@ public:
     void SetResendLimit(std::uint32_t count) override { link.SetResendLimit(count); }
     void SetPollUnit(std::uint8_t unitId) override { link.SetPollUnit(unitId); }
     void SetPollSuspended(bool suspended) override { link.SetPollSuspended(suspended); }
+    QString FailureReason() const override { return link.FailureReason(); }
 
 private:
     void OnLinkFrame(const LCmd& frame, const ByteVector& bytes, std::uint32_t elapsedMs) override

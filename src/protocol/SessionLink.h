@@ -33,6 +33,9 @@ public:
     virtual void SetResendLimit(std::uint32_t count) = 0;
     virtual void SetPollUnit(std::uint8_t unitId) = 0;
     virtual void SetPollSuspended(bool suspended) = 0;
+    // Why the open port failed (an adapter pulled, a connection reset), in the
+    // system's words; empty when it has not failed or the link cannot tell.
+    virtual QString FailureReason() const { return {}; }
 };
 
 // Makes the link for one connection attempt; frames and errors go to receiver.

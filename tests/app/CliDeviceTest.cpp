@@ -1,11 +1,13 @@
 // tunsora-cli against a running tunsora-sim, as a user runs them.
 
+#include "../support/Ser2NetFixture.h"
 #include "../support/TestFiles.h"
 #include "unit/PresetFiles.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -276,6 +278,78 @@ TEST_F(CliDevice, LevelsPrintOneLinePerReading)
             EXPECT_TRUE(ok && position >= 0 && position <= 8) << line.toStdString();
         }
     }
+}
+
+TEST_F(CliDevice, UnitBehindADeviceServer)
+{
+    if (!Ser2Net::Installed())
+        GTEST_SKIP() << "ser2net is not installed";
+    for (const Ser2Net::Mode mode : { Ser2Net::Raw, Ser2Net::Rfc2217 }) {
+        SCOPED_TRACE(mode == Ser2Net::Raw ? "raw" : "rfc2217");
+        StartSim();
+        Ser2Net server;
+        QString error;
+        ASSERT_TRUE(server.Start(sim->Port(), mode, &error)) << error.toStdString();
+        const QStringList port { "--port", server.PortName() };
+
+        ASSERT_EQ(Cli(QStringList { "save", "-o", Path("running") } + port).exitCode, 0);
+        QByteArray file = ReadAll(Path("running.prs"));
+        ASSERT_EQ(file.size(), 217);
+        file[12] = 0x10; // the frame marker as a value
+        ASSERT_TRUE(WriteAll(Path("changed.prs"), file));
+        const CliRun apply = Cli(QStringList { "apply", Path("changed.prs") } + port);
+        ASSERT_EQ(apply.exitCode, 0) << apply.err.toStdString();
+        ASSERT_EQ(Cli(QStringList { "save", "-o", Path("back.prs") } + port).exitCode, 0);
+        EXPECT_EQ(ReadAll(Path("back.prs")), file);
+
+        ASSERT_EQ(Cli(QStringList { "store", "U02", "Two" } + port).exitCode, 0);
+        const CliRun upload = Cli(QStringList { "upload", "-o", Path("room") } + port);
+        ASSERT_EQ(upload.exitCode, 0) << upload.err.toStdString();
+        const QByteArray unitFile = ReadAll(Path("room.unt"));
+        ASSERT_EQ(unitFile.size(), 3600);
+        EXPECT_EQ(static_cast<std::uint8_t>(unitFile[16 + 224]), 5);
+        // The line of U02: its number, 255, then the preset as in the .prs file.
+        EXPECT_EQ(static_cast<std::uint8_t>(unitFile[16 + 224 + 1]), 255);
+        EXPECT_EQ(unitFile.mid(16 + 224 + 2, 7), QByteArray("Two    "));
+        EXPECT_EQ(static_cast<std::uint8_t>(unitFile[16 + 224 + 2 + 12]), 0x10);
+        QFile::remove(Path("room.unt"));
+    }
+}
+
+TEST_F(CliDevice, DeviceServerThatGoesAwayEndsTheRunWithTheReason)
+{
+    if (!Ser2Net::Installed())
+        GTEST_SKIP() << "ser2net is not installed";
+    StartSim();
+    Ser2Net server;
+    QString error;
+    ASSERT_TRUE(server.Start(sim->Port(), Ser2Net::Raw, &error)) << error.toStdString();
+    QProcess cli;
+    cli.start(TUNSORA_CLI, { "levels", "--count", "100000", "--port", server.PortName() });
+    ASSERT_TRUE(cli.waitForStarted(kSafetyMs));
+    ASSERT_TRUE(cli.waitForReadyRead(kSafetyMs)); // the first reading: the link is up
+    server.Stop();
+    ASSERT_TRUE(cli.waitForFinished(kSafetyMs));
+    EXPECT_EQ(cli.exitCode(), 2);
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    EXPECT_TRUE(err.contains(
+        QString("the connection to the unit ended: 127.0.0.1:%1: ").arg(server.Port())))
+        << err.toStdString();
+}
+
+TEST_F(CliDevice, DeviceServerThatIsNotThereIsAUnitProblemWithTheReason)
+{
+    quint16 closed = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closed = probe.serverPort();
+    }
+    const CliRun run = Cli({ "info", "--port", QString("tcp://127.0.0.1:%1").arg(closed) });
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains(
+        QString("COM Port Error!!: 127.0.0.1:%1: Connection refused.").arg(closed)))
+        << run.err.toStdString();
 }
 
 TEST_F(CliDevice, ExitStatusNamesTheTrouble)

@@ -52,7 +52,7 @@ TEST(CliDoctor, PathsThatAreNoPortSayWhy)
     }
 }
 
-TEST(CliDoctor, HeldPortIsNamedWithItsHolderAndTheUnitStillAnswers)
+TEST(CliDoctor, HeldPortIsNamedWithItsHolderAndRefused)
 {
     SimProcess sim;
     ASSERT_FALSE(sim.Port().isEmpty());
@@ -83,7 +83,11 @@ TEST(CliDoctor, HeldPortIsNamedWithItsHolderAndTheUnitStillAnswers)
             .arg(port)
             .arg(holderPid))
         << held.out.toStdString();
-    EXPECT_EQ(held.exitCode, 0);
+    // Opened elsewhere, the port is refused rather than shared, and says by whom.
+    EXPECT_EQ(held.exitCode, 2);
+    EXPECT_TRUE(CheckLine(held, port, "unit answers").startsWith("PROBLEM "));
+    EXPECT_TRUE(CheckLine(held, port, "unit answers").contains(QString("PID %1").arg(holderPid)))
+        << held.out.toStdString();
 }
 
 TEST(CliDoctor, PortWithoutUnitFailsTheIdentifyExchange)

@@ -1,8 +1,10 @@
-// The session on the real link, over a pseudo-terminal, against the software
-// processor or a scripted unit; the frames are checked as the unit received them.
+// The session on the real link, over a pseudo-terminal (directly, or through ser2net
+// as a raw TCP port and as Telnet COM Port Control), against the software processor or
+// a scripted unit; the frames are checked as the unit received them.
 
 #include "SessionFixture.h"
 
+#include "../support/Ser2NetFixture.h"
 #include "../support/SimSession.h"
 #include "sim/SimServer.h"
 #include "unit/PresetFiles.h"
@@ -33,26 +35,43 @@ UnitSlots UnitFileWith(std::initializer_list<UserSlot> stored)
 
 } // namespace
 
-class SessionSimTest : public ::testing::Test {
+enum class Line { Pty, Tcp, Rfc2217 };
+
+class SessionSimTest : public ::testing::TestWithParam<Line> {
 protected:
     std::unique_ptr<SimServer> sim;
+    Ser2Net server;
     RecorderView view;
     std::unique_ptr<DeviceSession> session;
 
+    void SetUp() override
+    {
+        if (GetParam() != Line::Pty && !Ser2Net::Installed())
+            GTEST_SKIP() << "ser2net is not installed";
+    }
+
     void Start(SimOptions options = {})
     {
+        session.reset();
+        server.Stop();
         sim = std::make_unique<SimServer>(std::move(options));
         QString error;
         ASSERT_TRUE(sim->Start(&error)) << error.toStdString();
+        if (GetParam() != Line::Pty) {
+            const Ser2Net::Mode mode = GetParam() == Line::Tcp ? Ser2Net::Raw : Ser2Net::Rfc2217;
+            ASSERT_TRUE(server.Start(sim->SlavePath(), mode, &error)) << error.toStdString();
+        }
         session = std::make_unique<DeviceSession>(view);
         session->SetIdlePollEnabled(false);
     }
+
+    QString Port() const { return GetParam() == Line::Pty ? sim->SlavePath() : server.PortName(); }
 
     bool Idle() const { return ::Idle(*session); }
 
     void Connect()
     {
-        ASSERT_TRUE(::Connect(*session, *sim, view.refreshes, kSafetyMs))
+        ASSERT_TRUE(::Connect(*session, Port(), view.refreshes, kSafetyMs))
             << view.messages.join(", ").toStdString();
     }
 
@@ -76,7 +95,7 @@ protected:
         SimOptions options;
         options.device.versionText = version;
         Start(options);
-        session->ConnectClick({ sim->SlavePath() });
+        session->ConnectClick({ Port() });
         EXPECT_TRUE(SpinUntil([&] { return !view.states.empty(); }, kSafetyMs));
         EXPECT_EQ(view.messages, QStringList { message });
         EXPECT_EQ(view.states, std::vector<ConnectionState> { ConnectionState::OffLine });
@@ -148,7 +167,7 @@ protected:
     }
 };
 
-TEST_F(SessionSimTest, HandshakeOnTheWire)
+TEST_P(SessionSimTest, HandshakeOnTheWire)
 {
     Start();
     Connect();
@@ -172,13 +191,13 @@ TEST_F(SessionSimTest, HandshakeOnTheWire)
     EXPECT_EQ(bye.unitId, 255);
 }
 
-TEST_F(SessionSimTest, LockedUnitTakesOnlyItsPassword)
+TEST_P(SessionSimTest, LockedUnitTakesOnlyItsPassword)
 {
     SimOptions options;
     options.device.lockPin = "93AB";
     Start(options);
     view.onPrompt = [&] { session->SubmitPassword("0000"); };
-    session->ConnectClick({ sim->SlavePath() });
+    session->ConnectClick({ Port() });
     ASSERT_TRUE(SpinUntil([&] { return view.refusals == 1; }, kSafetyMs));
     EXPECT_EQ(view.messages, QStringList { "Password Error!!" });
     EXPECT_TRUE(session->IsLocked());
@@ -195,7 +214,7 @@ TEST_F(SessionSimTest, LockedUnitTakesOnlyItsPassword)
     EXPECT_EQ(view.promptCloses, 1);
 }
 
-TEST_F(SessionSimTest, ForeignUnitIsToldGoodbye)
+TEST_P(SessionSimTest, ForeignUnitIsToldGoodbye)
 {
     const std::pair<const char*, const char*> cases[] = {
         { "4CHTUNSORA D011M", SessionText::VersionUnmatched },
@@ -207,13 +226,15 @@ TEST_F(SessionSimTest, ForeignUnitIsToldGoodbye)
     }
 }
 
-TEST_F(SessionSimTest, ApplyingAPresetSendsItsSixtySevenCommands)
+TEST_P(SessionSimTest, ApplyingAPresetSendsItsSixtySevenCommands)
 {
     Start();
     Connect();
     PresetRecord applied = DefaultPreset();
     applied.name = MakePresetName("Applied");
-    applied.inAGain = 33;
+    // 0x10 is the frame marker and 0xFF Telnet's command byte: both must pass unchanged.
+    applied.inAGain = 0x10;
+    applied.echoLevel = 0xFF;
     applied.out3Comp.release = 700;
     const PresetImage image = ToPresetImage(applied);
     const std::size_t mark = Mark();
@@ -232,10 +253,10 @@ TEST_F(SessionSimTest, ApplyingAPresetSendsItsSixtySevenCommands)
     EXPECT_EQ(running, image);
 }
 
-TEST_F(SessionSimTest, UploadReadsU02AndU05)
+TEST_P(SessionSimTest, UploadReadsU02AndU05)
 {
     SimOptions options;
-    options.preload = { StoredSlot(1, "Two", 11), StoredSlot(4, "Five", 55) };
+    options.preload = { StoredSlot(1, "Two", 0x10), StoredSlot(4, "Five", 0xFF) };
     Start(options);
     Connect();
     const std::size_t mark = Mark();
@@ -264,7 +285,7 @@ TEST_F(SessionSimTest, UploadReadsU02AndU05)
     EXPECT_EQ(file[16], 'd');
 }
 
-TEST_F(SessionSimTest, DownloadWritesTheStoredLines)
+TEST_P(SessionSimTest, DownloadWritesTheStoredLines)
 {
     struct Case {
         UserSlot line;
@@ -280,7 +301,7 @@ TEST_F(SessionSimTest, DownloadWritesTheStoredLines)
     }
 }
 
-TEST_F(SessionSimTest, FactoryDefaultClearsTheUserPresets)
+TEST_P(SessionSimTest, FactoryDefaultClearsTheUserPresets)
 {
     SimOptions options;
     options.preload = { StoredSlot(2, "Three", 3) };
@@ -302,7 +323,7 @@ TEST_F(SessionSimTest, FactoryDefaultClearsTheUserPresets)
     EXPECT_FALSE(session->Unit().IsStored(2));
 }
 
-TEST_F(SessionSimTest, StoreThenRecall)
+TEST_P(SessionSimTest, StoreThenRecall)
 {
     Start();
     Connect();
@@ -358,6 +379,19 @@ void ExpectNoUnitFound(const ScriptedUnit::Answer& answer)
 }
 
 } // namespace
+
+namespace {
+
+std::string LineName(const ::testing::TestParamInfo<Line>& info)
+{
+    const char* const names[] = { "Pty", "Tcp", "Rfc2217" };
+    return names[static_cast<int>(info.param)];
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SessionSimTest, ::testing::Values(Line::Pty, Line::Tcp, Line::Rfc2217), LineName);
 
 TEST(SessionPortTest, SilentUnitAndUnitZeroAreNotFound)
 {

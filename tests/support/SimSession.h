@@ -19,13 +19,19 @@ inline bool Idle(const DeviceSession& session)
     return session.PendingFrameCount() == 0 && session.PendingAfterAck() == DeviceSession::AckNone;
 }
 
-// Connects to the unit and runs the event loop until the pages have been
+// Connects to the unit on port and runs the event loop until the pages have been
 // filled once and the session is idle; false if that did not come in time.
+inline bool Connect(
+    DeviceSession& session, const QString& port, const int& refreshes, int timeoutMs = 20000)
+{
+    session.ConnectClick({ port });
+    return SpinUntil([&] { return refreshes >= 1 && Idle(session); }, timeoutMs);
+}
+
 inline bool Connect(
     DeviceSession& session, const SimServer& sim, const int& refreshes, int timeoutMs = 20000)
 {
-    session.ConnectClick({ sim.SlavePath() });
-    return SpinUntil([&] { return refreshes >= 1 && Idle(session); }, timeoutMs);
+    return Connect(session, sim.SlavePath(), refreshes, timeoutMs);
 }
 
 // What the unit received from position from on, without the link's own polls

@@ -1,5 +1,7 @@
 #include "ui/dialogs/TfmCom.h"
 
+#include "link/NetworkPort.h"
+#include "link/PortList.h"
 #include "protocol/DeviceSession.h"
 
 #include <QButtonGroup>
@@ -7,6 +9,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,11 +43,13 @@ void RemoveButtons(QButtonGroup* group, bool roomButtons)
     }
 }
 
-// A name such as ttyUSB0 or pts/7 is one of /dev.
+// A name such as ttyUSB0 or pts/7 is one of /dev; a device server's address stays as typed.
 QString DevicePath(const QString& typed)
 {
     const QString name = typed.trimmed();
-    return name.isEmpty() || name.startsWith(u'/') ? name : QStringLiteral("/dev/") + name;
+    return name.isEmpty() || name.startsWith(u'/') || IsNetworkPortName(name)
+        ? name
+        : QStringLiteral("/dev/") + name;
 }
 
 } // namespace
@@ -70,7 +75,7 @@ TfmCom::TfmCom(QWidget* parent, DeviceSession& session)
 
     edPort = new QLineEdit(this);
     edPort->setObjectName(QStringLiteral("edPort"));
-    edPort->setPlaceholderText(QStringLiteral("/dev/pts/3"));
+    edPort->setPlaceholderText(QStringLiteral("/dev/pts/3, rfc2217://HOST:PORT"));
     edPort->setText(RememberedPort());
     auto* other = new QFormLayout;
     other->addRow(QStringLiteral("Other port:"), edPort);
@@ -97,12 +102,20 @@ TfmCom::TfmCom(QWidget* parent, DeviceSession& session)
 void TfmCom::LoadPorts(const QStringList& offered)
 {
     if (offered != ports) {
-        RemoveButtons(rdCOMGroup, false);
-        for (const QString& port : offered) {
-            auto* radio = new QRadioButton(port, rdCOM);
-            rdCOMLayout->addWidget(radio);
-            rdCOMGroup->addButton(radio);
+        // The rooms' buttons stay; the local ports' rows are made anew.
+        for (QAbstractButton* button : rdCOMGroup->buttons()) {
+            if (!button->property(kRoomPort).isValid())
+                rdCOMGroup->removeButton(button);
         }
+        for (QWidget* row : portRows) {
+            // Out of the tree at once; deleted when the event loop comes round.
+            row->setParent(nullptr);
+            row->deleteLater();
+        }
+        portRows.clear();
+        const QStringList details = DescribePorts(offered);
+        for (qsizetype i = 0; i < offered.size(); ++i)
+            AddPortRow(offered[i], details[i]);
     }
     ports = offered;
     if (ports.isEmpty())
@@ -120,6 +133,24 @@ QAbstractButton* TfmCom::ButtonFor(const QString& port) const
             return button;
     }
     return nullptr;
+}
+
+// The path is the button's text, so the choice reads back as it is; what the system
+// knows of the adapter stands beside it.
+void TfmCom::AddPortRow(const QString& port, const QString& details)
+{
+    auto* row = new QWidget(rdCOM);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    auto* radio = new QRadioButton(port, row);
+    rowLayout->addWidget(radio);
+    auto* info = new QLabel(details, row);
+    info->setObjectName(QStringLiteral("lblPortInfo"));
+    info->setEnabled(false); // greyed: it describes, it is not a choice
+    rowLayout->addWidget(info, 1);
+    rdCOMLayout->addWidget(row);
+    rdCOMGroup->addButton(radio);
+    portRows.append(row);
 }
 
 QString TfmCom::SelectedPort() const

@@ -1,13 +1,14 @@
 #pragma once
 
-// The port dialog: the system's serial ports as a radio group, the rooms of
-// a rooms file by name, plus a field for any other device path (a
-// pseudo-terminal, an unlisted adapter). The choice becomes the port text of
-// the session.
+// The port dialog: the system's serial ports as a radio group, each with its
+// description and serial number, the rooms of a rooms file by name, plus a
+// field for any other device path (a pseudo-terminal, an unlisted adapter) or
+// a device server's address. The choice becomes the port text of the session.
 
 #include "link/RoomsFile.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -62,10 +63,12 @@ private:
     void LoadRooms(const QList<Room>& list);
     // The radio button that stands for port, room or local; null when none.
     QAbstractButton* ButtonFor(const QString& port) const;
+    void AddPortRow(const QString& port, const QString& details);
 
     DeviceSession& session;
     QStringList ports;
     QList<Room> rooms;
+    QList<QWidget*> portRows;
     QGroupBox* rdCOM = nullptr;
     QGroupBox* grpRooms = nullptr;
     QVBoxLayout* grpRoomsLayout = nullptr;

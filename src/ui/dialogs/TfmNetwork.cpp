@@ -1,5 +1,6 @@
 #include "ui/dialogs/TfmNetwork.h"
 
+#include "link/PortList.h"
 #include "protocol/DeviceSession.h"
 #include "ui/dialogs/TfmDoctor.h"
 
@@ -25,6 +26,9 @@ TfmNetwork::TfmNetwork(QWidget* parent, DeviceSession& session, PortSource ports
     pbScan->setTextVisible(false);
     pbScan->setRange(0, 1);
     pbScan->setValue(0);
+    lblPortInfo = new QLabel(this);
+    lblPortInfo->setObjectName(QStringLiteral("lblPortInfo"));
+    connect(cbCOM, &QComboBox::currentIndexChanged, this, &TfmNetwork::ShowPortInfo);
     lblDeviceID = new QLabel(QStringLiteral("0/10"), this);
     lblDeviceID->setObjectName(QStringLiteral("lblDeviceID"));
     lblScan = new QLabel(this);
@@ -47,14 +51,15 @@ TfmNetwork::TfmNetwork(QWidget* parent, DeviceSession& session, PortSource ports
     auto* grid = new QGridLayout(this);
     grid->addWidget(cbCOM, 0, 0);
     grid->addWidget(lblDeviceID, 0, 1);
-    grid->addWidget(pbScan, 1, 0, 1, 2);
-    grid->addWidget(lblScan, 2, 0, 1, 2);
+    grid->addWidget(lblPortInfo, 1, 0, 1, 2);
+    grid->addWidget(pbScan, 2, 0, 1, 2);
+    grid->addWidget(lblScan, 3, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnHelp);
     buttons->addStretch();
     buttons->addWidget(btnOK);
     buttons->addWidget(btnExit);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(buttons, 4, 0, 1, 2);
 }
 
 void TfmNetwork::OpenAndScan()
@@ -68,9 +73,11 @@ void TfmNetwork::btnOKClick()
     const QStringList ports = portSource ? portSource() : QStringList();
     SetButtonsEnabled(false);
     cbCOM->clear();
+    portDetails = DescribePorts(ports);
     cbCOM->addItems(ports);
     scannedPorts = ports;
     btnHelp->hide();
+    ShowPortInfo(cbCOM->currentIndex());
     portError.clear();
     scanning = true;
     // Off line the scan is a fresh connection (unit 1); a scan started while
@@ -128,6 +135,11 @@ void TfmNetwork::ShowPortError(const QString& reason)
         return;
     const QString port = cbCOM->currentText();
     portError = port.isEmpty() ? reason : port + QStringLiteral(": ") + reason;
+}
+
+void TfmNetwork::ShowPortInfo(int index)
+{
+    lblPortInfo->setText(index >= 0 && index < portDetails.size() ? portDetails[index] : QString());
 }
 
 void TfmNetwork::SetButtonsEnabled(bool on)

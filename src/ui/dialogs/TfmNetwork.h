@@ -44,14 +44,18 @@ public:
 
 private:
     void SetButtonsEnabled(bool on);
+    // What the system knows of the port on show, beside its path.
+    void ShowPortInfo(int index);
 
     DeviceSession& session;
     PortSource portSource;
     bool scanning = false;
     QString portError;
+    QStringList portDetails; // one per port in cbCOM
     QComboBox* cbCOM = nullptr;
     QProgressBar* pbScan = nullptr;
     QLabel* lblDeviceID = nullptr;
+    QLabel* lblPortInfo = nullptr;
     QLabel* lblScan = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnExit = nullptr;

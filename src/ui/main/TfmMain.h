@@ -38,6 +38,7 @@ class QMessageBox;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTcpSocket;
 class QTimer;
 class QToolButton;
 class DialogSet;
@@ -299,6 +300,8 @@ private:
     void StartReconnect(const QString& port);
     void StopReconnect();
     void TryReconnect();
+    // Whether the lost port is there again, without waiting for it.
+    bool PortIsBack(const QString& port);
     // False when the user cancelled; may hold the editor's set for the unit.
     bool PrepareConnect();
     // The box shows itself and goes when closed.
@@ -379,6 +382,10 @@ private:
     int reconnectAttempt = 0;
     // Set while an automatic attempt opens its port.
     bool reconnecting = false;
+    // A device server is asked with a connection that does not wait; once it
+    // was taken, the real one follows at the next try.
+    QTcpSocket* portProbe = nullptr;
+    bool probeAnswered = false;
 
     QTabWidget* pcMain = nullptr;
     QPlainTextEdit* Memo = nullptr;

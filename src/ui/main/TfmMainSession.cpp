@@ -2,6 +2,7 @@
 // the session's work or open a dialog.
 
 #include "editor/StringTable.h"
+#include "link/NetworkPort.h"
 #include "link/PortList.h"
 #include "ui/dialogs/DialogSet.h"
 #include "ui/dialogs/TfmCom.h"
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTcpSocket>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -211,6 +213,35 @@ void TfmMain::StopReconnect()
 {
     tmReconnect->stop();
     reconnectPort.clear();
+    probeAnswered = false;
+    if (portProbe)
+        portProbe->abort();
+}
+
+bool TfmMain::PortIsBack(const QString& port)
+{
+    if (!IsNetworkPortName(port))
+        return QFileInfo::exists(port);
+    // Opening the link itself would hold the window while a device server
+    // that is switched off does not answer.
+    if (probeAnswered) {
+        probeAnswered = false;
+        return true;
+    }
+    if (portProbe && portProbe->state() != QAbstractSocket::UnconnectedState)
+        return false;
+    const NetworkPort address = ParseNetworkPort(port);
+    if (address.kind == NetworkPort::None)
+        return false;
+    if (!portProbe) {
+        portProbe = new QTcpSocket(this);
+        connect(portProbe, &QTcpSocket::connected, this, [this] {
+            probeAnswered = true;
+            portProbe->abort();
+        });
+    }
+    portProbe->connectToHost(address.host, address.port);
+    return false;
 }
 
 void TfmMain::TryReconnect()
@@ -218,7 +249,7 @@ void TfmMain::TryReconnect()
     // An attempt still under way, or the port not back yet (a by-id name
     // comes back as the same link to whatever node the adapter gets).
     if (linkState != ConnectionState::OffLine || session->IsScanning()
-        || !QFileInfo::exists(reconnectPort))
+        || !PortIsBack(reconnectPort))
         return;
     // Edits made off line are not thrown away behind the user's back; their
     // own Connect asks whose settings win.

@@ -64,6 +64,38 @@ TEST_F(DialogsTest, ScanTriesThePortsInOrderAndReportsNoDevice)
     EXPECT_FALSE(network->isVisible());
 }
 
+TEST_F(DialogsTest, PortListsShowWhatIsKnownBesideThePath)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.path() + QStringLiteral("/missing/ttyUSB0");
+    const QString server = QStringLiteral("rfc2217://127.0.0.1:1");
+    ports = QStringList { missing, server };
+
+    TfmCom* com = dialogs->Com();
+    dialogs->OpenComSetup();
+    QStringList shown;
+    QStringList paths;
+    for (const QRadioButton* radio : com->findChildren<QRadioButton*>()) {
+        paths.append(radio->text());
+        const auto* info = radio->parentWidget()->findChild<QLabel*>(QStringLiteral("lblPortInfo"));
+        ASSERT_NE(info, nullptr);
+        shown.append(info->text());
+    }
+    EXPECT_EQ(paths, ports); // the path is still what is chosen
+    EXPECT_EQ(shown, QStringList({ "", "device server, RFC 2217" }));
+    QTest::mouseClick(Child<QPushButton>(com, "bnCancel"), Qt::LeftButton);
+
+    TfmNetwork* network = dialogs->Network();
+    dialogs->OpenScan();
+    auto* info = Child<QLabel>(network, "lblPortInfo");
+    EXPECT_EQ(info->text(), "");
+    ASSERT_TRUE(SpinUntil([&] { return !network->IsScanning(); }));
+    // The scan ends on the device server, which refused the connection.
+    EXPECT_EQ(Child<QComboBox>(network, "cbCOM")->currentText(), server);
+    EXPECT_EQ(info->text(), "device server, RFC 2217");
+    QTest::mouseClick(Child<QPushButton>(network, "btnExit"), Qt::LeftButton);
+}
+
 TEST_F(DialogsTest, ScanClosesWhenAUnitAnswers)
 {
     StartSim();
@@ -122,6 +154,9 @@ TEST_F(DialogsTest, PortDialogSetsThePortText)
     const std::pair<const char*, const char*> typed[] = {
         { "pts/7", "/dev/pts/7" },
         { " /tmp/unit0 ", "/tmp/unit0" },
+        // A device server's address is taken as typed, not as a name under /dev.
+        { " rfc2217://10.1.0.12:4001", "rfc2217://10.1.0.12:4001" },
+        { "tcp://room12:4001", "tcp://room12:4001" },
     };
     for (const auto& [text, path] : typed) {
         dialogs->OpenComSetup();

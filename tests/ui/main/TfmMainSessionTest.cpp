@@ -1,6 +1,7 @@
 // The window and its session against the software processor on a
 // pseudo-terminal, as in demo mode: connecting, live edits, failures.
 
+#include "../../support/Ser2NetFixture.h"
 #include "TfmMainFixture.h"
 
 #include "editor/ValueScales.h"
@@ -339,6 +340,50 @@ TEST_F(TfmMainDemoTest, ConnectAfterAnOffLineChangeAsksWhoseSettingsWin)
         EXPECT_EQ(window->Unit().Gain(Channel::InA), c.gainShown);
         EXPECT_EQ(Box("edInAGain"), FormatGain(c.gainShown));
     }
+}
+
+TEST_F(TfmMainDemoTest, EditsAUnitBehindADeviceServer)
+{
+    if (!Ser2Net::Installed())
+        GTEST_SKIP() << "ser2net is not installed";
+    Ser2Net server;
+    QString error;
+    ASSERT_TRUE(server.Start(sim->SlavePath(), Ser2Net::Rfc2217, &error)) << error.toStdString();
+    window->ConnectTo(server.PortName());
+    DeviceSession& session = window->Session();
+    ASSERT_TRUE(SpinUntil([&] {
+        return session.IsConnected() && session.LimitFlagPolling()
+            && session.PendingAfterAck() == DeviceSession::AckNone;
+    })) << MessageTexts().join(", ").toStdString();
+    EXPECT_EQ(Find<QLabel>(QStringLiteral("sbPanel0"))->text(), server.PortName());
+
+    auto* fader = Find<LMyTrackBar>(QStringLiteral("tbInAGain"));
+    ShowPage("tsMic");
+    for (int step = 0; step < 3; ++step)
+        QTest::keyClick(fader, Qt::Key_Up);
+    int held = -1;
+    ASSERT_TRUE(SpinUntil([&] {
+        sim->WithDevice([&](Simulator& unit) { held = unit.Running().inAGain; });
+        return held == 3;
+    })) << held;
+
+    // The server goes away and comes back where it was: the editor finds it again
+    // by itself, without holding the window while it is gone.
+    const quint16 port = server.Port();
+    server.Stop();
+    ASSERT_TRUE(SpinUntil([&] { return window->ReconnectPending(); }));
+    EXPECT_TRUE(window->LinkLostShown());
+    SpinFor(2500); // a try or more against nobody
+    EXPECT_EQ(window->CurrentLinkState(), ConnectionState::OffLine);
+    ASSERT_TRUE(server.Start(sim->SlavePath(), Ser2Net::Rfc2217, &error, port))
+        << error.toStdString();
+    ASSERT_TRUE(SpinUntil([&] {
+        return session.IsConnected() && session.PendingAfterAck() == DeviceSession::AckNone;
+    })) << MessageTexts().join(", ").toStdString();
+    EXPECT_FALSE(window->LinkLostShown());
+    EXPECT_EQ(window->Session().PortText(), server.PortName());
+    Disconnect();
+    EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(", ").toStdString();
 }
 
 TEST_F(TfmMainDemoTest, LostLinkIsShownUntilTheLinkIsBack)

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "link/Bytes.h"
+
+#include <QSerialPort>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+struct PortSettings {
+    qint32 baudRate = 9600;
+    QSerialPort::DataBits byteSize = QSerialPort::Data8;
+    QSerialPort::Parity parity = QSerialPort::NoParity;
+    QSerialPort::StopBits stopBits = QSerialPort::OneStop;
+};
+
+// What the link's worker thread talks through: a serial port, or a serial device
+// server on the network. Created, used and destroyed on the worker thread.
+class LinkTransport {
+public:
+    // Line bytes as they arrive; return false to stop handing over more for now.
+    using Received = std::function<bool(const char* bytes, qint64 count)>;
+    // The connection is gone or broken, in the system's words; reported once.
+    using Failed = std::function<void(const QString& reason)>;
+
+    virtual ~LinkTransport() = default;
+
+    // Opens and sets the line; on false failure says why.
+    virtual bool Open(const PortSettings& settings, QString& failure) = 0;
+    virtual void Write(const ByteVector& bytes) = 0;
+    virtual void Close() = 0;
+
+    void SetHandlers(Received onReceived, Failed onFailed)
+    {
+        received = std::move(onReceived);
+        failed = std::move(onFailed);
+    }
+
+protected:
+    void Fail(const QString& reason)
+    {
+        if (failed)
+            failed(reason);
+    }
+
+    Received received;
+    Failed failed;
+};
+
+// A device path or name under /dev, tcp://HOST:PORT or rfc2217://HOST:PORT.
+std::unique_ptr<LinkTransport> MakeTransport(const QString& portName);
+
+// How long a network port may take to connect and, for COM port control, to agree on
+// the line before the open counts as failed.
+constexpr int kNetworkOpenMs = 5000;
