@@ -92,6 +92,8 @@ struct Parsed {
     QCommandLineOption output { { "o", "output" }, "File to write.", "FILE" };
     QCommandLineOption yes { "yes", "factory-default: really reset the unit." };
     QCommandLineOption count { "count", "levels: stop after N readings.", "N" };
+    QCommandLineOption changed { "changed",
+        "apply: read the running preset and send only the values that differ." };
     QCommandLineOption help { { "h", "help" }, "Show this help." };
 };
 
@@ -102,6 +104,7 @@ enum JobOption : unsigned {
     YesOption = 1u << 1,
     CountOption = 1u << 2,
     NewPasswordFileOption = 1u << 3,
+    ChangedOption = 1u << 4,
 };
 
 // In the order the help lists them, after the options every job takes.
@@ -110,6 +113,7 @@ const std::pair<JobOption, QCommandLineOption Parsed::*> kJobOptions[] = {
     { YesOption, &Parsed::yes },
     { CountOption, &Parsed::count },
     { NewPasswordFileOption, &Parsed::newPasswordFile },
+    { ChangedOption, &Parsed::changed },
 };
 
 // A job's command line once it has parsed.
@@ -162,6 +166,7 @@ std::optional<int> ReadPresetToApply(const JobLine& line, DeviceJobOptions& opti
         return CliExit::File;
     }
     options.image = file.image;
+    options.changedOnly = line.p.parser.isSet(line.p.changed);
     return std::nullopt;
 }
 
@@ -268,8 +273,8 @@ const JobRow kJobs[] = {
         DeviceJob::Info },
     { "save", "", "Read the running preset into a preset file (-o).", OutputOption,
         ReadPresetOutput, DeviceJob::Save },
-    { "apply", "FILE.prs", "Send a preset file to the unit.", NoOption, ReadPresetToApply,
-        DeviceJob::Apply },
+    { "apply", "FILE.prs", "Send a preset file to the unit (--changed: only what differs).",
+        ChangedOption, ReadPresetToApply, DeviceJob::Apply },
     { "recall", "F01..F04|U01..U16", "Make the unit run a preset.", NoOption, ReadPresetToRecall,
         DeviceJob::Recall },
     { "store", "U01..U16 NAME", "Store the running preset.", NoOption, ReadSlotToStore,

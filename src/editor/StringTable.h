@@ -15,8 +15,8 @@ constexpr int Disconnect = 30089;
 constexpr int Connect = 30090;
 } // namespace TextId
 
-// True selects the Chinese texts; the window opens in Chinese and the choice
-// is not kept between runs.
+// True selects the Chinese texts; the window opens in Chinese unless the
+// user's settings keep another choice from an earlier run.
 extern bool chineseText;
 
 // Whether the table holds id (English or Chinese block).
