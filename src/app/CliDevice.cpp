@@ -106,6 +106,8 @@ struct Parsed {
     QCommandLineOption backup { "backup",
         "download: restore a backup (LATEST or a name from 'tunsora-cli backups').", "NAME" };
     QCommandLineOption verify { "verify", "apply: read the running preset back and compare." };
+    QCommandLineOption changed { "changed",
+        "apply: read the running preset and send only the values that differ." };
     QCommandLineOption help { { "h", "help" }, "Show this help." };
 };
 
@@ -119,6 +121,7 @@ enum JobOption : unsigned {
     NoBackupOption = 1u << 4,
     BackupOption = 1u << 5,
     VerifyOption = 1u << 6,
+    ChangedOption = 1u << 7,
 };
 
 // In the order the help lists them, after the options every job takes.
@@ -130,6 +133,7 @@ const std::pair<JobOption, QCommandLineOption Parsed::*> kJobOptions[] = {
     { BackupOption, &Parsed::backup },
     { NoBackupOption, &Parsed::noBackup },
     { VerifyOption, &Parsed::verify },
+    { ChangedOption, &Parsed::changed },
 };
 
 // A job's command line once it has parsed.
@@ -188,6 +192,7 @@ std::optional<int> ReadPresetToApply(const JobLine& line, DeviceJobOptions& opti
         return CliExit::File;
     }
     options.image = file.image;
+    options.changedOnly = line.p.parser.isSet(line.p.changed);
     return std::nullopt;
 }
 
@@ -309,8 +314,8 @@ const JobRow kJobs[] = {
         DeviceJob::Info },
     { "save", "", "Read the running preset into a preset file (-o).", OutputOption,
         ReadPresetOutput, DeviceJob::Save },
-    { "apply", "FILE.prs", "Send a preset file to the unit.", VerifyOption, ReadPresetToApply,
-        DeviceJob::Apply },
+    { "apply", "FILE.prs", "Send a preset file to the unit (--changed: only what differs).",
+        VerifyOption | ChangedOption, ReadPresetToApply, DeviceJob::Apply },
     { "recall", "F01..F04|U01..U16", "Make the unit run a preset.", NoOption, ReadPresetToRecall,
         DeviceJob::Recall },
     { "store", "U01..U16 NAME", "Store the running preset.", NoBackupOption, ReadSlotToStore,

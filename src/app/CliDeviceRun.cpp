@@ -157,7 +157,7 @@ void CliDeviceRun::StartJob()
         Finish(CliExit::Ok);
         break;
     }
-    case DeviceJob::Apply: unit.ApplyPresetImage(options.image.data(), options.image.size()); break;
+    case DeviceJob::Apply: Apply(unit); break;
     case DeviceJob::Recall: session.RecallPreset(options.presetNumber); break;
     case DeviceJob::Store: session.StorePreset(options.userIndex, options.name); break;
     case DeviceJob::Upload: {
@@ -180,6 +180,19 @@ void CliDeviceRun::StartJob()
         session.StartLevelPoll();
         break;
     }
+}
+
+void CliDeviceRun::Apply(LUnitControl& unit)
+{
+    if (!options.changedOnly) {
+        unit.ApplyPresetImage(options.image.data(), options.image.size());
+        return;
+    }
+    // The handshake has read the running preset; the file's values go over it.
+    PresetRecord target = unit.Record();
+    ReadPresetImage(options.image.data(), options.image.size(), target);
+    const std::size_t sent = unit.ApplyDifference(target);
+    Say(QStringLiteral("%1 changed value command%2 sent").arg(sent).arg(sent == 1 ? "" : "s"));
 }
 
 bool CliDeviceRun::JobDone() const

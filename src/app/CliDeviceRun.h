@@ -54,6 +54,7 @@ struct DeviceJobOptions {
     QStringList ports; // tried in this order
     QString output; // save, upload
     PresetImage image {}; // apply
+    bool changedOnly = false; // apply --changed
     UnitSlots unitFile {}; // download
     int presetNumber = 0; // recall
     int userIndex = 0; // store
@@ -104,6 +105,7 @@ private:
     enum class Phase { Connecting, Acting, Finishing };
 
     void StartJob();
+    void Apply(LUnitControl& unit);
     bool JobDone() const;
     void PrintInfo() const;
     void Finish(int code);

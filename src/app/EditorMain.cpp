@@ -100,6 +100,7 @@ int main(int argc, char** argv)
     if (demoUnit)
         window.OfferPorts({ demoUnit->SlavePath() });
     window.SetServiceMode(parser.isSet(serviceOption));
+    window.RestoreSettings();
     window.show();
     if (parser.isSet(demoOption) && !demoUnit)
         window.ShowMessage(QStringLiteral("The simulated unit could not be started."), demoError);

@@ -159,6 +159,40 @@ const std::vector<CaptionEntry>& CaptionTable()
     return table;
 }
 
+const std::vector<AddedCaption>& AddedCaptionTable()
+{
+    static const std::vector<AddedCaption> table = {
+        { "Edit", CaptionKind::Menu, u"Edit", u"編輯" },
+        { "Undo", CaptionKind::MenuItem, u"Undo", u"復原" },
+        { "Redo", CaptionKind::MenuItem, u"Redo", u"重做" },
+        { "Compare", CaptionKind::MenuItem, u"Compare A/B", u"A/B 比較" },
+        { "CopyAToB", CaptionKind::MenuItem, u"Copy A to B", u"複製 A 到 B" },
+        { "CopyBToA", CaptionKind::MenuItem, u"Copy B to A", u"複製 B 到 A" },
+        { "RevertToUnit", CaptionKind::MenuItem, u"Revert to Unit", u"還原為機器設置" },
+        { "RecentFiles", CaptionKind::Menu, u"Recent Files", u"最近的文件" },
+    };
+    return table;
+}
+
+QString EditorTextFor(EditorText text, bool chinese)
+{
+    struct Pair {
+        const char16_t* english;
+        const char16_t* chinese;
+    };
+    static const Pair texts[] = {
+        { u"Set A", u"A 組" },
+        { u"Set B", u"B 組" },
+        { u"The settings have unsaved changes.", u"設置有未保存的修改。" },
+        { u"Save them to a preset file first?", u"先保存到預設文件嗎？" },
+        { u"Save", u"保存" },
+        { u"Discard", u"放棄" },
+        { u"(none)", u"(無)" },
+    };
+    const Pair& p = texts[static_cast<int>(text)];
+    return QString::fromUtf16(chinese ? p.chinese : p.english);
+}
+
 std::vector<Caption> CaptionsFor(bool chinese, bool onLine)
 {
     std::vector<Caption> captions;
@@ -169,6 +203,74 @@ std::vector<Caption> CaptionsFor(bool chinese, bool onLine)
             { QString::fromLatin1(e.objectName), PropertyOf(e.kind), LoadText(id, chinese) });
     }
     return captions;
+}
+
+std::vector<Caption> AddedCaptionsFor(bool chinese)
+{
+    std::vector<Caption> captions;
+    for (const AddedCaption& e : AddedCaptionTable()) {
+        captions.push_back({ QString::fromLatin1(e.objectName), PropertyOf(e.kind),
+            QString::fromUtf16(chinese ? e.chinese : e.english) });
+    }
+    return captions;
+}
+
+QChar MnemonicOf(const QString& objectName)
+{
+    struct Row {
+        const char* objectName;
+        char letter;
+    };
+    // Unique within each menu and across the menu bar.
+    static const Row rows[] = {
+        { "File", 'F' },
+        { "Open", 'O' },
+        { "Save", 'S' },
+        { "RecentFiles", 'R' },
+        { "Upload", 'U' },
+        { "Download", 'D' },
+        { "FactoryDefault", 'F' },
+        { "Backups", 'B' },
+        { "ExportText", 'E' },
+        { "ImportText", 'I' },
+        { "Connect", 'C' },
+        { "Exit", 'X' },
+        { "Edit", 'E' },
+        { "Undo", 'U' },
+        { "Redo", 'R' },
+        { "Compare", 'C' },
+        { "CopyAToB", 'A' },
+        { "CopyBToA", 'B' },
+        { "RevertToUnit", 'V' },
+        { "View", 'V' },
+        { "StatusBar1", 'S' },
+        { "ToolBar1", 'T' },
+        { "LevelDisplay", 'L' },
+        { "Action", 'T' },
+        { "COMSetup", 'C' },
+        { "Language", 'H' },
+        { "LockSetup", 'K' },
+        { "ParameterBackup", 'P' },
+        { "Help", 'H' },
+        { "About1", 'A' },
+        { "Reverb1", 'R' },
+        { "Phaser1", 'P' },
+    };
+    for (const Row& row : rows) {
+        if (objectName == QLatin1String(row.objectName))
+            return QLatin1Char(row.letter);
+    }
+    return QChar();
+}
+
+QString WithMnemonic(const QString& caption, QChar letter, bool chinese)
+{
+    if (letter.isNull() || QString(caption).remove(QStringLiteral("&&")).contains(QLatin1Char('&')))
+        return caption;
+    const qsizetype at = chinese ? -1 : caption.indexOf(letter, 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        return caption.left(at) + QLatin1Char('&') + caption.mid(at);
+    return caption + QStringLiteral("(&") + letter + QLatin1Char(')');
 }
 
 bool ChineseAfterLanguageClick(const QString& itemCaption)

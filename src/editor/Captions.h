@@ -41,9 +41,42 @@ struct Caption {
     QString text;
 };
 
+// Captions of the controls added beside the table's, with both texts.
+struct AddedCaption {
+    const char* objectName;
+    CaptionKind kind;
+    const char16_t* english;
+    const char16_t* chinese;
+};
+const std::vector<AddedCaption>& AddedCaptionTable();
+
+// Texts the window shows beside the captions, in both languages.
+enum class EditorText {
+    SetA, // the compare set that is live
+    SetB,
+    UnsavedQuestion,
+    UnsavedDetail,
+    SaveButton,
+    DiscardButton,
+    NoRecentFiles,
+};
+QString EditorTextFor(EditorText text, bool chinese);
+
+// The added captions in one language.
+std::vector<Caption> AddedCaptionsFor(bool chinese);
+
 // The captions of the whole table in one language; onLine picks the connect
 // item's "Disconnect" text over "Connect".
 std::vector<Caption> CaptionsFor(bool chinese, bool onLine);
+
+// The letter that, with Alt, reaches a menu or menu item from the keyboard;
+// null for a control that is no menu or item.
+QChar MnemonicOf(const QString& objectName);
+// The caption with its mnemonic marked: in English before the first such
+// letter of the word (or added in brackets when the word has none), in
+// Chinese added in brackets, as "文件(&F)". A caption that already has one
+// is kept.
+QString WithMnemonic(const QString& caption, QChar letter, bool chinese);
 
 // The language item's caption while English is shown; it offers Chinese.
 constexpr char kLanguageOffersChinese[] = "C&hinese";

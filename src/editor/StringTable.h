@@ -25,8 +25,8 @@ constexpr int ExportText = 30135;
 constexpr int ImportText = 30136;
 } // namespace TextId
 
-// True selects the Chinese texts; the window opens in Chinese and the choice
-// is not kept between runs.
+// True selects the Chinese texts; the window opens in Chinese unless the
+// user's settings keep another choice from an earlier run.
 extern bool chineseText;
 
 // Whether the table holds id (English or Chinese block).

@@ -22,6 +22,14 @@
 // lane of parameter changes; true joins the end of the queue.
 using CommandSink = std::function<void(const LCmd& command, bool append)>;
 
+class LUnitControl;
+
+// The commands that take a unit running from to running to: those of an
+// apply whose values differ, in apply order, then the device-only values
+// (source select, mute, source gains) that differ. Empty for equal sets.
+std::vector<LCmd> DifferingCommands(
+    const PresetRecord& from, const PresetRecord& to, std::uint8_t unitId);
+
 class LUnitControl {
 public:
     // Starts with the default preset, all stored flags 0.
@@ -127,6 +135,12 @@ public:
     // Does nothing when fewer than 215 bytes are given.
     void ApplyPresetImage(const std::uint8_t* data, std::size_t size);
     void ApplyPresetImage(const ByteVector& bytes);
+    // The working set becomes target; only the commands whose values differ
+    // are queued, in the order an apply sends them, all appended. The backup
+    // flag is kept. The number of commands queued.
+    std::size_t ApplyDifference(const PresetRecord& target);
+    // Replaces the working set and sends nothing.
+    void ReplaceRecord(const PresetRecord& replacement) { record = replacement; }
     // One PRESET DATA piece. True when the piece completed the block; the
     // working set has then been replaced. Sends nothing.
     bool ReceivePresetData(const ByteVector& payload);

@@ -226,3 +226,17 @@ const FieldInfo* CommandField(std::uint8_t code)
     }();
     return byCode[code];
 }
+
+std::vector<std::size_t> ChangedFields(const PresetRecord& a, const PresetRecord& b)
+{
+    std::vector<std::size_t> changed;
+    const std::vector<FieldInfo>& fields = PresetFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const bool differs = fields[i].scale == FieldScale::Name
+            ? a.name != b.name
+            : fields[i].get(a) != fields[i].get(b);
+        if (differs)
+            changed.push_back(i);
+    }
+    return changed;
+}

@@ -189,6 +189,10 @@ const FieldInfo* FindField(std::string_view key);
 // row names it; nullptr for a code whose row names none.
 const FieldInfo* CommandField(std::uint8_t code);
 
+// Positions in PresetFields() of the values that differ between a and b;
+// the name (position 0) counts when its bytes differ. Empty for equal sets.
+std::vector<std::size_t> ChangedFields(const PresetRecord& a, const PresetRecord& b);
+
 // The 215-byte image: 16-bit values high byte first, cut-filter types as
 // their low byte, frequency indexes and delays as their low 16 bits.
 PresetImage ToPresetImage(const PresetRecord& record);

@@ -28,6 +28,10 @@ enum class Op {
     Comp,
     MicEffect,
     Agc,
+    // Device-only values: never in a preset file, but part of what is heard.
+    InSelect,
+    Mute,
+    PreGain, // slot: 0 DVD, 1 BGM
 };
 
 struct ApplyStep {
@@ -88,6 +92,14 @@ const ApplyStep kApplySteps[] = {
     { Op::Comp, Channel::Out3 },
 };
 
+// Applied after the image steps by a difference; a plain apply leaves them.
+const ApplyStep kDeviceOnlySteps[] = {
+    { Op::InSelect },
+    { Op::Mute },
+    { Op::PreGain, {}, 0 },
+    { Op::PreGain, {}, 1 },
+};
+
 std::uint16_t Low16(std::uint32_t v)
 {
     return static_cast<std::uint16_t>(v & 0xFFFF);
@@ -143,11 +155,71 @@ std::vector<LCmd> StepCommands(const LUnitControl& u, const ApplyStep& s)
     }
     case Op::MicEffect: return { CM_MCS_MIC_EFFECT(id, g, n, u.MicEffect() != 0) };
     case Op::Agc: return { CM_MCS_AGC(id, u.Agc()) };
+    case Op::InSelect: return { CM_MCS_CMD(id, Cmd::InSel, u.InputSelect()) };
+    case Op::Mute: return { CM_MCS_CMD(id, Cmd::Mute, u.Mute()) };
+    case Op::PreGain:
+        return { CM_MCS_PRE_GAIN(id, static_cast<std::uint8_t>(s.slot), u.PreGain(s.slot)) };
     }
     return {};
 }
 
+bool SameCommand(const LCmd& a, const LCmd& b)
+{
+    return a.code == b.code && a.payload == b.payload;
+}
+
+// The commands of step whose values differ between the two sets. The name
+// command also carries values that have steps of their own, so it counts as
+// changed only when the name is.
+void AddDifferingCommands(
+    const LUnitControl& from, const LUnitControl& to, const ApplyStep& step, std::vector<LCmd>& out)
+{
+    const std::vector<LCmd> after = StepCommands(to, step);
+    if (step.op == Op::PresetName) {
+        if (from.Name() != to.Name())
+            out.insert(out.end(), after.begin(), after.end());
+        return;
+    }
+    const std::vector<LCmd> before = StepCommands(from, step);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (i >= before.size() || !SameCommand(before[i], after[i]))
+            out.push_back(after[i]);
+    }
+}
+
 } // namespace
+
+std::vector<LCmd> DifferingCommands(
+    const PresetRecord& from, const PresetRecord& to, std::uint8_t unitId)
+{
+    LUnitControl a;
+    LUnitControl b;
+    a.SetUnitId(unitId);
+    b.SetUnitId(unitId);
+    a.ReplaceRecord(from);
+    b.ReplaceRecord(to);
+    std::vector<LCmd> out;
+    for (const ApplyStep& step : kApplySteps)
+        AddDifferingCommands(a, b, step, out);
+    for (const ApplyStep& step : kDeviceOnlySteps)
+        AddDifferingCommands(a, b, step, out);
+    return out;
+}
+
+std::size_t LUnitControl::ApplyDifference(const PresetRecord& target)
+{
+    const std::vector<LCmd> commands = DifferingCommands(record, target, unitId);
+    // The backup switch is a mode of the unit, not a setting of the set.
+    const std::uint8_t backup = record.paramBackup;
+    record = target;
+    record.paramBackup = backup;
+    if (refreshing)
+        return 0;
+    // All of them must arrive: the replaceable lane keeps only the newest.
+    for (const LCmd& command : commands)
+        Send(command, true);
+    return commands.size();
+}
 
 void LUnitControl::ApplyPresetImage(const std::uint8_t* data, std::size_t size)
 {

@@ -145,6 +145,43 @@ TEST_F(CliDevice, SaveAndApplyRoundTrip)
     EXPECT_EQ(ReadAll(Path("back.prs")), file);
 }
 
+TEST_F(CliDevice, ApplyChangedSendsOnlyWhatDiffers)
+{
+    const QString log = Path("sim.log");
+    StartSim({ "--log", log });
+    ASSERT_EQ(OnSim({ "save", "-o", Path("running") }).exitCode, 0);
+    QByteArray file = ReadAll(Path("running.prs"));
+    ASSERT_EQ(file.size(), 217);
+    // Frames the unit took in, by code, from the log's line form "time 0xCC NAME ...".
+    const auto frames
+        = [&log](const char* code) { return ReadAll(log).count(QByteArray(" 0x") + code + " "); };
+    const qsizetype gainsAtStart = frames("34");
+    const qsizetype bandsAtStart = frames("33");
+
+    // A file equal to the unit: no parameter command at all.
+    const CliRun same = OnSim({ "apply", Path("running.prs"), "--changed" });
+    ASSERT_EQ(same.exitCode, 0) << same.err.toStdString();
+    EXPECT_TRUE(same.err.contains("0 changed value commands sent")) << same.err.toStdString();
+    EXPECT_EQ(frames("34"), gainsAtStart);
+    EXPECT_EQ(frames("33"), bandsAtStart);
+
+    // Another InA gain and name: two commands, and the unit reads back as the file.
+    file[12] = 40;
+    file.replace(0, 7, "Changed");
+    ASSERT_TRUE(WriteAll(Path("changed.prs"), file));
+    const CliRun changed = OnSim({ "apply", Path("changed.prs"), "--changed" });
+    ASSERT_EQ(changed.exitCode, 0) << changed.err.toStdString();
+    EXPECT_TRUE(changed.err.contains("2 changed value commands sent")) << changed.err.toStdString();
+    EXPECT_EQ(frames("34"), gainsAtStart + 1);
+    EXPECT_EQ(frames("33"), bandsAtStart);
+    ASSERT_EQ(OnSim({ "save", "-o", Path("back.prs") }).exitCode, 0);
+    EXPECT_EQ(ReadAll(Path("back.prs")), file);
+
+    // A plain apply still sends every band.
+    ASSERT_EQ(OnSim({ "apply", Path("changed.prs") }).exitCode, 0);
+    EXPECT_EQ(frames("33"), bandsAtStart + 28); // 9 + 5 + 5 + 3 + 3 + 3
+}
+
 TEST_F(CliDevice, StoreRecallAndWholeUnitTransfer)
 {
     StartSim();

@@ -20,6 +20,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -33,6 +34,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -143,6 +145,7 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
         StopReconnect();
         unlockCancelled = true;
     });
+    BuildHistory();
 
     tmPortWatch = new QTimer(this);
     tmPortWatch->setInterval(kPortWatchMs);
@@ -182,6 +185,12 @@ void TfmMain::UseUnit(LUnitControl* store)
     unit->SetCommandSink(
         [this](const LCmd& command, bool append) { SendCommand(command, append); });
     RefreshFromModel();
+    // Another store is another history.
+    history->clear();
+    historyRecord = unit->Record();
+    sets.Reset(historyRecord);
+    ShowCompareSide();
+    ShowTitle();
 }
 
 void TfmMain::SendCommand(const LCmd& command, bool append)
@@ -189,6 +198,7 @@ void TfmMain::SendCommand(const LCmd& command, bool append)
     // Every user change of the working set passes here, also without a link.
     if (!session->HasLink())
         changedOffLine = true;
+    ChangeSent();
     if (commandSink)
         commandSink(command, append);
     else
@@ -233,6 +243,15 @@ void TfmMain::BuildMenus()
         { nullptr, "Connect", "Connect", true, false },
         { nullptr, nullptr, nullptr, true, false },
         { nullptr, "Exit", "Exit", true, false },
+        { "Edit", nullptr, "Edit", true, false },
+        { nullptr, "Undo", "Undo", true, false },
+        { nullptr, "Redo", "Redo", true, false },
+        { nullptr, nullptr, nullptr, true, false },
+        { nullptr, "Compare", "Compare A/B", true, false },
+        { nullptr, "CopyAToB", "Copy A to B", true, false },
+        { nullptr, "CopyBToA", "Copy B to A", true, false },
+        { nullptr, nullptr, nullptr, true, false },
+        { nullptr, "RevertToUnit", "Revert to Unit", true, false },
         { "View", nullptr, "View", true, false },
         { nullptr, "StatusBar1", "Status Bar", true, true },
         { nullptr, "ToolBar1", "Tool Bar", true, true },
@@ -244,8 +263,8 @@ void TfmMain::BuildMenus()
         { nullptr, "ParameterBackup", "Parameter Backup", true, true },
         { "Help", nullptr, "Help", true, false },
         { nullptr, "About1", "About", true, false },
-        { nullptr, "Reverb1", "Reverb", false, false },
-        { nullptr, "Phaser1", "Phaser", false, false },
+        { nullptr, "Reverb1", "&Reverb", false, false },
+        { nullptr, "Phaser1", "&Phaser", false, false },
     };
     QMenu* menu = nullptr;
     for (const ItemRow& item : items) {
@@ -377,6 +396,10 @@ QWidget* TfmMain::BuildPresetBar()
     connect(plInAMute, &QPushButton::clicked, this, &TfmMain::plInAMuteClick);
     muteRow->addWidget(plInAMute);
     row->addWidget(gbMute);
+    // Which compare set is live.
+    lblCompareSide = new QLabel(bar);
+    lblCompareSide->setObjectName(QStringLiteral("lblCompareSide"));
+    row->addWidget(lblCompareSide);
     row->addStretch();
     return bar;
 }
@@ -385,6 +408,7 @@ void TfmMain::LanguageClick()
 {
     chineseText = ChineseAfterLanguageClick(actLanguage->text());
     ApplyCaptions();
+    SaveSettings();
 }
 
 void TfmMain::ApplyCaptions()
@@ -393,6 +417,12 @@ void TfmMain::ApplyCaptions()
     const bool offersDisconnect = linkState != ConnectionState::OffLine || connectLatched;
     for (const ::Caption& caption : CaptionsFor(chineseText, offersDisconnect))
         ApplyCaption(caption.objectName, caption.property, caption.text);
+    for (const ::Caption& caption : AddedCaptionsFor(chineseText))
+        ApplyCaption(caption.objectName, caption.property, caption.text);
+    if (lblCompareSide != nullptr && mnRecent != nullptr) {
+        ShowCompareSide();
+        RebuildRecentMenu();
+    }
     // The link texts follow the language at once, not only at the next change.
     if (tmReconnect == nullptr || linkState != ConnectionState::OffLine)
         return;
@@ -419,16 +449,26 @@ void TfmMain::ApplyCaption(const QString& objectName, CaptionProperty property, 
         }
         return;
     }
+    // Menus and their items are reached with Alt and a letter in either language.
+    const QString shown
+        = qobject_cast<QMenu*>(target) != nullptr || qobject_cast<QAction*>(target) != nullptr
+        ? WithMnemonic(text, MnemonicOf(objectName), chineseText)
+        : text;
     // Panel titles are group boxes here; labels take a title as their text.
     const char* name = property == CaptionProperty::Title ? "title" : "text";
     if (property == CaptionProperty::Title && qobject_cast<QLabel*>(target) != nullptr)
         name = "text";
     if (target->metaObject()->indexOfProperty(name) >= 0)
-        target->setProperty(name, text);
+        target->setProperty(name, shown);
 }
 
 void TfmMain::closeEvent(QCloseEvent* event)
 {
+    if (!MaySetAsideWork()) {
+        event->ignore();
+        return;
+    }
+    SaveSettings();
     // The unit is told goodbye while the window can still be seen going.
     session->Shutdown();
     QMainWindow::closeEvent(event);

@@ -4,6 +4,7 @@
 // and every handler that turns a control into a working-set change.
 
 #include "editor/ValueScales.h"
+#include "editor/WorkingSets.h"
 #include "eq/Plot.h"
 #include "protocol/DeviceSession.h"
 #include "protocol/SessionLink.h"
@@ -42,6 +43,9 @@ class QTcpSocket;
 class QTimer;
 class QToolButton;
 class DialogSet;
+class PressWatch;
+class QMenu;
+class QUndoStack;
 
 constexpr char kMainWindowTitle[] = "4 CH Digital Tunsora Editor V1.0M";
 // Channel tags of the controls; 5 is the hidden aux page, 6 the effect return.
@@ -119,6 +123,33 @@ public:
     virtual ConnectChoice AskConnectChoice();
     // The Ok/Cancel box behind Confirm (a test answers it).
     virtual bool AskQuestion(const QString& text);
+
+    // The history of the working set; a recall or a connect starts a new one.
+    QUndoStack* History() const { return history; }
+    // Pushes the change the pages have just made, if any (it is otherwise
+    // taken once the event that made it has been handled).
+    void TakeChange();
+    const WorkingSets& Sets() const { return sets; }
+    // The working set differs from the file last saved or opened, or from
+    // the unit's set after a read.
+    bool Modified() const;
+    // The preset file the working set came from or went to; empty for none.
+    const QString& OpenFile() const { return openFile; }
+    // Compare: the other set becomes live, sending only what differs.
+    void CompareClick();
+    void CopySetClick(CompareSide from, CompareSide to);
+    // The set as read at connect or at the last store or recall.
+    void RevertToUnitClick();
+    // Unsaved work: the question and what it leads to. True when the caller
+    // may go on (saved, thrown away, or nothing unsaved).
+    enum class UnsavedChoice { Save, Discard, Cancel };
+    virtual UnsavedChoice AskUnsaved();
+    bool MaySetAsideWork();
+    // Opens a preset file as File > Open does once its name is chosen.
+    void OpenPresetPath(const QString& path);
+    QStringList RecentFiles() const;
+    // Language, window place and size, last port: from the user's settings.
+    void RestoreSettings();
 
     // SessionView
     void ShowMessage(const QString& text, const QString& detail = QString()) override;
@@ -340,6 +371,24 @@ private:
     void SetUpDownRaw(const QString& name, int raw);
     void ShowMuteLook(bool muted);
 
+    // History, compare and unsaved work (TfmMainHistory.cpp).
+    void BuildHistory();
+    void BuildEditMenu(QMenu* menu);
+    void ChangeSent();
+    // Pushes the change from before to the working set as one step.
+    void PushStep(const PresetRecord& before, int gesture);
+    void SaveSettings() const;
+    void ShowSet(const PresetRecord& set);
+    void SwapCompareSets();
+    // The unit's set has been read: a new history unless nothing changed.
+    void UnitSetRead(bool keepsEditorSet);
+    void ShowTitle();
+    void ShowCompareSide();
+    void RememberFile(const QString& path);
+    void RebuildRecentMenu();
+    void RecallClick();
+    bool SaveToFile();
+
     // Lookups by the names the handlers build.
     template <class T> T* Find(const QString& name) const { return findChild<T*>(name); }
     // Each value box and its fader or up/down show the value as their tooltip.
@@ -402,6 +451,21 @@ private:
     bool downloadReread = false;
     bool readBackDone = false;
     QStringList readBackDifferences;
+    QLabel* lblCompareSide = nullptr;
+    QMenu* mnRecent = nullptr;
+    QUndoStack* history = nullptr;
+    PressWatch* presses = nullptr;
+    QTimer* tmTakeChange = nullptr;
+    WorkingSets sets;
+    // The working set as the history last saw it.
+    PresetRecord historyRecord {};
+    int pendingGesture = 0;
+    bool showingSet = false;
+    QString openFile;
+    // The port of the last link that came on line.
+    QString lastPort;
+    // The working set came from a file, not from a preset of the unit.
+    bool presetFromFile = false;
     QLabel* sbPanel0 = nullptr;
     QLabel* sbPanel1 = nullptr;
     QLabel* sbPanel2 = nullptr;

@@ -20,8 +20,13 @@ const QString kUnitExtension = QStringLiteral(".unt");
 
 QString TfmMain::FileDialogFolder() const
 {
-    // Only for this run: the editor keeps no settings.
-    return lastFolder.isEmpty() ? QDir::homePath() : lastFolder;
+    if (!lastFolder.isEmpty())
+        return lastFolder;
+    // The folder of the file opened last, in an earlier run too.
+    const QStringList recent = RecentFiles();
+    if (!recent.isEmpty())
+        return QFileInfo(recent.constFirst()).absolutePath();
+    return QDir::homePath();
 }
 
 QString TfmMain::ChooseOpenFile(const QString& filter)
@@ -33,6 +38,9 @@ QString TfmMain::ChooseSaveFile(const QString& filter, const QString& suffix)
 {
     QFileDialog dialog(this, QString(), FileDialogFolder(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A preset goes back under the name it was opened or saved as.
+    if (suffix == QLatin1String("prs") && !openFile.isEmpty())
+        dialog.selectFile(QFileInfo(openFile).fileName());
     // A bare name gets the extension before the dialog asks about replacing.
     dialog.setDefaultSuffix(suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -58,19 +66,38 @@ QString TfmMain::ChooseSaveName(const QString& filter, const QString& extension)
 
 void TfmMain::bnSaveClick()
 {
+    SaveToFile();
+}
+
+bool TfmMain::SaveToFile()
+{
+    TakeChange();
     const QString path = ChooseSaveName(kPresetFilter, kPresetExtension);
     if (path.isEmpty())
-        return;
+        return false;
     const SaveResult saved = SavePresetFile(path, unit->ToPresetImage());
-    if (!saved.ok && !saved.message.isEmpty())
-        ShowMessage(saved.message);
+    if (!saved.ok) {
+        if (!saved.message.isEmpty())
+            ShowMessage(saved.message);
+        return false;
+    }
+    sets.MarkSaved(unit->Record());
+    RememberFile(saved.path.isEmpty() ? path : saved.path);
+    return true;
 }
 
 void TfmMain::bnOpenClick()
 {
+    if (!MaySetAsideWork())
+        return;
     const QString path = ChooseOpenFile(kPresetFilter);
     if (path.isEmpty())
         return;
+    OpenPresetPath(path);
+}
+
+void TfmMain::OpenPresetPath(const QString& path)
+{
     lastFolder = QFileInfo(path).absolutePath();
     const PresetFileResult opened = OpenPresetFile(path);
     if (!opened.ok) {
@@ -91,7 +118,13 @@ void TfmMain::bnOpenClick()
             return;
     }
     // Its commands reach the unit only while a link is open.
+    TakeChange();
     unit->ApplyPresetImage(opened.image.data(), opened.image.size());
+    // Opening is one step of the history, undone like any other.
+    TakeChange();
+    sets.MarkSaved(unit->Record());
+    presetFromFile = true;
+    RememberFile(path);
     RefreshFromModel();
 }
 

@@ -100,7 +100,10 @@ void TfmMain::ShowRow(const ShownRow& row, std::uint32_t raw)
     case Shows::CutType: ShowCutType(name, raw); break;
     case Shows::PeqGroup: RefreshPeqGroup(row.tag); break;
     case Shows::Caption: Find<QLabel>(name)->setText(LoadText(row.tag)); break;
-    case Shows::PresetNumber: SetBoxText(name, PresetNumberText(currentPreset)); break;
+    case Shows::PresetNumber:
+        // A file is no preset of the unit, whatever number was shown before.
+        SetBoxText(name, presetFromFile ? QStringLiteral("---") : PresetNumberText(currentPreset));
+        break;
     case Shows::PresetName: SetBoxText(name, PresetNameText(unit->Name())); break;
     case Shows::Mute: ShowMuteLook(raw == 1); break;
     case Shows::MenuTick: Find<QAction>(name)->setChecked(raw != 0); break;

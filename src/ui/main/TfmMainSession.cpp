@@ -1,6 +1,7 @@
 // The window as the session's view, and the buttons and items that start
 // the session's work or open a dialog.
 
+#include "editor/Captions.h"
 #include "editor/StringTable.h"
 #include "link/NetworkPort.h"
 #include "link/PortList.h"
@@ -57,8 +58,8 @@ void TfmMain::ConnectMenuActions()
     }
     connect(Find<QPushButton>(QStringLiteral("bStore")), &QPushButton::clicked, dialogs.get(),
         &DialogSet::OpenStore);
-    connect(Find<QPushButton>(QStringLiteral("bRecall")), &QPushButton::clicked, dialogs.get(),
-        &DialogSet::OpenRecall);
+    connect(Find<QPushButton>(QStringLiteral("bRecall")), &QPushButton::clicked, this,
+        &TfmMain::RecallClick);
 
     struct SessionRow {
         const char* name;
@@ -87,6 +88,9 @@ void TfmMain::UploadClick()
 
 void TfmMain::DownloadClick()
 {
+    // Off line the session only says so; there is nothing to set aside.
+    if (session->IsConnected() && !MaySetAsideWork())
+        return;
     BackupThen(
         QStringLiteral("download"), -1, [this] { session->DownloadClick(); },
         QLatin1String(SessionText::ConfirmDownload));
@@ -111,7 +115,11 @@ void TfmMain::OfferPorts(const QStringList& ports)
     // adapter that may not even be ours to open.
     dialogs->SetPortSource([this] {
         QStringList all = offeredPorts;
-        for (const QString& port : ListPorts(dialogs->NamedPorts())) {
+        QStringList system = ListPorts(dialogs->NamedPorts());
+        // The port of the last unit goes before the other ports of the system.
+        if (system.removeOne(lastPort))
+            system.prepend(lastPort);
+        for (const QString& port : system) {
             if (!all.contains(port))
                 all.append(port);
         }
@@ -324,17 +332,24 @@ void TfmMain::RefreshPages()
     if (downloadRunning && session->DownloadCounter() == DeviceSession::kTransferDone)
         downloadReread = true;
     // The handshake has read the unit: now the editor's set replaces it.
-    if (imageForUnit && session->IsConnected()) {
+    const bool keepsEditorSet = imageForUnit && session->IsConnected();
+    if (keepsEditorSet) {
         const PresetImage image = *imageForUnit;
         imageForUnit.reset();
+        sets.SetUnitSet(unit->Record());
+        showingSet = true;
         unit->ApplyPresetImage(image.data(), image.size());
+        showingSet = false;
     }
     RefreshFromModel();
+    UnitSetRead(keepsEditorSet);
 }
 
 void TfmMain::ShowConnectCaption(bool offersDisconnect)
 {
-    actConnect->setText(LoadText(offersDisconnect ? TextId::Disconnect : TextId::Connect));
+    actConnect->setText(
+        WithMnemonic(LoadText(offersDisconnect ? TextId::Disconnect : TextId::Connect),
+            MnemonicOf(actConnect->objectName()), chineseText));
 }
 
 void TfmMain::ParameterBackupClick(bool ticked)
@@ -436,6 +451,8 @@ void TfmMain::ShowLinkState(ConnectionState state)
             : QString());
     if (state == ConnectionState::OnLine) {
         changedOffLine = false;
+        lastPort = session->PortText();
+        SaveSettings();
         ShowConnectCaption(true);
         ShowLinkLost(false);
         sbPanel0->setText(session->PortText());
@@ -483,6 +500,11 @@ void TfmMain::ScanFinished(bool found)
 void TfmMain::ShowPreset(int number, const QString& name)
 {
     currentPreset = number;
+    presetFromFile = false;
+    // Stored or read: the unit holds this set now, and the name a store
+    // gives it is no edit of the user's.
+    sets.SetUnitSet(unit->Record());
+    historyRecord.name = unit->Record().name;
     RefreshPresetBoxes();
     SetBoxText(QStringLiteral("edPreset"), name);
 }

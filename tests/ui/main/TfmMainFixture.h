@@ -129,8 +129,16 @@ public:
         return connectChoice;
     }
 
+    UnsavedChoice AskUnsaved() override
+    {
+        ++unsavedQuestions;
+        return unsavedChoice;
+    }
+
     ConnectChoice connectChoice = ConnectChoice::Cancel;
     int connectQuestions = 0;
+    UnsavedChoice unsavedChoice = UnsavedChoice::Discard;
+    int unsavedQuestions = 0;
     std::function<QString()> openAnswer;
     std::function<QString()> saveAnswer;
     bool confirmAnswer = false;
@@ -145,11 +153,17 @@ protected:
         filters.append(filter);
         return openAnswer ? openAnswer() : QString();
     }
-    QString ChooseSaveFile(const QString& filter, const QString&) override
+    QString ChooseSaveFile(const QString& filter, const QString& suffix) override
     {
         filters.append(filter);
+        if (realSaveDialog)
+            return TfmMain::ChooseSaveFile(filter, suffix);
         return saveAnswer ? saveAnswer() : QString();
     }
+
+public:
+    // The window's own save dialog instead of saveAnswer.
+    bool realSaveDialog = false;
 };
 
 class TfmMainFixture : public ::testing::Test {

@@ -96,7 +96,7 @@ TEST_F(TfmMainDemoTest, ConnectingShowsTheUnitsPresetOnLine)
     EXPECT_EQ(Find<QLabel>(QStringLiteral("sbPanel2"))->text(), QStringLiteral("OnLine"));
     EXPECT_TRUE(window->statusBar()->styleSheet().contains(QStringLiteral("red")));
     EXPECT_TRUE(Find<QToolButton>(QStringLiteral("bnConnect"))->isChecked());
-    EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("斷線"));
+    EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("斷線(&C)"));
     EXPECT_EQ(Box("edPresetNum"), QStringLiteral("F02"));
     EXPECT_EQ(Box("edPreset"), QStringLiteral("KTV2   "));
     EXPECT_EQ(Box("edInAGain"), FormatGain(77));
@@ -454,7 +454,7 @@ TEST_F(TfmMainPortTest, PortThatCannotBeOpenedSaysWhy)
             << detail.toStdString();
         EXPECT_EQ(window->CurrentLinkState(), ConnectionState::OffLine);
         EXPECT_FALSE(Find<QToolButton>(QStringLiteral("bnConnect"))->isChecked());
-        EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("連線"));
+        EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("連線(&C)"));
         // The scan window's last line names the port and why it failed.
         const QString scanLine
             = window->Dialogs()->Network()->findChild<QLabel*>(QStringLiteral("lblScan"))->text();

@@ -85,9 +85,9 @@ TEST_F(TfmMainTest, LanguageItemTogglesEveryCaption)
             Find<QAction>(QStringLiteral("Connect"))->text(), title("ipPanelInA") };
     };
     const QStringList chinese
-        = { "English", "話筒處理 ", "高切種類", "文件", " 話筒", "連線", "話筒處理 " };
+        = { "English(&H)", "話筒處理 ", "高切種類", "文件(&F)", " 話筒", "連線(&C)", "話筒處理 " };
     const QStringList english
-        = { "C&hinese", "Mic", "HighCut Type", "File", "  Mic", "Connect", "Mic" };
+        = { "C&hinese", "Mic", "HighCut Type", "&File", "  Mic", "&Connect", "Mic" };
     EXPECT_EQ(state(), chinese);
     language->trigger();
     EXPECT_FALSE(chineseText);
@@ -100,10 +100,10 @@ TEST_F(TfmMainTest, ConnectItemOffersDisconnectWhileOnLine)
 {
     window->ShowLinkState(ConnectionState::OnLine);
     Find<QAction>(QStringLiteral("Language"))->trigger();
-    EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("Disconnect"));
+    EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("Dis&connect"));
     window->ShowLinkState(ConnectionState::OffLine);
     Find<QAction>(QStringLiteral("Language"))->trigger();
-    EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("連線"));
+    EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("連線(&C)"));
 }
 
 TEST_F(TfmMainTest, LinkStateDrivesPanelButtonAndLamps)
@@ -117,7 +117,7 @@ TEST_F(TfmMainTest, LinkStateDrivesPanelButtonAndLamps)
     ASSERT_FALSE(link->frames.empty());
     EXPECT_EQ(link->frames[0].command.code, Cmd::Identify);
     EXPECT_TRUE(bnConnect->isChecked()); // an open link latches it
-    EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("斷線"));
+    EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("斷線(&C)"));
 
     // As if the unit had answered with its version.
     window->ScanFinished(true);
@@ -136,7 +136,7 @@ TEST_F(TfmMainTest, LinkStateDrivesPanelButtonAndLamps)
     EXPECT_FALSE(window->Session().HasLink());
     EXPECT_FALSE(bnConnect->isChecked());
     EXPECT_EQ(Find<QLabel>(QStringLiteral("sbPanel2"))->text(), QStringLiteral("OffLine"));
-    EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("連線"));
+    EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("連線(&C)"));
     EXPECT_TRUE(window->statusBar()->styleSheet().isEmpty());
     for (const char* led : { "ilrOut1Led", "ilrOut2Led", "ilrOut3Led" })
         EXPECT_FALSE(Find<LedLamp>(QLatin1String(led))->Active()) << led;

@@ -1,0 +1,311 @@
+// The working set's history (undo, redo), the A/B compare, the title with
+// the open file, the question about unsaved work and the remembered settings.
+
+#include "editor/Captions.h"
+#include "editor/StringTable.h"
+#include "ui/dialogs/DialogSet.h"
+#include "ui/main/TfmMain.h"
+#include "ui/main/WorkingSetUndo.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+#include <QUndoStack>
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr char kRecentKey[] = "Files/Recent";
+constexpr char kLanguageKey[] = "Window/Chinese";
+constexpr char kGeometryKey[] = "Window/Geometry";
+constexpr char kLastPortKey[] = "ComSetup/LastPort";
+constexpr int kRecentCount = 8;
+// Two sets of a few hundred bytes a step; a drag is one step.
+constexpr int kUndoLimit = 1000;
+
+} // namespace
+
+void TfmMain::BuildHistory()
+{
+    history = new QUndoStack(this);
+    history->setUndoLimit(kUndoLimit);
+    presses = new PressWatch(this);
+    tmTakeChange = new QTimer(this);
+    tmTakeChange->setSingleShot(true);
+    tmTakeChange->setInterval(0);
+    connect(tmTakeChange, &QTimer::timeout, this, &TfmMain::TakeChange);
+    connect(history, &QUndoStack::indexChanged, this, &TfmMain::ShowTitle);
+    historyRecord = unit->Record();
+    sets.Reset(historyRecord);
+
+    auto* undo = Find<QAction>(QStringLiteral("Undo"));
+    auto* redo = Find<QAction>(QStringLiteral("Redo"));
+    undo->setShortcut(QKeySequence::Undo);
+    redo->setShortcuts(
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(history, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(history, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    // A change still waiting to be taken is undone first, not skipped.
+    connect(undo, &QAction::triggered, this, [this] {
+        TakeChange();
+        history->undo();
+    });
+    connect(redo, &QAction::triggered, this, [this] {
+        TakeChange();
+        history->redo();
+    });
+    connect(Find<QAction>(QStringLiteral("Compare")), &QAction::triggered, this,
+        &TfmMain::CompareClick);
+    connect(Find<QAction>(QStringLiteral("CopyAToB")), &QAction::triggered, this,
+        [this] { CopySetClick(CompareSide::A, CompareSide::B); });
+    connect(Find<QAction>(QStringLiteral("CopyBToA")), &QAction::triggered, this,
+        [this] { CopySetClick(CompareSide::B, CompareSide::A); });
+    connect(Find<QAction>(QStringLiteral("RevertToUnit")), &QAction::triggered, this,
+        &TfmMain::RevertToUnitClick);
+
+    // The recent files follow Save.
+    auto* file = Find<QMenu>(QStringLiteral("File"));
+    mnRecent = new QMenu(file);
+    mnRecent->setObjectName(QStringLiteral("RecentFiles"));
+    const QList<QAction*> items = file->actions();
+    file->insertMenu(
+        items.value(items.indexOf(Find<QAction>(QStringLiteral("Save"))) + 1), mnRecent);
+    ApplyCaptions(); // the new menu's title; the recent files and the set shown
+    ShowTitle();
+}
+
+void TfmMain::ChangeSent()
+{
+    if (showingSet || history == nullptr)
+        return;
+    // The press is taken now: the release may be handled before the change.
+    if (const int held = presses->HeldPress(); held != 0)
+        pendingGesture = held;
+    tmTakeChange->start();
+}
+
+void TfmMain::TakeChange()
+{
+    tmTakeChange->stop();
+    const PresetRecord before = historyRecord;
+    historyRecord = unit->Record();
+    PushStep(before, std::exchange(pendingGesture, 0));
+}
+
+void TfmMain::PushStep(const PresetRecord& before, int gesture)
+{
+    if (ChangedFields(before, unit->Record()).empty())
+        return;
+    history->push(new WorkingSetStep(
+        before, unit->Record(), gesture, [this](const PresetRecord& set) { ShowSet(set); }));
+    ShowTitle();
+}
+
+void TfmMain::ShowSet(const PresetRecord& set)
+{
+    showingSet = true;
+    unit->ApplyDifference(set);
+    historyRecord = unit->Record();
+    RefreshFromModel();
+    showingSet = false;
+    ShowTitle();
+}
+
+void TfmMain::CompareClick()
+{
+    TakeChange();
+    SwapCompareSets();
+    history->push(new CompareStep([this] { SwapCompareSets(); }));
+}
+
+void TfmMain::SwapCompareSets()
+{
+    ShowSet(sets.Switch(unit->Record()));
+    ShowCompareSide();
+}
+
+void TfmMain::CopySetClick(CompareSide from, CompareSide to)
+{
+    TakeChange();
+    // Onto the live set it is a change like any other; onto the other set
+    // nothing is heard, so nothing is sent.
+    if (const std::optional<PresetRecord> live = sets.Copy(from, to, unit->Record())) {
+        const PresetRecord before = unit->Record();
+        ShowSet(*live);
+        PushStep(before, 0);
+    }
+}
+
+void TfmMain::RevertToUnitClick()
+{
+    TakeChange();
+    const PresetRecord before = unit->Record();
+    ShowSet(sets.UnitSet());
+    PushStep(before, 0);
+}
+
+void TfmMain::UnitSetRead(bool keepsEditorSet)
+{
+    if (history == nullptr)
+        return;
+    tmTakeChange->stop();
+    pendingGesture = 0;
+    const PresetRecord read = unit->Record();
+    if (keepsEditorSet) {
+        // The editor's set was sent over the unit's: that is the work to keep.
+        PushStep(historyRecord, 0);
+        historyRecord = read;
+        return;
+    }
+    // A read that brings nothing new (as after a store) keeps the history.
+    const bool changed = !ChangedFields(historyRecord, read).empty();
+    historyRecord = read;
+    if (changed) {
+        // The unit's preset is what runs now, not the file.
+        openFile.clear();
+        history->clear();
+        sets.Reset(read);
+        ShowCompareSide();
+    } else {
+        sets.SetUnitSet(read);
+        sets.MarkSaved(read);
+    }
+    ShowTitle();
+}
+
+bool TfmMain::Modified() const
+{
+    return sets.Modified(unit->Record());
+}
+
+void TfmMain::ShowTitle()
+{
+    if (openFile.isEmpty()) {
+        setWindowTitle(QLatin1String(kMainWindowTitle));
+        return;
+    }
+    const QString mark = Modified() ? QStringLiteral("*") : QString();
+    setWindowTitle(QFileInfo(openFile).fileName() + mark + QStringLiteral(" \u2014 ")
+        + QLatin1String(kMainWindowTitle));
+}
+
+void TfmMain::ShowCompareSide()
+{
+    const bool b = sets.LiveSide() == CompareSide::B;
+    lblCompareSide->setText(EditorTextFor(b ? EditorText::SetB : EditorText::SetA, chineseText));
+    lblCompareSide->setStyleSheet(b
+            ? QStringLiteral("QLabel { background: #1565c0; color: white; "
+                             "font-weight: bold; padding: 2px 6px; }")
+            : QStringLiteral("QLabel { font-weight: bold; padding: 2px 6px; }"));
+}
+
+TfmMain::UnsavedChoice TfmMain::AskUnsaved()
+{
+    QMessageBox box(QMessageBox::Question, QLatin1String(kMainWindowTitle),
+        EditorTextFor(EditorText::UnsavedQuestion, chineseText), QMessageBox::NoButton, this);
+    box.setInformativeText(EditorTextFor(EditorText::UnsavedDetail, chineseText));
+    QPushButton* save = box.addButton(
+        EditorTextFor(EditorText::SaveButton, chineseText), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(
+        EditorTextFor(EditorText::DiscardButton, chineseText), QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(save);
+    box.exec();
+    if (box.clickedButton() == save)
+        return UnsavedChoice::Save;
+    if (box.clickedButton() == discard)
+        return UnsavedChoice::Discard;
+    return UnsavedChoice::Cancel;
+}
+
+bool TfmMain::MaySetAsideWork()
+{
+    TakeChange();
+    if (!Modified())
+        return true;
+    switch (AskUnsaved()) {
+    case UnsavedChoice::Save: return SaveToFile();
+    case UnsavedChoice::Discard: return true;
+    case UnsavedChoice::Cancel: break;
+    }
+    return false;
+}
+
+void TfmMain::RecallClick()
+{
+    if (MaySetAsideWork())
+        dialogs->OpenRecall();
+}
+
+void TfmMain::RememberFile(const QString& path)
+{
+    openFile = path;
+    QStringList recent = RecentFiles();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    recent.removeAll(absolute);
+    recent.prepend(absolute);
+    while (recent.size() > kRecentCount)
+        recent.removeLast();
+    QSettings().setValue(QLatin1String(kRecentKey), recent);
+    RebuildRecentMenu();
+    ShowTitle();
+}
+
+QStringList TfmMain::RecentFiles() const
+{
+    return QSettings().value(QLatin1String(kRecentKey)).toStringList();
+}
+
+void TfmMain::RebuildRecentMenu()
+{
+    mnRecent->clear();
+    const QStringList recent = RecentFiles();
+    int n = 0;
+    for (const QString& path : recent) {
+        // &1..&8: each reachable from the keyboard.
+        QAction* item = mnRecent->addAction(
+            QStringLiteral("&%1 %2").arg(++n).arg(QFileInfo(path).fileName()));
+        item->setToolTip(path);
+        item->setData(path);
+        connect(item, &QAction::triggered, this, [this, path] {
+            if (MaySetAsideWork())
+                OpenPresetPath(path);
+        });
+    }
+    if (recent.isEmpty())
+        mnRecent->addAction(EditorTextFor(EditorText::NoRecentFiles, chineseText))
+            ->setEnabled(false);
+}
+
+void TfmMain::RestoreSettings()
+{
+    QSettings settings;
+    if (settings.contains(QLatin1String(kLanguageKey))) {
+        chineseText = settings.value(QLatin1String(kLanguageKey)).toBool();
+        ApplyCaptions();
+    }
+    restoreGeometry(settings.value(QLatin1String(kGeometryKey)).toByteArray());
+    lastPort = settings.value(QLatin1String(kLastPortKey)).toString();
+    // The scan order puts that port first among the system's.
+    if (!lastPort.isEmpty())
+        OfferPorts(offeredPorts);
+}
+
+void TfmMain::SaveSettings() const
+{
+    QSettings settings;
+    settings.setValue(QLatin1String(kLanguageKey), chineseText);
+    settings.setValue(QLatin1String(kGeometryKey), saveGeometry());
+    if (!lastPort.isEmpty())
+        settings.setValue(QLatin1String(kLastPortKey), lastPort);
+}

@@ -1,0 +1,71 @@
+#include "ui/main/WorkingSetUndo.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
+
+#include <utility>
+
+WorkingSetStep::WorkingSetStep(
+    const PresetRecord& before, const PresetRecord& after, int gesture, ShowWorkingSet show)
+    : before(before)
+    , after(after)
+    , fields(ChangedFields(before, after))
+    , gesture(gesture)
+    , show(std::move(show))
+{
+}
+
+bool WorkingSetStep::mergeWith(const QUndoCommand* other)
+{
+    const auto* next = static_cast<const WorkingSetStep*>(other);
+    if (gesture == 0 || next->gesture != gesture || next->fields != fields)
+        return false;
+    after = next->after;
+    // A drag that ends where it began changed nothing.
+    setObsolete(ChangedFields(before, after).empty());
+    return true;
+}
+
+void WorkingSetStep::undo()
+{
+    show(before);
+}
+
+void WorkingSetStep::redo()
+{
+    if (std::exchange(done, false))
+        return;
+    show(after);
+}
+
+CompareStep::CompareStep(std::function<void()> swap)
+    : swap(std::move(swap))
+{
+}
+
+void CompareStep::redo()
+{
+    if (std::exchange(done, false))
+        return;
+    swap();
+}
+
+PressWatch::PressWatch(QObject* parent)
+    : QObject(parent)
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool PressWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    // One press reaches every widget up the chain; count it once.
+    if (event->type() == QEvent::MouseButtonPress && !held) {
+        ++presses;
+        held = true;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        held = mouse->buttons() != Qt::NoButton;
+    }
+    return QObject::eventFilter(watched, event);
+}
