@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 WorkingSetStep::WorkingSetStep(
@@ -19,8 +21,14 @@ WorkingSetStep::WorkingSetStep(
 bool WorkingSetStep::mergeWith(const QUndoCommand* other)
 {
     const auto* next = static_cast<const WorkingSetStep*>(other);
-    if (gesture == 0 || next->gesture != gesture || next->fields != fields)
+    if (gesture == 0 || next->gesture != gesture)
         return false;
+    // One press drags one thing, whichever of its values each move shifts
+    // (a band's frequency and gain, then its gain alone).
+    std::vector<std::size_t> both;
+    std::set_union(fields.begin(), fields.end(), next->fields.begin(), next->fields.end(),
+        std::back_inserter(both));
+    fields = std::move(both);
     after = next->after;
     // A drag that ends where it began changed nothing.
     setObsolete(ChangedFields(before, after).empty());

@@ -180,11 +180,12 @@ TEST_F(TfmMainHistoryTest, ADragIsOneStepAndSeparateClicksAreSeveral)
     const QPoint band = Marker(0, 4);
     const Band start = window->Unit().GetBand(Channel::InA, 4);
     QTest::mousePress(draw, Qt::LeftButton, Qt::NoModifier, band);
-    for (const int dy : { -10, -25, -40 }) {
-        QTest::mouseMove(draw, band + QPoint(0, dy));
+    // Across, then up: frequency and gain, then the gain alone.
+    for (const QPoint move : { QPoint(12, -10), QPoint(12, -25), QPoint(12, -40) }) {
+        QTest::mouseMove(draw, band + move);
         Settle();
     }
-    QTest::mouseRelease(draw, Qt::LeftButton, Qt::NoModifier, band + QPoint(0, -40));
+    QTest::mouseRelease(draw, Qt::LeftButton, Qt::NoModifier, band + QPoint(12, -40));
     Settle();
     ASSERT_NE(window->Unit().GetBand(Channel::InA, 4).gain, start.gain);
     EXPECT_EQ(Steps(), 1);
@@ -464,8 +465,10 @@ TEST_F(TfmMainHistoryDemoTest, UndoingEveryChangeLeavesTheUnitAsItWasAndARecallC
 
     ShowPage("tsMain");
     QTest::keyClick(Find<QWidget>(QStringLiteral("tbOut1Bal")), Qt::Key_Up);
+    Settle();
     ShowPage("tsMic");
     QTest::keyClick(Find<QWidget>(QStringLiteral("tbInAGain")), Qt::Key_Up);
+    Settle();
     LMyFFTDraw* draw = Draw(0);
     const QPoint band = Marker(0, 2);
     QTest::mousePress(draw, Qt::LeftButton, Qt::NoModifier, band);
