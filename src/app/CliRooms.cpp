@@ -5,6 +5,7 @@
 #include "app/CliRooms.h"
 
 #include "app/Cli.h"
+#include "editor/PresetText.h"
 #include "link/RoomsFile.h"
 #include "unit/Backups.h"
 #include "unit/LUnitControl.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -85,34 +87,38 @@ protected:
     {
         QElapsedTimer clock;
         clock.start();
-        if (backupFirst && !TakeBackup()) {
-            elapsedMs = clock.elapsed();
-            return;
-        }
-        {
-            CliDeviceRun device(job, options, output);
-            QObject here;
-            {
-                QMutexLocker locker(&lock);
-                if (interrupted) {
-                    output.Problem("interrupted");
-                    exitCode = CliExit::Unit;
-                    return;
-                }
-                running = &device;
-                context = &here;
-            }
-            exitCode = device.Exec();
-            QMutexLocker locker(&lock);
-            running = nullptr;
-            context = nullptr;
-            if (interrupted && exitCode != CliExit::Ok)
-                output.problems.prepend("interrupted");
+        if (!backupFirst || TakeBackup()) {
+            exitCode = Exchange(job, options);
+            if (exitCode == CliExit::Ok && job == DeviceJob::Download)
+                ReadBack();
         }
         elapsedMs = clock.elapsed();
     }
 
 private:
+    // One connection in this room, interruptible from the main thread.
+    int Exchange(DeviceJob what, const DeviceJobOptions& with)
+    {
+        CliDeviceRun device(what, with, output);
+        QObject here;
+        {
+            QMutexLocker locker(&lock);
+            if (interrupted) {
+                output.Problem("interrupted");
+                return CliExit::Unit;
+            }
+            running = &device;
+            context = &here;
+        }
+        const int code = device.Exec();
+        QMutexLocker locker(&lock);
+        running = nullptr;
+        context = nullptr;
+        if (interrupted && code != CliExit::Ok)
+            output.problems.prepend("interrupted");
+        return code;
+    }
+
     // As a single unit's download or factory default does: the room's presets
     // into a backup first, or the step does not start.
     bool TakeBackup()
@@ -137,31 +143,39 @@ private:
                   else
                       problem = backup.message;
               };
-        int code = CliExit::Unit;
-        {
-            CliDeviceRun device(DeviceJob::Upload, upload, output);
-            QObject here;
-            {
-                QMutexLocker locker(&lock);
-                if (interrupted) {
-                    output.Problem("interrupted");
-                    exitCode = CliExit::Unit;
-                    return false;
-                }
-                running = &device;
-                context = &here;
-            }
-            code = device.Exec();
-            QMutexLocker locker(&lock);
-            running = nullptr;
-            context = nullptr;
-        }
+        const int code = Exchange(DeviceJob::Upload, upload);
         if (code == CliExit::Ok && got && problem.isEmpty())
             return true;
         output.Problem(problem.isEmpty() ? "no backup could be taken; the unit was not changed"
                                          : problem + "; the unit was not changed");
         exitCode = problem.isEmpty() ? (code == CliExit::Ok ? CliExit::Unit : code) : CliExit::File;
         return false;
+    }
+
+    // After a download: every user preset read back and held against the file.
+    void ReadBack()
+    {
+        DeviceJobOptions upload;
+        upload.ports = options.ports;
+        std::optional<UnitSlots> readBack;
+        upload.fetched = [&](const LUnitControl& unit, const QString&, const QString&) {
+            readBack = ParseUnitFile(BuildUnitFile(unit)).userSlots;
+        };
+        const int code = Exchange(DeviceJob::Upload, upload);
+        if (code != CliExit::Ok || !readBack) {
+            output.Problem("the presets could not be read back");
+            exitCode = code == CliExit::Ok ? CliExit::Unit : code;
+            return;
+        }
+        const std::vector<ParamDiff> diffs = DiffDownloaded(options.unitFile, *readBack);
+        if (diffs.empty())
+            return;
+        output.Problem(diffs.size() == 1
+                ? QString("read back, 1 value differs")
+                : QString("read back, %1 values differ").arg(diffs.size()));
+        for (const ParamDiff& diff : diffs)
+            output.Result(DiffLine(diff));
+        exitCode = CliExit::Unit;
     }
 
     const DeviceJob job;

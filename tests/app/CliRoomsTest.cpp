@@ -136,6 +136,24 @@ TEST_F(CliRooms, FactoryDefaultBacksUpEveryRoomFirst)
     EXPECT_FALSE(Cli({ "info", "--port", first->Port() }).out.contains("stored FIRST"));
 }
 
+// A download is read back room by room: the room whose unit kept a preset
+// wrongly fails with the values, the other succeeds.
+TEST_F(CliRooms, DownloadIsReadBackInEachRoom)
+{
+    SimProcess faulty({ "--misstore", "U01" });
+    ASSERT_FALSE(faulty.Port().isEmpty());
+    ASSERT_EQ(Cli({ "upload", "-o", Path("venue.unt"), "--port", first->Port() }).exitCode, 0);
+    const QString rooms = WriteRooms(
+        "Good = " + second->Port().toUtf8() + "\nFaulty = " + faulty.Port().toUtf8() + "\n");
+    const CliRun run = Cli({ "--rooms", rooms, "download", Path("venue.unt"), "--no-backup" });
+    EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(HasRow(run.out, "Good", second->Port(), "ok")) << run.out.toStdString();
+    EXPECT_TRUE(HasRow(run.out, "Faulty", faulty.Port(), "read back, 1 value differs"))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("  U01  Mic  gain  ")) << run.out.toStdString();
+    EXPECT_TRUE(ListBackups(BackupFolder()).empty()); // --no-backup
+}
+
 TEST_F(CliRooms, RefusedBeforeAnyRoomIsTouched)
 {
     const QString rooms = ThreeRooms();
