@@ -1,7 +1,9 @@
 // The desktop editor: parses its command line, starts the simulated unit of
 // --demo, creates the main window and its dialogs and runs until it closes.
 
+#include "editor/StringTable.h"
 #include "sim/SimServer.h"
+#include "ui/main/Screenshots.h"
 #include "ui/main/TfmMain.h"
 
 #include <QApplication>
@@ -46,7 +48,11 @@ int main(int argc, char** argv)
         QStringLiteral("Connect to the unit on this port (a system port name or any device "
                        "path) at start."),
         QStringLiteral("PATH"));
+    const QCommandLineOption screenshotsOption(QStringLiteral("screenshots"),
+        QStringLiteral("With --demo: save the README's pictures into FOLDER and quit."),
+        QStringLiteral("FOLDER"));
     parser.addOption(demoOption);
+    parser.addOption(screenshotsOption);
     parser.addOption(portOption);
     parser.addOption(serviceOption);
 
@@ -89,6 +95,21 @@ int main(int argc, char** argv)
         window.OfferPorts({ demoUnit->SlavePath() });
     window.SetServiceMode(parser.isSet(serviceOption));
     window.show();
+    if (parser.isSet(screenshotsOption)) {
+        if (!demoUnit) {
+            QTextStream(stderr) << "tunsora-editor: --screenshots needs --demo" << Qt::endl;
+            return 1;
+        }
+        chineseText = false;
+        window.ApplyCaptions();
+        TakeScreenshots(window, demoUnit->SlavePath(), parser.value(screenshotsOption),
+            [](const QString& failure) {
+                if (!failure.isEmpty())
+                    QTextStream(stderr) << "tunsora-editor: " << failure << Qt::endl;
+                QCoreApplication::exit(failure.isEmpty() ? 0 : 1);
+            });
+        return app.exec();
+    }
     if (parser.isSet(demoOption) && !demoUnit)
         window.ShowMessage(QStringLiteral("The simulated unit could not be started."), demoError);
     else if (parser.isSet(portOption))

@@ -15,7 +15,7 @@ struct StringEntry {
                              // no Chinese text of their own and show the English one
 };
 
-// Sorted by id. 30039, 30053, 30060 and 30100 are not held.
+// Sorted by id. 30039, 30053, 30060, 30100 and 30127..30159 are not held.
 constexpr StringEntry kStrings[] = {
     { 30001, u"File", u"文件" },
     { 30002, u"Open", u"打開PC的預設文件" },
@@ -139,6 +139,22 @@ constexpr StringEntry kStrings[] = {
     { 30124, u"Low Cut Type", u"低切種類" },
     { 30125, u"HighCut Type", u"高切種類" },
     { 30126, u"R Delay", u"右延時" },
+    { 30160, u"Room sheet", u"房間設定表" },
+    { 30161, u"Date", u"日期" },
+    { 30162, u"Unit version", u"機器版本" },
+    { 30163, u"Band", u"頻段" },
+    { 30164, u"Type", u"類型" },
+    { 30165, u"Frequency", u"頻率" },
+    { 30166, u"Q", u"Q值" },
+    { 30167, u"Gain", u"增益" },
+    { 30168, u"Bypass", u"旁通" },
+    { 30169, u"Export Sheet...", u"導出設定表..." },
+    { 30170, u"Overlay File...", u"疊加比較文件..." },
+    { 30171, u"Clear Overlay", u"清除疊加" },
+    { 30172, u"Page", u"頁" },
+    { 30173, u"File", u"文件" },
+    { 30174, u"Settings", u"設定" },
+    { 30175, u"Preset", u"預設" },
 };
 
 constexpr bool IdsAscend()

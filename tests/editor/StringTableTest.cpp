@@ -15,7 +15,13 @@ struct LanguageGuard {
     ~LanguageGuard() { chineseText = saved; }
 };
 
-const std::set<int> kMissingIds = { 30039, 30053, 30060, 30100 };
+// The original table's gaps, then the room between it and the editor's own.
+const std::set<int> kMissingIds = [] {
+    std::set<int> ids { 30039, 30053, 30060, 30100 };
+    for (int id = 30127; id < 30160; ++id)
+        ids.insert(id);
+    return ids;
+}();
 
 struct TextCase {
     int id;
@@ -39,6 +45,8 @@ const TextCase kTextCases[] = {
     { 30107, u"Center", u"中置輸出" },
     { 30125, u"HighCut Type", u"高切種類" },
     { 30126, u"R Delay", u"右延時" },
+    { TextId::RoomSheet, u"Room sheet", u"房間設定表" },
+    { TextId::SheetPreset, u"Preset", u"預設" },
     // A legend without a Chinese text of its own.
     { 30042, u"EXCITOR", u"EXCITOR" },
 };

@@ -106,6 +106,14 @@ public:
 
     void RefreshFromModel();
     void ApplyCaptions();
+
+    // File > Export Sheet...: the working set as a room sheet (PDF).
+    void ExportSheetClick();
+    // View > Overlay File...: a preset file's curves over every plot until
+    // View > Clear Overlay.
+    void OverlayFileClick();
+    void ClearOverlayClick();
+    bool HasOverlay() const { return overlaid; }
     // Every control the refresh shows, the strips' and the rest, in the
     // order it shows them.
     static const std::vector<ShownRow>& RefreshOrder();
@@ -318,6 +326,8 @@ private:
     CommandSink commandSink;
     QStringList offeredPorts;
     QString lastFolder;
+    QString openedFile; // the preset file opened last, for the sheet's title
+    bool overlaid = false;
     std::array<std::unique_ptr<Plot>, kChannelTagCount> plots;
 
     bool refreshing = false;
