@@ -13,7 +13,10 @@ constexpr int File = 3;
 constexpr int Differ = 4; // diff: the two differ
 } // namespace CliExit
 
-// new, show, response: files only.
+class QString;
+struct PresetRecord;
+
+// new, show, response, sheet: files only.
 bool IsFileCommand(const QString& name);
 int RunFileCommand(const QString& name, const QStringList& args);
 
@@ -28,6 +31,19 @@ int RunDeviceCommand(const QString& name, const QStringList& args);
 
 // doctor: the connection report.
 int RunDoctorCommand(const QStringList& args);
+
+// Whether the command paints (sheet, response --png) and so needs QtGui's
+// application object.
+bool PaintsPictures(const QStringList& args);
+// response --png: the channel's plot as an image of sizeText ("1200x500",
+// empty for the default), with a second setting's curve and a legend when
+// overlay is given.
+int WriteResponseImage(const QString& path, const QString& sizeText, int channelTag,
+    const PresetRecord& record, const QString& name, const PresetRecord* overlay,
+    const QString& overlayName);
+int Sheet(const QStringList& args);
+// By the name's extension, else by the unit file's magic.
+bool LooksLikeUnitFile(const QString& path);
 
 // Prints to stderr with a trailing newline.
 void PrintError(const QString& text);

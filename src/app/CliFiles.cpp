@@ -139,17 +139,6 @@ int ShowUnit(const UnitSlots& userSlots, bool json)
     return CliExit::Ok;
 }
 
-bool LooksLikeUnitFile(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == "unt")
-        return true;
-    if (suffix == "prs")
-        return false;
-    const FileRead head = ReadRegularFile(path, kUnitMagicSize);
-    return head.ok && head.bytes == ByteVector(kUnitFileMagic, kUnitFileMagic + kUnitMagicSize);
-}
-
 int Show(const QStringList& args)
 {
     QCommandLineParser parser;
@@ -196,7 +185,12 @@ int Response(const QStringList& args)
     const QCommandLineOption channel("channel", "mic, music, lr, center, woofer or effect.", "CH");
     const QCommandLineOption slot("slot", "One response slot (0..22) instead of the total.", "N");
     const QCommandLineOption markers("markers", "Print the markers instead of the curve.");
-    parser.addOptions({ channel, slot, markers });
+    const QCommandLineOption png(
+        "png", "Paint the plot as the window draws it into a PNG.", "FILE");
+    const QCommandLineOption size("size", "Size of the PNG (default 1200x500).", "WxH");
+    const QCommandLineOption overlay(
+        "overlay", "With --png: a second preset's curve over the first, with a legend.", "OTHER");
+    parser.addOptions({ channel, slot, markers, png, size, overlay });
     if (auto done = ParseArgs(parser, "response", args, "Preset file (.prs)."))
         return *done;
     const int tag = static_cast<int>(kChannelNames.indexOf(parser.value(channel)));
@@ -211,9 +205,29 @@ int Response(const QStringList& args)
         PrintError("tunsora-cli response: --slot must be 0..22");
         return CliExit::Usage;
     }
-    const auto record = LoadPreset(parser.positionalArguments().first());
+    if ((parser.isSet(size) || parser.isSet(overlay)) && !parser.isSet(png)) {
+        PrintError("tunsora-cli response: --size and --overlay go with --png");
+        return CliExit::Usage;
+    }
+    if (parser.isSet(png) && (parser.isSet(slot) || parser.isSet(markers))) {
+        PrintError("tunsora-cli response: --png draws the page; --slot and --markers list values");
+        return CliExit::Usage;
+    }
+    const QString path = parser.positionalArguments().first();
+    const auto record = LoadPreset(path);
     if (!record)
         return CliExit::File;
+    if (parser.isSet(png)) {
+        std::optional<PresetRecord> other;
+        if (parser.isSet(overlay)) {
+            other = LoadPreset(parser.value(overlay));
+            if (!other)
+                return CliExit::File;
+        }
+        return WriteResponseImage(parser.value(png), parser.value(size), tag, *record,
+            QFileInfo(path).fileName(), other ? &*other : nullptr,
+            QFileInfo(parser.value(overlay)).fileName());
+    }
 
     MarkerList canvas;
     Plot plot(&canvas);
@@ -242,9 +256,20 @@ int Response(const QStringList& args)
 
 } // namespace
 
+bool LooksLikeUnitFile(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == "unt")
+        return true;
+    if (suffix == "prs")
+        return false;
+    const FileRead head = ReadRegularFile(path, kUnitMagicSize);
+    return head.ok && head.bytes == ByteVector(kUnitFileMagic, kUnitFileMagic + kUnitMagicSize);
+}
+
 bool IsFileCommand(const QString& name)
 {
-    return name == "new" || name == "show" || name == "response";
+    return name == "new" || name == "show" || name == "response" || name == "sheet";
 }
 
 int RunFileCommand(const QString& name, const QStringList& args)
@@ -253,5 +278,7 @@ int RunFileCommand(const QString& name, const QStringList& args)
         return New(args);
     if (name == "show")
         return Show(args);
+    if (name == "sheet")
+        return Sheet(args);
     return Response(args);
 }

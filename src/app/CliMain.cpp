@@ -4,10 +4,12 @@
 #include "unit/DiskFiles.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -22,6 +24,10 @@ const char kUsage[] = "Usage: tunsora-cli COMMAND [options]\n"
                       "  import FILE.json -o FILE.prs|FILE.unt     text back to a file\n"
                       "  diff A B [--slot U05] [--port P] [--json] what differs\n"
                       "  backups [--json]             the automatic backups\n"
+                      "  response FILE.prs --channel CH --png OUT.png [--size WxH]\n"
+                      "           [--overlay OTHER.prs]  the plot as an image\n"
+                      "  sheet FILE [--slot U05] [-o room.pdf] [--lang en|zh] [--page a4|letter]\n"
+                      "                               the room sheet as a PDF\n"
                       "\n"
                       "A unit (--port P, or scan every port):\n"
                       "  ports, scan, info, save -o FILE.prs,\n"
@@ -70,7 +76,17 @@ void PrintPath(const QString& path)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Only the commands that paint need QtGui's application, and they need
+    // no display.
+    const QStringList early = ArgumentsAfterProgram(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (PaintsPictures(early)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName("tunsora-cli");
     QCoreApplication::setApplicationVersion(PROJECT_VERSION_STRING);
 

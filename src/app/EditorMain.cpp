@@ -2,8 +2,10 @@
 // --demo, creates the main window and its dialogs and runs until it closes.
 
 #include "app/CliDoctor.h"
+#include "editor/StringTable.h"
 #include "sim/SimServer.h"
 #include "ui/dialogs/TfmDoctor.h"
+#include "ui/main/Screenshots.h"
 #include "ui/main/TfmMain.h"
 
 #include <QApplication>
@@ -53,7 +55,11 @@ int main(int argc, char** argv)
         QStringLiteral("List the rooms of this rooms file in COM Setup (remembered for the next "
                        "run)."),
         QStringLiteral("FILE"));
+    const QCommandLineOption screenshotsOption(QStringLiteral("screenshots"),
+        QStringLiteral("With --demo: save the README's pictures into FOLDER and quit."),
+        QStringLiteral("FOLDER"));
     parser.addOption(demoOption);
+    parser.addOption(screenshotsOption);
     parser.addOption(portOption);
     parser.addOption(roomsOption);
     parser.addOption(serviceOption);
@@ -102,6 +108,21 @@ int main(int argc, char** argv)
     window.SetServiceMode(parser.isSet(serviceOption));
     window.RestoreSettings();
     window.show();
+    if (parser.isSet(screenshotsOption)) {
+        if (!demoUnit) {
+            QTextStream(stderr) << "tunsora-editor: --screenshots needs --demo" << Qt::endl;
+            return 1;
+        }
+        chineseText = false;
+        window.ApplyCaptions();
+        TakeScreenshots(window, demoUnit->SlavePath(), parser.value(screenshotsOption),
+            [](const QString& failure) {
+                if (!failure.isEmpty())
+                    QTextStream(stderr) << "tunsora-editor: " << failure << Qt::endl;
+                QCoreApplication::exit(failure.isEmpty() ? 0 : 1);
+            });
+        return app.exec();
+    }
     if (parser.isSet(demoOption) && !demoUnit)
         window.ShowMessage(QStringLiteral("The simulated unit could not be started."), demoError);
     else if (parser.isSet(portOption))

@@ -15,7 +15,7 @@ struct StringEntry {
                              // no Chinese text of their own and show the English one
 };
 
-// Sorted by id. 30039, 30053, 30060 and 30100 are not held.
+// Sorted by id. 30039, 30053, 30060, 30100 and 30127..30159 are not held.
 constexpr StringEntry kStrings[] = {
     { 30001, u"File", u"文件" },
     { 30002, u"Open", u"打開PC的預設文件" },
@@ -154,6 +154,24 @@ constexpr StringEntry kStrings[] = {
     { 30134, u"Backups...", u"整機數據備份..." },
     { 30135, u"Export as Text...", u"預設匯出為文字..." },
     { 30136, u"Import from Text...", u"由文字匯入預設..." },
+    // The room sheet and the compared curve.
+    { 30137, u"Room sheet", u"房間設定表" },
+    { 30138, u"Date", u"日期" },
+    { 30139, u"Unit version", u"機器版本" },
+    { 30140, u"Band", u"頻段" },
+    { 30141, u"Type", u"類型" },
+    { 30142, u"Frequency", u"頻率" },
+    { 30143, u"Q", u"Q值" },
+    { 30144, u"Gain", u"增益" },
+    { 30145, u"Bypass", u"旁通" },
+    { 30146, u"Export Sheet...", u"導出設定表..." },
+    { 30147, u"Overlay File...", u"疊加比較文件..." },
+    { 30148, u"Clear Overlay", u"清除疊加" },
+    { 30149, u"Page", u"頁" },
+    { 30150, u"File", u"文件" },
+    { 30151, u"Settings", u"設定" },
+    { 30152, u"Preset", u"預設" },
+    { 30153, u"Overlay Other Set", u"疊加另一組設定" },
 };
 
 constexpr bool IdsAscend()

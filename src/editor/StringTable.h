@@ -2,10 +2,10 @@
 
 #include <QString>
 
-// The main window's bilingual texts: English ids 30001..30136, each Chinese
+// The main window's bilingual texts: English ids 30001..30153, each Chinese
 // text at the English id + 1000. A few ids of the range are not held.
 constexpr int kEnglishIdFirst = 30001;
-constexpr int kEnglishIdLast = 30136;
+constexpr int kEnglishIdLast = 30153;
 constexpr int kChineseIdOffset = 1000;
 
 // The English ids the program asks for by name.
@@ -23,6 +23,24 @@ constexpr int TakeUnitSettings = 30133;
 constexpr int Backups = 30134;
 constexpr int ExportText = 30135;
 constexpr int ImportText = 30136;
+// The room sheet and the compared curve.
+constexpr int RoomSheet = 30137;
+constexpr int SheetDate = 30138;
+constexpr int SheetUnitVersion = 30139;
+constexpr int SheetBand = 30140;
+constexpr int SheetType = 30141;
+constexpr int SheetFrequency = 30142;
+constexpr int SheetQ = 30143;
+constexpr int SheetGain = 30144;
+constexpr int SheetBypass = 30145;
+constexpr int ExportSheet = 30146;
+constexpr int OverlayFile = 30147;
+constexpr int ClearOverlay = 30148;
+constexpr int SheetPage = 30149;
+constexpr int SheetFile = 30150;
+constexpr int SheetSettings = 30151;
+constexpr int SheetPreset = 30152;
+constexpr int OverlayOtherSet = 30153;
 } // namespace TextId
 
 // True selects the Chinese texts; the window opens in Chinese unless the

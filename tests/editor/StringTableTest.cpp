@@ -39,6 +39,8 @@ const TextCase kTextCases[] = {
     { 30107, u"Center", u"中置輸出" },
     { 30125, u"HighCut Type", u"高切種類" },
     { 30126, u"R Delay", u"右延時" },
+    { TextId::RoomSheet, u"Room sheet", u"房間設定表" },
+    { TextId::SheetPreset, u"Preset", u"預設" },
     // A legend without a Chinese text of its own.
     { 30042, u"EXCITOR", u"EXCITOR" },
 };

@@ -5,6 +5,7 @@
 #include "eq/DragEdit.h"
 #include "eq/FreqScale.h"
 #include "eq/PeqEntry.h"
+#include "paint/PlotPicture.h"
 #include "ui/eq/LMyFFTDraw.h"
 #include "ui/eq/TMyPEQHpLp.h"
 #include "unit/LUnitControl.h"
@@ -18,12 +19,6 @@
 namespace {
 
 constexpr int kInputTags = 2; // tags 0 and 1 are inputs, the rest outputs
-constexpr double kWooferXMin = 1000.0;
-constexpr double kWooferXMax = 2500.0;
-constexpr double kPageXMin = 1100.0;
-constexpr double kPageXMax = 4096.0;
-constexpr double kPageYMin = -18.0;
-constexpr double kPageYMax = 18.0;
 // Above this the change handler moves a woofer band back to the top.
 constexpr double kWooferBandLimitHz = 300.0;
 // Pages in the order the refresh redraws them.
@@ -132,11 +127,9 @@ void EqEditor::BuildPage(QWidget* place, int channelTag)
     auto* draw = new LMyFFTDraw(place);
     draw->setObjectName(PlotName(channelTag));
     draw->SetTag(channelTag);
-    if (channelTag == kWooferTag)
-        draw->SetXRange(kWooferXMin, kWooferXMax);
-    else
-        draw->SetXRange(kPageXMin, kPageXMax);
-    draw->SetYRange(kPageYMin, kPageYMax);
+    const PlotRange range = PagePlotRange(channelTag);
+    draw->SetXRange(range.xMin, range.xMax);
+    draw->SetYRange(range.yMin, range.yMax);
     draw->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // Tall enough for the seven dB labels to stand apart; the page scrolls.
     draw->setMinimumHeight(kPlotMinHeight);

@@ -2,12 +2,15 @@
 
 #include "eq/PlotCanvas.h"
 #include "eq/PlotGeometry.h"
+#include "paint/PlotPicture.h"
+#include "paint/ResponsePicture.h"
 
 #include <QColor>
 #include <QPixmap>
 #include <QWidget>
 
-#include <array>
+#include <functional>
+#include <map>
 #include <vector>
 
 class QPainter;
@@ -15,8 +18,9 @@ class QPainter;
 // The response plot of an equaliser page: a plot area with a logarithmic
 // frequency grid, dB lines, ticks, frame and 0 dB line, labels below and to
 // the left, the curves and up to 50 marker blocks. It only shows what it is
-// given; its owner handles the mouse signals. Each region is drawn into its
-// own pixmap, and a data change repaints only the plot area.
+// given; its owner handles the mouse signals. The picture paints straight on
+// the control over a background made once per layout, and a change repaints
+// only the box where the picture changed.
 class LMyFFTDraw : public QWidget, public PlotCanvas {
     Q_OBJECT
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)
@@ -25,10 +29,7 @@ public:
     static constexpr int kBlockCount = 50;
 
     // A label's text and its box on its own strip.
-    struct Label {
-        QString text;
-        QRect rect;
-    };
+    using Label = PlotPicture::Label;
 
     explicit LMyFFTDraw(QWidget* parent = nullptr);
 
@@ -39,17 +40,17 @@ public:
     // raised by 1.
     void SetXRange(double min, double max);
     void SetYRange(double min, double max);
-    double XMin() const { return geometry.xMin; }
-    double XMax() const { return geometry.xMax; }
-    double YMin() const { return geometry.yMin; }
-    double YMax() const { return geometry.yMax; }
+    double XMin() const { return picture.Geometry().xMin; }
+    double XMax() const { return picture.Geometry().xMax; }
+    double YMin() const { return picture.Geometry().yMin; }
+    double YMax() const { return picture.Geometry().yMax; }
     void SetColors(const QColor& background, const QColor& axis, const QColor& grid);
 
     // The curve with this plot index gets the new values (x = 0 .. count-1)
     // and keeps the colour and style it was first given.
     void FFTDraw(const double* y, int count, int plotIndex, const QColor& colour, PlotStyle style);
     bool RemovePlot(int plotIndex);
-    int PlotCount() const { return static_cast<int>(curves.size()); }
+    int PlotCount() const { return static_cast<int>(picture.Curves().size()); }
 
     // Block numbers outside 0..49 are ignored.
     void DrawBlock(
@@ -72,6 +73,9 @@ public:
 
     // Draws everything again at the next paint.
     void Redraw();
+    // Names of the curves in the page's corner; none when empty.
+    void SetLegend(std::vector<LegendEntry> entries);
+    const std::vector<LegendEntry>& Legend() const { return legend; }
 
     // PlotCanvas
     void DrawCurve(const double* y, int count, int plotIndex, Rgb colour, PlotStyle style) override;
@@ -89,75 +93,29 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    struct Curve {
-        int plotIndex;
-        std::vector<double> y;
-        QColor colour;
-        PlotStyle style;
-    };
-    struct Block {
-        double x = 0.0;
-        double y = 0.0;
-        QColor colour;
-        MarkerShape shape = MarkerShape::Square;
-        bool hidden = false;
-        bool placed = false;
-    };
-    // The regions of the control, worked out for one size and font.
-    struct Regions {
-        QSize size;
-        QRect plot;
-        QRect xLabels;
-        QRect yLabels;
-        QRect title;
-        QRect margin;
-        bool showXLabels = true;
-        bool showYLabels = true;
-    };
-
-    const Regions& Laid() const;
-    void Relayout() const;
-    int WidestLabel() const;
-    void PlotChanged();
+    const PlotPicture::Regions& Laid() const;
     void LabelsChanged();
-    void RenderPlotPage();
-    void RenderXLabels();
-    void RenderYLabels();
-    void DrawGrid(QPainter& painter) const;
-    void DrawAxis(QPainter& painter) const;
-    void DrawCurves(QPainter& painter);
-    void DrawReentries(QPainter& painter, const std::vector<double>& y) const;
-    void DrawBlocks(QPainter& painter) const;
-    std::vector<double> VerticalGridX() const;
-    std::vector<Label> YLabelsFor(int stripWidth) const;
-    std::vector<double> HorizontalGridY() const;
+    void CurveChanged(int plotIndex, const std::function<void()>& change);
+    void EnsureBackground();
+    void Repaint(const QRect& box);
 
     int tag = 0;
-    // width and height follow the layout; the ranges are the control's own.
-    mutable PlotGeometry geometry;
-    mutable Regions regions;
-    mutable bool laidOut = false;
-    mutable int widestLabel = -1;
-    QColor background = Qt::black;
-    QColor axisColor = QColor(0, 255, 0);
-    QColor gridColor = QColor(0, 128, 0);
-    int numHorzGrid = 5;
-    int horzTickLength = 6;
-    int vertTickLength = 6;
-
-    std::vector<Curve> curves; // front first, as they are drawn
-    std::array<Block, kBlockCount> blocks;
-    CurveTrace trace;
-    QPixmap gridPage; // the plot area before curves and blocks
-    QPixmap plotPage;
-    QPixmap xLabelPage;
-    QPixmap yLabelPage;
-    mutable bool gridStale = true;
-    mutable bool plotStale = true;
-    mutable bool labelsStale = true;
+    // Laid out lazily for the control's size and font.
+    mutable PlotPicture picture;
+    PlotColours colours = ScreenColours();
+    // Grid, frame and labels at the control's size, made once per layout
+    // and only while the control is shown.
+    QPixmap background;
+    mutable bool backgroundStale = true;
+    // What each curve lit when last drawn, for the changed box of the next.
+    mutable std::map<int, std::vector<PlotPicture::ColumnInk>> inks;
+    std::vector<PlotPicture::ColumnInk> scratchInk;
+    std::vector<LegendEntry> legend;
+    QRect pendingBox; // asked to be repainted since the last paint
 };

@@ -240,6 +240,8 @@ void TfmMain::BuildMenus()
         { nullptr, "FactoryDefault", "Factory Default", true, false },
         { nullptr, "Backups", "Backups...", true, false },
         { nullptr, nullptr, nullptr, true, false },
+        { nullptr, "ExportSheet", "Export Sheet...", true, false },
+        { nullptr, nullptr, nullptr, true, false },
         { nullptr, "Connect", "Connect", true, false },
         { nullptr, nullptr, nullptr, true, false },
         { nullptr, "Exit", "Exit", true, false },
@@ -256,6 +258,9 @@ void TfmMain::BuildMenus()
         { nullptr, "StatusBar1", "Status Bar", true, true },
         { nullptr, "ToolBar1", "Tool Bar", true, true },
         { nullptr, "LevelDisplay", "Level Display", true, false },
+        { nullptr, "OverlayFile", "Overlay File...", true, false },
+        { nullptr, "OverlayOtherSet", "Overlay Other Set", true, false },
+        { nullptr, "ClearOverlay", "Clear Overlay", true, false },
         { "Action", nullptr, "Tools", true, false },
         { nullptr, "COMSetup", "&COM Setup", true, false },
         { nullptr, "Language", "C&hinese", true, false },
@@ -292,6 +297,10 @@ void TfmMain::BuildMenus()
     action("Exit")->setShortcut(QKeySequence::Quit);
 
     connect(action("Exit"), &QAction::triggered, this, &QWidget::close);
+    connect(action("ExportSheet"), &QAction::triggered, this, &TfmMain::ExportSheetClick);
+    connect(action("OverlayFile"), &QAction::triggered, this, &TfmMain::OverlayFileClick);
+    connect(action("ClearOverlay"), &QAction::triggered, this, &TfmMain::ClearOverlayClick);
+    connect(action("OverlayOtherSet"), &QAction::triggered, this, &TfmMain::OverlayOtherSetClick);
     connect(actLanguage, &QAction::triggered, this, &TfmMain::LanguageClick);
     connect(actParameterBackup, &QAction::triggered, this, &TfmMain::ParameterBackupClick);
     connect(action("StatusBar1"), &QAction::toggled, this,

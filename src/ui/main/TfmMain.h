@@ -111,6 +111,16 @@ public:
 
     void RefreshFromModel();
     void ApplyCaptions();
+
+    // File > Export Sheet...: the working set as a room sheet (PDF).
+    void ExportSheetClick();
+    // View > Overlay File...: a preset file's curves over every plot until
+    // View > Clear Overlay.
+    void OverlayFileClick();
+    void ClearOverlayClick();
+    // The compare set that is not live, as it is now, over the live curves.
+    void OverlayOtherSetClick();
+    bool HasOverlay() const { return overlaid; }
     // Every control the refresh shows, the strips' and the rest, in the
     // order it shows them.
     static const std::vector<ShownRow>& RefreshOrder();
@@ -404,6 +414,8 @@ private:
     CommandSink commandSink;
     QStringList offeredPorts;
     QString lastFolder;
+    bool overlaid = false;
+    void ShowOverlay(const PresetRecord& other, const QString& name);
     std::array<std::unique_ptr<Plot>, kChannelTagCount> plots;
 
     bool refreshing = false;

@@ -1,13 +1,25 @@
 // Preset files (.prs) from the tool bar and the File menu, and the unit files
 // (.unt) an upload writes and a download reads.
 
-#include "editor/PresetText.h"
 #include "ui/main/TfmMain.h"
+
+#include "editor/Captions.h"
+#include "editor/FieldText.h"
+#include "editor/PresetCurves.h"
+#include "editor/PresetText.h"
+#include "editor/StringTable.h"
+#include "paint/ResponsePicture.h"
+#include "paint/RoomSheet.h"
+#include "ui/eq/EqEditor.h"
+#include "ui/eq/LMyFFTDraw.h"
+#include "ui/eq/TMyPEQHpLp.h"
 #include "unit/PresetFiles.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+
+#include <vector>
 
 namespace {
 
@@ -15,6 +27,19 @@ const QString kPresetFilter = QStringLiteral("Preset files (*.prs)");
 const QString kUnitFilter = QStringLiteral("Unit files (*.unt)");
 const QString kPresetExtension = QStringLiteral(".prs");
 const QString kUnitExtension = QStringLiteral(".unt");
+const QString kSheetFilter = QStringLiteral("Room sheets (*.pdf)");
+const QString kSheetExtension = QStringLiteral(".pdf");
+
+// The pages with a response plot.
+std::vector<int> PlottedTags()
+{
+    std::vector<int> tags;
+    for (int tag = 0; tag < kChannelTagCount; ++tag) {
+        if (HasResponsePlot(tag))
+            tags.push_back(tag);
+    }
+    return tags;
+}
 
 } // namespace
 
@@ -161,4 +186,86 @@ std::optional<UnitSlots> TfmMain::ReadUnitFile()
     if (!PrepareDownload(opened.userSlots))
         return std::nullopt;
     return opened.userSlots;
+}
+
+void TfmMain::ExportSheetClick()
+{
+    const QString chosen = ChooseSaveFile(kSheetFilter, kSheetExtension.mid(1));
+    if (chosen.isEmpty())
+        return;
+    lastFolder = QFileInfo(chosen).absolutePath();
+    SheetSection section;
+    section.record = unit->Record();
+    section.slot = BoxText(QStringLiteral("edPresetNum")).trimmed();
+    // What the window shows, bypass switches included.
+    for (const int tag : PlottedTags()) {
+        const auto* group = Find<TMyPEQHpLp>(EqEditor::PeqName(tag));
+        for (int band = 0; group != nullptr && band < EqEditor::PeqBandCount(tag) && band < 9;
+             ++band)
+            section.bypass[static_cast<std::size_t>(tag)][static_cast<std::size_t>(band)]
+                = group->GetBypassValue(band);
+    }
+    SheetInfo info;
+    info.source = openFile.isEmpty() ? PresetNameText(section.record.name).trimmed()
+                                     : QFileInfo(openFile).fileName();
+    info.unitVersion = session->HasLink() ? session->VersionText().trimmed() : QString();
+    info.date = QDate::currentDate();
+    info.chinese = chineseText;
+    info.sections.push_back(section);
+    const QString failed = WriteRoomSheet(chosen, RoomSheet(info));
+    if (!failed.isEmpty())
+        ShowMessage(QStringLiteral("%1: %2").arg(QFileInfo(chosen).fileName(), failed));
+}
+
+void TfmMain::OverlayFileClick()
+{
+    const QString path = ChooseOpenFile(kPresetFilter);
+    if (path.isEmpty())
+        return;
+    lastFolder = QFileInfo(path).absolutePath();
+    const PresetFileResult opened = OpenPresetFile(path);
+    if (!opened.ok) {
+        ShowMessageBox(opened.message, opened.detail, QString());
+        return;
+    }
+    PresetRecord other = DefaultPreset();
+    ReadPresetImage(opened.image.data(), opened.image.size(), other);
+    ShowOverlay(other, QFileInfo(path).fileName());
+}
+
+void TfmMain::OverlayOtherSetClick()
+{
+    ShowOverlay(sets.OtherSet(),
+        EditorTextFor(
+            sets.LiveSide() == CompareSide::A ? EditorText::SetB : EditorText::SetA, chineseText));
+}
+
+void TfmMain::ShowOverlay(const PresetRecord& other, const QString& name)
+{
+    const QString own = BoxText(QStringLiteral("edPreset")).trimmed();
+    for (const int tag : PlottedTags()) {
+        auto* draw = Find<LMyFFTDraw>(EqEditor::PlotName(tag));
+        if (draw == nullptr)
+            continue;
+        Plot plot;
+        RefreshChannelPlot(plot, tag, other);
+        draw->FFTDraw(
+            plot.Total().data(), kGridPoints, kOverlayPlotIndex, OverlayColour(), PlotStyle::Line);
+        const Rgb total = Plot::TotalColour(tag);
+        draw->SetLegend(
+            { { QColor(total.r, total.g, total.b), own.isEmpty() ? QStringLiteral("-") : own },
+                { OverlayColour(), name } });
+    }
+    overlaid = true;
+}
+
+void TfmMain::ClearOverlayClick()
+{
+    for (const int tag : PlottedTags()) {
+        if (auto* draw = Find<LMyFFTDraw>(EqEditor::PlotName(tag))) {
+            draw->RemovePlot(kOverlayPlotIndex);
+            draw->SetLegend({});
+        }
+    }
+    overlaid = false;
 }

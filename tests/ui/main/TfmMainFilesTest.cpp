@@ -3,7 +3,14 @@
 
 #include "TfmMainFixture.h"
 
+#include "editor/FieldText.h"
+#include "editor/PresetCurves.h"
 #include "editor/ValueScales.h"
+#include "eq/FreqScale.h"
+#include "paint/ResponsePicture.h"
+#include "ui/eq/EqEditor.h"
+#include "ui/eq/LMyFFTDraw.h"
+#include "ui/eq/TMyPEQHpLp.h"
 #include "unit/PresetFiles.h"
 
 #include <QAction>
@@ -11,8 +18,12 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace {
 
@@ -175,6 +186,85 @@ TEST_F(TfmMainFilesTest, UnitFilesAreWrittenAndReadWithTheirChecks)
         EXPECT_EQ(MessageTexts(), QStringList { QLatin1String(message) });
         CloseMessages();
     }
+}
+
+TEST_F(TfmMainFilesTest, ExportSheetWritesTheWorkingSetWithTheBypassShown)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ShowWorkingSet([](LUnitControl& unit) {
+        unit.SetPresetName(MakePresetName("Lounge"));
+        unit.SetBand(Channel::InB, 1, Band { 40, 200, 30, 0 }, false);
+    });
+    auto* group = Find<TMyPEQHpLp>(EqEditor::PeqName(1));
+    group->SetBypassValue(1, true);
+    sent.clear();
+    window->saveAnswer = [&] { return dir.filePath(QStringLiteral("lounge.pdf")); };
+    Find<QAction>(QStringLiteral("ExportSheet"))->trigger();
+    EXPECT_TRUE(window->filters.value(0).contains(QStringLiteral("*.pdf")));
+    const QString pdf = dir.filePath(QStringLiteral("lounge.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(sent.empty());
+    QProcess text;
+    text.start(
+        QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    ASSERT_TRUE(text.waitForFinished(30000)) << "pdftotext (poppler-utils, scripts/setup)";
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    // The window opens in Chinese, and so does its sheet.
+    EXPECT_TRUE(out.contains(QStringLiteral("房間設定表")));
+    EXPECT_TRUE(out.contains(QStringLiteral("Lounge")));
+    const FieldInfo* freq = FindField("music.peq2.freq");
+    ASSERT_NE(freq, nullptr);
+    const QRegularExpression bypassed(QStringLiteral("^\\s*2\\s+\\S+\\s+")
+            + QRegularExpression::escape(FieldText(*freq, window->Unit().Record()).trimmed())
+            + QStringLiteral("\\s+\\S+\\s+\\S+\\s+on\\s"),
+        QRegularExpression::MultilineOption);
+    EXPECT_TRUE(out.contains(bypassed)) << out.toStdString();
+}
+
+TEST_F(TfmMainFilesTest, OverlayFileDrawsASecondCurveOnEveryPlotUntilCleared)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    PresetRecord other = DefaultPreset();
+    other.inBPeq[0].gain = 48;
+    const QString file = dir.filePath(QStringLiteral("other.prs"));
+    const ByteVector bytes = BuildPresetFile(ToPresetImage(other));
+    WriteAll(file,
+        QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+    window->openAnswer = [&] { return file; };
+    Find<QAction>(QStringLiteral("OverlayFile"))->trigger();
+    EXPECT_TRUE(window->HasOverlay());
+    EXPECT_TRUE(sent.empty()) << "the overlay changes nothing in the working set";
+    for (const int tag : { 0, 1, 2, 3, 4, 6 }) {
+        SCOPED_TRACE(tag);
+        auto* draw = Find<LMyFFTDraw>(EqEditor::PlotName(tag));
+        EXPECT_EQ(draw->PlotCount(), 2);
+        ASSERT_EQ(draw->Legend().size(), 2u);
+        EXPECT_EQ(draw->Legend()[1].text, QStringLiteral("other.prs"));
+    }
+    // The music page draws the file's boosted band in the overlay colour.
+    ShowPage("tsMusic");
+    auto* music = Find<LMyFFTDraw>(EqEditor::PlotName(1));
+    Plot plot;
+    RefreshChannelPlot(plot, 1, other);
+    const int at
+        = static_cast<int>(std::lround(GridXOfFrequency(IndexToFreq(other.inBPeq[0].freq))));
+    const QPoint point = music->PlotRect().topLeft()
+        + ScreenPoint(music->Geometry(), at + 30, plot.Total()[static_cast<std::size_t>(at + 30)]);
+    const QImage shown = music->grab().toImage();
+    bool orange = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        orange = orange || shown.pixelColor(point + QPoint(0, dy)) == OverlayColour();
+    EXPECT_TRUE(orange);
+    // A refresh of the pages keeps it.
+    window->RefreshFromModel();
+    EXPECT_EQ(music->PlotCount(), 2);
+
+    Find<QAction>(QStringLiteral("ClearOverlay"))->trigger();
+    EXPECT_FALSE(window->HasOverlay());
+    EXPECT_EQ(music->PlotCount(), 1);
+    EXPECT_TRUE(music->Legend().empty());
 }
 
 } // namespace

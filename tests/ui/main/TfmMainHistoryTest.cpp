@@ -5,7 +5,11 @@
 
 #include "../../support/SimSession.h"
 
+#include "editor/Captions.h"
+#include "editor/PresetCurves.h"
 #include "editor/ValueScales.h"
+#include "eq/FreqScale.h"
+#include "paint/ResponsePicture.h"
 #include "protocol/Commands.h"
 #include "sim/SimServer.h"
 #include "ui/eq/EqEditor.h"
@@ -23,6 +27,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,6 +41,7 @@
 #include <QUndoStack>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -252,6 +258,39 @@ TEST_F(TfmMainHistoryTest, OpeningAFileIsAStepAndTheTitleNamesIt)
     EXPECT_EQ(BoxText("edInAGain"), FormatGain(DefaultPreset().inAGain));
     EXPECT_TRUE(window->Modified());
     EXPECT_EQ(window->RecentFiles(), QStringList { QFileInfo(path).absoluteFilePath() });
+}
+
+// The set that is not live, drawn over the live curves for comparing by eye.
+TEST_F(TfmMainHistoryTest, TheOtherCompareSetIsOverlaid)
+{
+    Trigger("Compare"); // B, a copy of A, is live
+    ShowPage("tsMic");
+    LMyFFTDraw* draw = Draw(0);
+    const QPoint band = Marker(0, 4);
+    QTest::mousePress(draw, Qt::LeftButton, Qt::NoModifier, band);
+    QTest::mouseMove(draw, band + QPoint(0, -40));
+    QTest::mouseRelease(draw, Qt::LeftButton, Qt::NoModifier, band + QPoint(0, -40));
+    Settle();
+    ASSERT_FALSE(ChangedFields(window->Unit().Record(), window->Sets().OtherSet()).empty());
+    sent.clear();
+
+    Trigger("OverlayOtherSet");
+    EXPECT_TRUE(window->HasOverlay());
+    EXPECT_TRUE(sent.empty());
+    ASSERT_EQ(draw->Legend().size(), 2u);
+    EXPECT_EQ(draw->Legend()[1].text, EditorTextFor(EditorText::SetA, chineseText));
+    // A's flat curve under B's raised band, in the overlay colour.
+    Plot plot;
+    RefreshChannelPlot(plot, 0, window->Sets().OtherSet());
+    const int at = static_cast<int>(
+        std::lround(GridXOfFrequency(IndexToFreq(window->Unit().GetBand(Channel::InA, 4).freq))));
+    const QPoint point = draw->PlotRect().topLeft()
+        + ScreenPoint(draw->Geometry(), at, plot.Total()[static_cast<std::size_t>(at)]);
+    const QImage shown = draw->grab().toImage();
+    bool overlay = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        overlay = overlay || shown.pixelColor(point + QPoint(0, dy)) == OverlayColour();
+    EXPECT_TRUE(overlay);
 }
 
 TEST_F(TfmMainHistoryTest, CompareSendsOnlyTheDifferingCommandsInOrder)

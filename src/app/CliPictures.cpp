@@ -1,0 +1,189 @@
+// sheet, and response --png: the commands that paint.
+
+#include "app/Cli.h"
+
+#include "eq/Plot.h"
+#include "paint/ResponsePicture.h"
+#include "paint/RoomSheet.h"
+#include "unit/DeviceBlock.h"
+#include "unit/DiskFiles.h"
+#include "unit/PresetFiles.h"
+
+#include <QBuffer>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace {
+
+constexpr QSize kDefaultImageSize(1200, 500);
+constexpr QSize kSmallestImage(200, 100);
+constexpr QSize kLargestImage(8000, 8000);
+
+QString SlotName(int userIndex)
+{
+    return QStringLiteral("U%1").arg(userIndex + 1, 2, 10, QLatin1Char('0'));
+}
+
+// A slot of a unit file as a section; false when nothing is stored there.
+bool SectionOfSlot(const UserSlot& slot, int userIndex, SheetSection& section)
+{
+    if (slot[1 + kBlockStatusOffset] != kBlockStored)
+        return false;
+    section.slot = SlotName(userIndex);
+    section.record = DefaultPreset();
+    ReadDeviceBlock(slot.data() + 1, slot.size() - 1, section.record);
+    return true;
+}
+
+} // namespace
+
+bool PaintsPictures(const QStringList& args)
+{
+    if (args.isEmpty())
+        return false;
+    if (args.first() == QLatin1String("sheet"))
+        return true;
+    if (args.first() != QLatin1String("response"))
+        return false;
+    for (const QString& arg : args) {
+        if (arg == QLatin1String("--png") || arg.startsWith(QLatin1String("--png=")))
+            return true;
+    }
+    return false;
+}
+
+int WriteResponseImage(const QString& path, const QString& sizeText, int channelTag,
+    const PresetRecord& record, const QString& name, const PresetRecord* overlay,
+    const QString& overlayName)
+{
+    QSize size = kDefaultImageSize;
+    if (!sizeText.isEmpty()) {
+        const QRegularExpressionMatch m
+            = QRegularExpression(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$")).match(sizeText);
+        size = m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
+        if (size.width() < kSmallestImage.width() || size.height() < kSmallestImage.height()
+            || size.width() > kLargestImage.width() || size.height() > kLargestImage.height()) {
+            PrintError("tunsora-cli response: --size must be WIDTHxHEIGHT, 200x100 .. 8000x8000");
+            return CliExit::Usage;
+        }
+    }
+    PlotPicture picture;
+    ShowChannel(picture, channelTag, record);
+    std::vector<LegendEntry> legend;
+    if (overlay != nullptr) {
+        ShowOverlay(picture, channelTag, *overlay);
+        const Rgb total = Plot::TotalColour(channelTag);
+        legend = { { QColor(total.r, total.g, total.b), name }, { OverlayColour(), overlayName } };
+    }
+    const QImage image = PaintedImage(picture, size, PlotLabelFont(), legend);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        PrintError("tunsora-cli response: the image could not be made");
+        return CliExit::File;
+    }
+    const QString failed = ReplaceFile(path, ByteVector(bytes.begin(), bytes.end()));
+    if (!failed.isEmpty()) {
+        PrintError(QString("tunsora-cli response: %1: %2").arg(path, failed));
+        return CliExit::File;
+    }
+    PrintPath(path);
+    return CliExit::Ok;
+}
+
+int Sheet(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription("tunsora-cli sheet: the room sheet as a PDF");
+    parser.addPositionalArgument("file", "Preset (.prs) or unit (.unt) file.");
+    const QCommandLineOption help({ "h", "help" }, "Show this help.");
+    const QCommandLineOption slot(
+        "slot", "Only this stored slot of a unit file (U01..U16).", "U05");
+    const QCommandLineOption output({ "o", "output" }, "PDF to write (default room.pdf).", "FILE");
+    const QCommandLineOption lang("lang", "Language of the texts: en (default) or zh.", "en|zh");
+    const QCommandLineOption page("page", "Paper: a4 (default) or letter.", "a4|letter");
+    parser.addOptions({ help, slot, output, lang, page });
+    if (!parser.parse(QStringList { "tunsora-cli sheet" } + args)) {
+        PrintError(parser.errorText());
+        return CliExit::Usage;
+    }
+    if (parser.isSet(help)) {
+        QTextStream(stdout) << parser.helpText();
+        return CliExit::Ok;
+    }
+    if (parser.positionalArguments().size() != 1) {
+        PrintError("tunsora-cli sheet: expects one file");
+        return CliExit::Usage;
+    }
+    SheetInfo info;
+    const QString langText = parser.value(lang).toLower();
+    if (parser.isSet(lang) && langText != "en" && langText != "zh") {
+        PrintError("tunsora-cli sheet: --lang must be en or zh");
+        return CliExit::Usage;
+    }
+    info.chinese = langText == "zh";
+    const QString pageText = parser.value(page).toLower();
+    if (parser.isSet(page) && pageText != "a4" && pageText != "letter") {
+        PrintError("tunsora-cli sheet: --page must be a4 or letter");
+        return CliExit::Usage;
+    }
+    info.page = pageText == "letter" ? QPageSize::Letter : QPageSize::A4;
+    int slotIndex = -1;
+    if (parser.isSet(slot)) {
+        const QRegularExpressionMatch m
+            = QRegularExpression(QStringLiteral("^[Uu](\\d{1,2})$")).match(parser.value(slot));
+        slotIndex = m.hasMatch() ? m.captured(1).toInt() - 1 : -1;
+        if (slotIndex < 0 || slotIndex >= kUserPresetCount) {
+            PrintError("tunsora-cli sheet: --slot must be U01..U16");
+            return CliExit::Usage;
+        }
+    }
+    const QString path = parser.positionalArguments().first();
+    info.source = QFileInfo(path).fileName();
+    info.date = QDate::currentDate();
+    if (LooksLikeUnitFile(path)) {
+        const UnitFileResult unit = OpenUnitFile(path);
+        if (!unit.ok) {
+            PrintError(ErrorText(unit));
+            return CliExit::File;
+        }
+        for (int i = 0; i < kUserPresetCount; ++i) {
+            if (slotIndex >= 0 && i != slotIndex)
+                continue;
+            SheetSection section;
+            if (SectionOfSlot(unit.userSlots[static_cast<std::size_t>(i)], i, section))
+                info.sections.push_back(section);
+        }
+        if (info.sections.empty()) {
+            PrintError(slotIndex >= 0
+                    ? QString("tunsora-cli sheet: %1 holds nothing").arg(SlotName(slotIndex))
+                    : QString("tunsora-cli sheet: the unit file holds no stored preset"));
+            return CliExit::File;
+        }
+    } else {
+        if (parser.isSet(slot)) {
+            PrintError("tunsora-cli sheet: --slot is for unit files");
+            return CliExit::Usage;
+        }
+        const PresetFileResult file = OpenPresetFile(path);
+        if (!file.ok) {
+            PrintError(ErrorText(file));
+            return CliExit::File;
+        }
+        SheetSection section;
+        ReadPresetImage(file.image.data(), file.image.size(), section.record);
+        info.sections.push_back(section);
+    }
+    const QString out = parser.isSet(output) ? parser.value(output) : QStringLiteral("room.pdf");
+    const RoomSheet sheet(info);
+    const QString failed = WriteRoomSheet(out, sheet);
+    if (!failed.isEmpty()) {
+        PrintError(QString("tunsora-cli sheet: %1: %2").arg(out, failed));
+        return CliExit::File;
+    }
+    PrintPath(out);
+    return CliExit::Ok;
+}
