@@ -170,6 +170,9 @@ TfmMain::~TfmMain()
     own->Unit().SetCommandSink(
         [own](const LCmd& command, bool append) { own->SendCommand(command, append); });
     dialogs.reset();
+    // The history tells of its clearing as it goes, to a window already half gone.
+    delete history;
+    history = nullptr;
     const QList<QWidget*> windows = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* child : windows) {
         if (child->isWindow())
