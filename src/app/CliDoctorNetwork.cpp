@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QNetworkProxy>
 #include <QStringList>
 #include <QTcpSocket>
 #include <QTimer>
@@ -136,6 +137,7 @@ QList<DoctorLine> DoctorNetworkChecks(const QString& portName, int timeoutMs)
         return lines;
 
     QTcpSocket socket;
+    socket.setProxy(QNetworkProxy::NoProxy); // as the link itself connects
     socket.connectToHost(address, port.port);
     const QString check = QStringLiteral("connection");
     if (!socket.waitForConnected(Remaining(deadline))) {

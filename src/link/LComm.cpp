@@ -357,7 +357,7 @@ bool LComm::Open(const QString& portName, qint32 baud, QSerialPort::DataBits byt
         // the condition variable can go away (Qt's own join is invisible to TSan).
         {
             std::unique_lock<std::mutex> wait(finishLock);
-            finishChanged.wait(wait, [this] { return finished; });
+            finishChanged.wait(wait, [this] { return finished.load(); });
         }
         thread->wait();
         thread.reset();
@@ -383,7 +383,7 @@ void LComm::StopWorker()
     {
         std::unique_lock<std::mutex> wait(finishLock);
         stopped = finishChanged.wait_for(
-            wait, std::chrono::milliseconds(kCloseWaitMs), [this] { return finished; });
+            wait, std::chrono::milliseconds(kCloseWaitMs), [this] { return finished.load(); });
     }
     if (!stopped)
         OnError(LinkError::CloseTimeout, 0);

@@ -157,7 +157,9 @@ private:
     std::unique_ptr<QThread> thread;
     std::mutex finishLock;
     std::condition_variable finishChanged;
-    bool finished = true;
+    // Atomic as well as under finishLock: a sanitizer that meets the lock on
+    // reused stack memory still sees the flag ordered.
+    std::atomic<bool> finished { true };
 
     std::atomic<bool> open { false };
     std::atomic<bool> stopRequested { false };

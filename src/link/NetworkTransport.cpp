@@ -4,6 +4,7 @@
 #include "link/NetworkPort.h"
 
 #include <QDeadlineTimer>
+#include <QNetworkProxy>
 #include <QObject>
 #include <QTcpSocket>
 
@@ -50,6 +51,9 @@ public:
             return false;
         }
         const QDeadlineTimer deadline(kNetworkOpenMs);
+        // A device server on the venue's network is reached directly, never
+        // through a desktop proxy setting.
+        socket.setProxy(QNetworkProxy::NoProxy);
         socket.connectToHost(address.host, address.port);
         if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
             failure = SocketFailure(socket, address.host, address.port);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QNetworkProxy>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -248,6 +249,7 @@ bool TfmMain::PortIsBack(const QString& port)
             portProbe->abort();
         });
     }
+    portProbe->setProxy(QNetworkProxy::NoProxy); // as the link itself connects
     portProbe->connectToHost(address.host, address.port);
     return false;
 }
