@@ -1,6 +1,9 @@
 // Response calculator against the same maths evaluated point by point with no
-// tables: one slot update, one cut filter change, one whole page rebuild.
-// A summary after the runs gives the speed-ups and the page rebuild time.
+// tables: one slot update, one cut filter change, one whole page rebuild; the
+// slot update also against the plain scalar loop of one sin, one cos and one
+// log10 a point. A summary after the runs gives the speed-ups and the page
+// rebuild time. bench_eq_portable is the same with the slot kernel built for
+// the default x86-64 only, as on a CPU without AVX2.
 
 #include "eq/ChannelCurves.h"
 #include "eq/FreqScale.h"
@@ -43,6 +46,38 @@ void NaiveResponse(const BiquadCoefficients& k, Response& out)
     for (int i = 0; i < kGridPoints; ++i) {
         const double f = std::pow(10.0, logNyquist * i / kGridPoints);
         out[static_cast<std::size_t>(i)] = SectionResponseDb(k, kPi * f / kNyquist);
+    }
+}
+
+// The strongest plain loop: per point one sine and one cosine of the grid
+// angle (the double angle follows from them) and one log10 of the squared
+// magnitude ratio. The angles are the fixed grid, worked out once.
+const std::vector<double>& GridAngles()
+{
+    static const std::vector<double> angles = [] {
+        std::vector<double> w(kGridPoints);
+        for (int i = 0; i < kGridPoints; ++i)
+            w[static_cast<std::size_t>(i)] = GridOmega(i);
+        return w;
+    }();
+    return angles;
+}
+
+void ScalarResponse(const BiquadCoefficients& k, Response& out)
+{
+    const std::vector<double>& angles = GridAngles();
+    for (int i = 0; i < kGridPoints; ++i) {
+        const double w = angles[static_cast<std::size_t>(i)];
+        const double s1 = std::sin(w);
+        const double c1 = std::cos(w);
+        const double c2 = c1 * c1 - s1 * s1;
+        const double s2 = 2.0 * s1 * c1;
+        const double nr = k.b0 + k.b1 * c1 + k.b2 * c2;
+        const double ni = k.b1 * s1 + k.b2 * s2;
+        const double ar = 1.0 + k.a1 * c1 + k.a2 * c2;
+        const double ai = k.a1 * s1 + k.a2 * s2;
+        out[static_cast<std::size_t>(i)]
+            = 10.0 * std::log10((nr * nr + ni * ni) / (ar * ar + ai * ai));
     }
 }
 
@@ -143,6 +178,20 @@ void BM_SlotUpdateBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_SlotUpdateBaseline);
 
+void BM_SlotUpdateScalar(benchmark::State& state)
+{
+    Response response {};
+    int step = 0;
+    for (auto _ : state) {
+        ScalarResponse(
+            SectionCoefficients(SectionKind::Peak, 6.0, DragFrequency(step++), 1.26, 0, 0),
+            response);
+        benchmark::DoNotOptimize(response.data());
+    }
+    PointCounter(state, kGridPoints);
+}
+BENCHMARK(BM_SlotUpdateScalar);
+
 void BM_SetCutFilter(benchmark::State& state)
 {
     Plot plot;
@@ -229,20 +278,31 @@ void PrintSummary(const std::map<std::string, double>& ns)
             fast->second / 1e3, slow->second / 1e3, slow->second / fast->second);
     }
     const auto slot = ns.find("BM_SlotUpdate");
-    const auto slotBase = ns.find("BM_SlotUpdateBaseline");
-    if (slot != ns.end() && slotBase != ns.end())
-        std::printf("  slot update speed-up goal >= 20x: %s\n",
-            slotBase->second / slot->second >= 20.0 ? "met" : "MISSED");
+    const auto scalar = ns.find("BM_SlotUpdateScalar");
+    if (slot != ns.end() && scalar != ns.end()) {
+        const double ratio = scalar->second / slot->second;
+        std::printf("  slot update %.1f us against the plain scalar loop (one sin, one cos, "
+                    "one log10 a point) %.1f us: %.1fx, goal >= 20x: %s\n",
+            slot->second / 1e3, scalar->second / 1e3, ratio, ratio >= 20.0 ? "met" : "not met");
+    }
     const auto page = ns.find("BM_PageRebuild");
     if (page != ns.end())
         std::printf("  page rebuild goal < 0.5 ms: %.3f ms, %s\n", page->second / 1e6,
-            page->second < 0.5e6 ? "met" : "MISSED");
+            page->second < 0.5e6 ? "met" : "not met");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+#ifdef TUNSORA_NO_WIDE_CLONES
+    std::printf("slot kernel: the default x86-64 build only, no AVX2 clone\n");
+#else
+    std::printf("slot kernel: the loader's pick of the x86-64-v3 (AVX2) and default clones\n");
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+    std::printf("this CPU has AVX2: %s\n", __builtin_cpu_supports("avx2") ? "yes" : "no");
+#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

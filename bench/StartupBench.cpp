@@ -1,32 +1,62 @@
-// Editor start-up: from nothing to the first painted main window (offscreen),
-// and the resident memory once connected to the simulated unit of --demo.
+// Editor start-up and memory.
+//
+// With a display (DISPLAY set, e.g. under xvfb-run): tunsora-editor is
+// started as a user starts it, and the time runs from just before the exec
+// to the moment the editor says its main window's first paint has been
+// handled (TUNSORA_REPORT_FIRST_PAINT); X server compositing is not in it.
+// Without a display, and for comparison: from QApplication in this process
+// to the first paint of the window.
+//
+// Memory, in this process as `tunsora-editor --demo` runs: the simulated
+// unit, the main window at 1920x1080, connected, every page shown once; then
+// the level meter open on the connected session for --minutes (default 1),
+// resident memory read every few seconds.
+//
+//     bench_startup [--runs N] [--minutes M]
 
 #include "protocol/DeviceSession.h"
 #include "sim/SimServer.h"
+#include "ui/dialogs/DialogSet.h"
 #include "ui/main/TfmMain.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
-#include <QTextStream>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <vector>
+
 #include <unistd.h>
 
 namespace {
 
-constexpr double kStartGoalMs = 300.0;
-constexpr double kMemoryGoalMb = 80.0;
+constexpr double kStartGoalMs = 200.0;
+constexpr double kMemoryGoalMb = 70.0;
+constexpr double kFlatGoalMb = 2.0;
 
-class FirstPaint : public QObject {
+const char* Verdict(bool met)
+{
+    return met ? "met" : "not met";
+}
+
+class PaintCounter : public QObject {
 public:
-    bool painted = false;
+    long paints = 0;
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint)
-            painted = true;
+            ++paints;
         return false;
     }
 };
@@ -51,14 +81,93 @@ bool SpinUntil(const std::function<bool()>& done, int ms)
     return done();
 }
 
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// One start of the real program; -1 when it never said it painted.
+double ExecToFirstPaintMs(const QString& program, const QString& configHome)
+{
+    QProcess editor;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TUNSORA_REPORT_FIRST_PAINT"), QStringLiteral("1"));
+    // Settings of its own, so the user's remembered ports stay out of it.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    editor.setProcessEnvironment(env);
+    const auto start = std::chrono::steady_clock::now();
+    editor.start(program, {});
+    double ms = -1;
+    QByteArray err;
+    QElapsedTimer guard;
+    guard.start();
+    while (ms < 0 && !guard.hasExpired(10000) && editor.state() != QProcess::NotRunning) {
+        editor.waitForReadyRead(50);
+        err += editor.readAllStandardError();
+        const int at = err.indexOf("first-paint ");
+        const int end = at < 0 ? -1 : err.indexOf('\n', at);
+        if (end > at) {
+            const long long ns = err.mid(at + 12, end - at - 12).toLongLong();
+            const auto painted = std::chrono::steady_clock::time_point(
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::nanoseconds(ns)));
+            ms = std::chrono::duration<double, std::milli>(painted - start).count();
+        }
+    }
+    editor.kill();
+    editor.waitForFinished(5000);
+    return ms;
+}
+
+void StartupFigures(int runs)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::printf("exec to the first painted window: no DISPLAY, not measured (run under "
+                    "xvfb-run for it)\n");
+        return;
+    }
+    QTemporaryDir config;
+    const QString program = QCoreApplication::applicationDirPath() + "/tunsora-editor";
+    // One start not counted: the binaries and libraries come into the page cache.
+    ExecToFirstPaintMs(program, config.path());
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        const double one = ExecToFirstPaintMs(program, config.path());
+        if (one < 0) {
+            std::printf("exec to the first painted window: run %d never painted\n", i + 1);
+            return;
+        }
+        ms.push_back(one);
+    }
+    const double median = Median(ms);
+    const auto [low, high] = std::minmax_element(ms.begin(), ms.end());
+    std::printf("exec of tunsora-editor to its first painted window on %s: median %.1f ms of %d "
+                "(%.1f .. %.1f), goal < %.0f ms: %s\n",
+        qPrintable(QGuiApplication::platformName()), median, runs, *low, *high, kStartGoalMs,
+        Verdict(median < kStartGoalMs));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");
+    if (!display)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QElapsedTimer clock;
     clock.start();
     QApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption runs { "runs", "Starts of the editor timed.", "N", "10" };
+    const QCommandLineOption minutes { "minutes", "Length of the level-meter session.", "M", "1" };
+    parser.addOptions({ runs, minutes });
+    parser.addHelpOption();
+    parser.process(app);
+    const double sessionMinutes = std::max(0.1, parser.value(minutes).toDouble());
+
     auto unit = std::make_unique<SimServer>();
     QString error;
     if (!unit->Start(&error)) {
@@ -67,12 +176,21 @@ int main(int argc, char** argv)
     }
     TfmMain window;
     window.OfferPorts({ unit->SlavePath() });
-    FirstPaint paint;
+    PaintCounter paint;
     window.installEventFilter(&paint);
     window.show();
-    SpinUntil([&] { return paint.painted; }, 10000);
-    const double startMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    SpinUntil([&] { return paint.paints > 0; }, 10000);
+    const double inProcessMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    std::printf("platform %s; in this process, QApplication, the simulated unit and the window to "
+                "its first paint: %.1f ms (no exec or library loading, no port listing; for "
+                "comparison)\n",
+        qPrintable(QGuiApplication::platformName()), inProcessMs);
+    std::fflush(stdout);
 
+    StartupFigures(std::max(1, parser.value(runs).toInt()));
+    std::fflush(stdout);
+
+    window.setGeometry(QRect(0, 0, 1920, 1080));
     window.Session().ConnectClick({ unit->SlavePath() });
     const bool online = SpinUntil(
         [&] {
@@ -80,16 +198,61 @@ int main(int argc, char** argv)
                 && window.Session().PendingFrameCount() == 0;
         },
         20000);
+    const double connectedMb = ResidentMb();
+    std::printf("resident memory in demo mode, %dx%d, connected, first page only: %.1f MB (for "
+                "comparison)\n",
+        window.width(), window.height(), connectedMb);
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("pcMain"));
+    int shown = 0;
+    for (int i = 0; tabs && i < tabs->count(); ++i) {
+        if (!tabs->isTabVisible(i))
+            continue;
+        tabs->setCurrentIndex(i);
+        PaintCounter pagePaint;
+        tabs->widget(i)->installEventFilter(&pagePaint);
+        SpinUntil([&] { return pagePaint.paints > 0; }, 5000);
+        tabs->widget(i)->removeEventFilter(&pagePaint);
+        SpinUntil([] { return false; }, 50);
+        ++shown;
+    }
     const double memoryMb = ResidentMb();
+    std::printf("resident memory in demo mode, %dx%d, connected, %d pages shown: %.1f MB, goal < "
+                "%.0f MB: %s%s\n",
+        window.width(), window.height(), shown, memoryMb, kMemoryGoalMb,
+        Verdict(online && memoryMb >= 0 && memoryMb < kMemoryGoalMb),
+        online ? "" : " (did not connect)");
+    std::fflush(stdout);
 
-    QTextStream out(stdout);
-    out << "start-up to the first painted window: " << QString::number(startMs, 'f', 1)
-        << " ms, goal < " << kStartGoalMs << " ms: " << (startMs < kStartGoalMs ? "met" : "not met")
-        << '\n';
-    out << "resident memory after connecting in demo mode: " << QString::number(memoryMb, 'f', 1)
-        << " MB, goal < " << kMemoryGoalMb
-        << " MB: " << (online && memoryMb >= 0 && memoryMb < kMemoryGoalMb ? "met" : "not met")
-        << (online ? "" : " (did not connect)") << Qt::endl;
+    // The level meter polls every 300 ms; the reading starts once it has run
+    // a little, so that first-use allocations are not counted as growth.
+    window.Dialogs()->OpenLevel();
+    SpinUntil([] { return false; }, 5000);
+    const double firstMb = ResidentMb();
+    double lowest = firstMb;
+    double highest = firstMb;
+    QElapsedTimer session;
+    session.start();
+    const qint64 lengthMs = static_cast<qint64>(sessionMinutes * 60000.0);
+    int minutesShown = 0;
+    while (!session.hasExpired(lengthMs)) {
+        SpinUntil([] { return false; }, 5000);
+        const double now = ResidentMb();
+        lowest = std::min(lowest, now);
+        highest = std::max(highest, now);
+        // A line a minute shows whether it still grows or has levelled off.
+        if (session.elapsed() >= (minutesShown + 1) * 60000LL) {
+            ++minutesShown;
+            std::printf("  after %d min: %.1f MB\n", minutesShown, now);
+            std::fflush(stdout);
+        }
+    }
+    const double lastMb = ResidentMb();
+    const bool connected = window.CurrentLinkState() == ConnectionState::OnLine;
+    std::printf("level meter open for %.1f min on the connected session: %.1f MB at the start, "
+                "%.1f MB at the end, range %.2f MB, goal within %.0f MB: %s%s\n",
+        sessionMinutes, firstMb, lastMb, highest - lowest, kFlatGoalMb,
+        Verdict(connected && highest - lowest <= kFlatGoalMb),
+        connected ? "" : " (the link was lost)");
     window.Session().Shutdown();
     return online ? 0 : 1;
 }

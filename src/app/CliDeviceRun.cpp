@@ -57,6 +57,12 @@ CliDeviceRun::CliDeviceRun(DeviceJob job, DeviceJobOptions options, RunOutput& o
     // A batch run on a noisy line should rather ask again than give up: three lost
     // answers in a row are not rare over a few hundred exchanges.
     session.SetResendLimit(kResendLimit);
+    // Applying a preset and unlocking need nothing read from the unit (only
+    // apply --changed compares with the running preset); the file is written
+    // as soon as an upload's last piece is in.
+    session.SetConnectReadsPresets(
+        (job != DeviceJob::Apply || this->options.changedOnly) && job != DeviceJob::Unlock);
+    session.SetUploadSaveDelay(0);
     watchdog.setSingleShot(true);
     watchdog.setInterval(kWatchdogMs);
     QObject::connect(&watchdog, &QTimer::timeout, [this] {
@@ -116,7 +122,7 @@ void CliDeviceRun::SessionIdle()
         return;
     }
     const bool idle = session.PendingAfterAck() == DeviceSession::AckNone;
-    if (phase == Phase::Connecting && idle && refreshes > 0 && session.IsConnected()) {
+    if (phase == Phase::Connecting && idle && session.ConnectReadDone() && session.IsConnected()) {
         phase = Phase::Acting;
         refreshesAtStart = refreshes;
         QTimer::singleShot(0, &loop, [this] { StartJob(); });

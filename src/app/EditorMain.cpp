@@ -10,10 +10,15 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QEvent>
 #include <QIcon>
 #include <QStringList>
 #include <QTextStream>
+#include <QTimer>
 
+#include <chrono>
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -25,6 +30,45 @@ QStringList Arguments(int argc, char** argv)
         args << QString::fromLocal8Bit(argv[i]);
     return args;
 }
+
+// Runs its action once the main window's first paint has been handled, so
+// that slow start-up work (listing the system's ports) waits until the window
+// is up. With TUNSORA_REPORT_FIRST_PAINT set it also prints that moment on
+// the monotonic clock to stderr, for the start-up benchmark.
+class AfterFirstPaint : public QObject {
+public:
+    explicit AfterFirstPaint(std::function<void()> then)
+        : then(std::move(then))
+        , report(qEnvironmentVariableIsSet("TUNSORA_REPORT_FIRST_PAINT"))
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !done) {
+            done = true;
+            watched->removeEventFilter(this);
+            // Queued: runs once the paint and its flush are done.
+            QTimer::singleShot(0, this, [this] {
+                if (report) {
+                    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count();
+                    std::fprintf(stderr, "first-paint %lld\n", static_cast<long long>(ns));
+                    std::fflush(stderr);
+                }
+                if (then)
+                    then();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then;
+    bool report;
+    bool done = false;
+};
 
 } // namespace
 
@@ -107,6 +151,13 @@ int main(int argc, char** argv)
         window.OfferPorts({ demoUnit->SlavePath() });
     window.SetServiceMode(parser.isSet(serviceOption));
     window.RestoreSettings();
+    // Listing the system's ports takes a while; the window is up first.
+    const bool listPorts = !(parser.isSet(demoOption) && !demoUnit) && !parser.isSet(portOption);
+    AfterFirstPaint firstPaint([&window, listPorts] {
+        if (listPorts)
+            window.CheckPortsAtStart();
+    });
+    window.installEventFilter(&firstPaint);
     window.show();
     if (parser.isSet(screenshotsOption)) {
         if (!demoUnit) {
@@ -127,7 +178,5 @@ int main(int argc, char** argv)
         window.ShowMessage(QStringLiteral("The simulated unit could not be started."), demoError);
     else if (parser.isSet(portOption))
         window.ConnectTo(parser.value(portOption));
-    else
-        window.CheckPortsAtStart();
     return app.exec();
 }

@@ -1,133 +1,10 @@
 #include "eq/Plot.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace {
-
-// cos(k w) and sin(k w) for k = 1, 2 at every grid point: with these a slot
-// update costs a few multiplications, one division and one logarithm per point.
-struct GridTables {
-    std::array<double, kGridPoints> cos1;
-    std::array<double, kGridPoints> sin1;
-    std::array<double, kGridPoints> cos2;
-    std::array<double, kGridPoints> sin2;
-
-    GridTables()
-    {
-        for (int i = 0; i < kGridPoints; ++i) {
-            const double w = GridOmega(i);
-            cos1[i] = std::cos(w);
-            sin1[i] = std::sin(w);
-            cos2[i] = std::cos(2 * w);
-            sin2[i] = std::sin(2 * w);
-        }
-    }
-};
-
-const GridTables& Tables()
-{
-    static const GridTables tables;
-    return tables;
-}
-
-std::uint64_t Bits(double x)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-
-double FromBits(std::uint64_t bits)
-{
-    double x;
-    std::memcpy(&x, &bits, sizeof x);
-    return x;
-}
-
-// Natural logarithm of a positive normal double, within an ulp of the C
-// library's, without a call or a branch so that the loop around it
-// vectorises: the library's log costs more than the rest of a slot together.
-inline double LnPositiveNormal(double x)
-{
-    constexpr double lg1 = 6.666666666666735130e-01;
-    constexpr double lg2 = 3.999999999940941908e-01;
-    constexpr double lg3 = 2.857142874366239149e-01;
-    constexpr double lg4 = 2.222219843214978396e-01;
-    constexpr double lg5 = 1.818357216161805012e-01;
-    constexpr double lg6 = 1.531383769920937332e-01;
-    constexpr double lg7 = 1.479819860511658591e-01;
-    constexpr double ln2Hi = 6.93147180369123816490e-01;
-    constexpr double ln2Lo = 1.90821492927058770002e-10;
-    constexpr std::uint64_t sqrtHalfBits = 0x3fe6a09e667f3bcdull;
-    constexpr std::uint64_t oneBits = 0x3ff0000000000000ull;
-    constexpr std::uint64_t mantissaMask = 0x000fffffffffffffull;
-    // 2^52 as bits: OR-ing a small integer in gives 2^52 + n exactly.
-    constexpr std::uint64_t twoTo52Bits = 0x4330000000000000ull;
-    constexpr double twoTo52 = 4503599627370496.0;
-
-    // x = 2^k * m with m in [sqrt(1/2), sqrt(2)).
-    const std::uint64_t u = Bits(x) + (oneBits - sqrtHalfBits);
-    const double k = FromBits((u >> 52) | twoTo52Bits) - (twoTo52 + 1023.0);
-    const double m = FromBits((u & mantissaMask) + sqrtHalfBits);
-    const double f = m - 1.0;
-    const double halfSquare = 0.5 * f * f;
-    const double s = f / (2.0 + f);
-    const double z = s * s;
-    const double w = z * z;
-    const double even = w * (lg2 + w * (lg4 + w * lg6));
-    const double odd = z * (lg1 + w * (lg3 + w * (lg5 + w * lg7)));
-    return s * (halfSquare + odd + even) + k * ln2Lo - halfSquare + f + k * ln2Hi;
-}
-
-// 10 / ln 10: dB of a squared magnitude ratio.
-constexpr double kDbPerNeperSquared = 4.342944819032518;
-
-// The slot kernel is the whole cost of a drag step; build it twice where the
-// compiler can, and let the loader pick the wider one on CPUs that have it.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define TUNSORA_WIDE_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
-#else
-#define TUNSORA_WIDE_CLONES
-#endif
-
-// Returns false when some ratio is not a positive normal number (a zero or
-// a pole exactly on a grid point), which the fast logarithm cannot take. The
-// sign bits catch zeros, infinities and the x86 default NaN of 0/0.
-TUNSORA_WIDE_CLONES bool FillResponse(const BiquadCoefficients& k, const GridTables& t, double* out)
-{
-    // Locals throughout, so that nothing may alias and both loops vectorise.
-    const double b0 = k.b0, b1 = k.b1, b2 = k.b2, a1 = k.a1, a2 = k.a2;
-    std::array<double, kGridPoints> ratio;
-    std::uint64_t signs = 0;
-    for (int i = 0; i < kGridPoints; ++i) {
-        const double nr = b0 + b1 * t.cos1[i] + b2 * t.cos2[i];
-        const double ni = b1 * t.sin1[i] + b2 * t.sin2[i];
-        const double ar = 1.0 + a1 * t.cos1[i] + a2 * t.cos2[i];
-        const double ai = a1 * t.sin1[i] + a2 * t.sin2[i];
-        const double r = (nr * nr + ni * ni) / (ar * ar + ai * ai);
-        signs |= Bits(r - DBL_MIN) | Bits(DBL_MAX - r);
-        ratio[i] = r;
-    }
-    for (int i = 0; i < kGridPoints; ++i)
-        out[i] = kDbPerNeperSquared * LnPositiveNormal(ratio[i]);
-    return (signs >> 63) == 0;
-}
-
-// The same with the library's logarithm, for the rare slot that needs it.
-void FillResponseSlowly(const BiquadCoefficients& k, const GridTables& t, double* out)
-{
-    for (int i = 0; i < kGridPoints; ++i) {
-        const double nr = k.b0 + k.b1 * t.cos1[i] + k.b2 * t.cos2[i];
-        const double ni = k.b1 * t.sin1[i] + k.b2 * t.sin2[i];
-        const double ar = 1.0 + k.a1 * t.cos1[i] + k.a2 * t.cos2[i];
-        const double ai = k.a1 * t.sin1[i] + k.a2 * t.sin2[i];
-        out[i] = 10.0 * std::log10((nr * nr + ni * ni) / (ar * ar + ai * ai));
-    }
-}
 
 constexpr double kCutQ = 0.05;
 constexpr double kCutRestFrequency = 1000.0;
@@ -226,8 +103,7 @@ void Plot::ComputeResponse(int slot)
         std::fill_n(out, kGridPoints, 0.0);
         return;
     }
-    if (!FillResponse(k, Tables(), out))
-        FillResponseSlowly(k, Tables(), out);
+    GridResponseDb(k, out);
 }
 
 void Plot::SumSlots()

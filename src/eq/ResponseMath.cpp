@@ -1,6 +1,10 @@
 #include "eq/ResponseMath.h"
 
+#include <array>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -129,4 +133,145 @@ double SectionResponseDb(const BiquadCoefficients& coefficients, double w)
     const double n = std::sqrt(nr * nr + ni * ni);
     const double a = std::sqrt(ar * ar + ai * ai);
     return -20.0 * std::log10(a / n);
+}
+
+namespace {
+
+// tan^2(w/2) at every grid point.
+struct TangentTable {
+    std::array<double, kGridPoints> t;
+
+    TangentTable()
+    {
+        for (int i = 0; i < kGridPoints; ++i) {
+            const double x = std::tan(GridOmega(i) / 2);
+            t[static_cast<std::size_t>(i)] = x * x;
+        }
+    }
+};
+
+const TangentTable& Tangents()
+{
+    static const TangentTable table;
+    return table;
+}
+
+std::uint64_t Bits(double x)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+double FromBits(std::uint64_t bits)
+{
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+// The section as b(s) / a(s) at s = j tan(w/2): z = (1 + s) / (1 - s) turns
+// b0 + b1/z + b2/z^2 into (up to a factor common to both sides)
+// (b0 + b1 + b2) + 2 (b0 - b2) s + (b0 - b1 + b2) s^2. With t = tan^2(w/2),
+// |H|^2 = ((n0 - n2 t)^2 + n1sq t) / ((d0 - d2 t)^2 + d1sq t): no sines, and
+// a zero at DC or Nyquist stays an exact zero term instead of a difference.
+struct AnalogTerms {
+    double n0, n1sq, n2, d0, d1sq, d2;
+
+    explicit AnalogTerms(const BiquadCoefficients& k)
+        : n0(k.b0 + k.b1 + k.b2)
+        , n1sq(4 * (k.b0 - k.b2) * (k.b0 - k.b2))
+        , n2(k.b0 - k.b1 + k.b2)
+        , d0(1.0 + k.a1 + k.a2)
+        , d1sq(4 * (1.0 - k.a2) * (1.0 - k.a2))
+        , d2(1.0 - k.a1 + k.a2)
+    {
+    }
+};
+
+// 10 / ln 10: dB of a ratio of squared magnitudes.
+constexpr double kDbPerNeperSquared = 4.342944819032518;
+
+// The kernel is the whole cost of a drag step; build it twice where the
+// compiler can, and let the loader pick the wider one on CPUs that have it.
+// TUNSORA_NO_WIDE_CLONES builds the default one only, to measure it.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)                                \
+    && !defined(TUNSORA_NO_WIDE_CLONES)
+#define TUNSORA_WIDE_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define TUNSORA_WIDE_CLONES
+#endif
+
+// 10 log10 of r = num / den as 2^k m with m in [sqrt(1/2), sqrt(2)):
+// ln m = 2s + s R(s^2), s = (m - 1) / (m + 1), with the series of the C
+// library's log, every term scaled to dB at once: the logarithm within
+// about 1e-14 dB of the library's, without a call or a branch, so that both
+// loops vectorise. False when some r is not a positive normal number (a zero or a
+// pole on a grid point), which this cannot take; the sign bits catch zeros,
+// infinities and the x86 default NaN. t and out never overlap.
+TUNSORA_WIDE_CLONES bool FastResponse(
+    const AnalogTerms& a, const double* __restrict t, double* __restrict out)
+{
+    constexpr double db = kDbPerNeperSquared;
+    constexpr double c0 = db * 2.0;
+    constexpr double c1 = db * 6.666666666666735130e-01;
+    constexpr double c2 = db * 3.999999999940941908e-01;
+    constexpr double c3 = db * 2.857142874366239149e-01;
+    constexpr double c4 = db * 2.222219843214978396e-01;
+    constexpr double c5 = db * 1.818357216161805012e-01;
+    constexpr double c6 = db * 1.531383769920937332e-01;
+    constexpr double c7 = db * 1.479819860511658591e-01;
+    constexpr double dbPerOctave = db * 0.69314718055994530942;
+    constexpr std::uint64_t oneBits = 0x3ff0000000000000ull;
+    constexpr std::uint64_t mantissaMask = 0x000fffffffffffffull;
+    // 2^52 as bits: OR-ing a small integer in gives 2^52 + n exactly.
+    constexpr std::uint64_t twoTo52Bits = 0x4330000000000000ull;
+    constexpr double twoTo52 = 4503599627370496.0;
+    constexpr std::uint64_t sqrtHalfBits = 0x3fe6a09e667f3bcdull;
+
+    // Locals throughout, so that nothing may alias.
+    const double n0 = a.n0, n1sq = a.n1sq, n2 = a.n2, d0 = a.d0, d1sq = a.d1sq, d2 = a.d2;
+    std::uint64_t signs = 0;
+    std::array<double, kGridPoints> ratio;
+    for (int i = 0; i < kGridPoints; ++i) {
+        const double x = t[i];
+        const double nr = n0 - n2 * x;
+        const double dr = d0 - d2 * x;
+        const double num = nr * nr + n1sq * x;
+        const double den = dr * dr + d1sq * x;
+        const double r = num / den;
+        signs |= Bits(r - DBL_MIN) | Bits(DBL_MAX - r);
+        ratio[i] = r;
+    }
+    for (int i = 0; i < kGridPoints; ++i) {
+        const double r = ratio[i];
+        // r = 2^k * m with m in [sqrt(1/2), sqrt(2)).
+        const std::uint64_t u = Bits(r) + (oneBits - sqrtHalfBits);
+        const double k = FromBits((u >> 52) | twoTo52Bits) - (twoTo52 + 1023.0);
+        const double m = FromBits((u & mantissaMask) + sqrtHalfBits);
+        const double f = m - 1.0;
+        const double s = f / (2.0 + f);
+        const double z = s * s;
+        const double w = z * z;
+        const double even = w * (c2 + w * (c4 + w * c6));
+        const double odd = z * (c1 + w * (c3 + w * (c5 + w * c7)));
+        out[i] = k * dbPerOctave + s * (c0 + odd + even);
+    }
+    return (signs >> 63) == 0;
+}
+
+} // namespace
+
+void GridResponseDb(const BiquadCoefficients& coefficients, double* out)
+{
+    const AnalogTerms a(coefficients);
+    const double* t = Tangents().t.data();
+    if (FastResponse(a, t, out))
+        return;
+    // The rare section with a zero or pole on the grid: the library's log.
+    for (int i = 0; i < kGridPoints; ++i) {
+        const double nr = a.n0 - a.n2 * t[i];
+        const double dr = a.d0 - a.d2 * t[i];
+        out[i] = 10.0 * std::log10((nr * nr + a.n1sq * t[i]) / (dr * dr + a.d1sq * t[i]));
+    }
 }

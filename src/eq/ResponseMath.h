@@ -46,3 +46,9 @@ double GridOmega(int i);
 // 20 log10 |H(e^jw)|, summed term by term with fresh cosines and sines: slow,
 // but independent of any table, and valid at any w, not just grid points.
 double SectionResponseDb(const BiquadCoefficients& coefficients, double w);
+
+// 10 log10 |H|^2 at every grid point, into out[0 .. kGridPoints). Through the
+// bilinear transform |H|^2 is a ratio of two quadratics in tan^2(w/2), so a
+// point costs a few multiplications, two divisions and a logarithm that is
+// not a call: what a drag step spends on the curve.
+void GridResponseDb(const BiquadCoefficients& coefficients, double* out);

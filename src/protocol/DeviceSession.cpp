@@ -96,6 +96,11 @@ void DeviceSession::InitTimer(QTimer& timer, int ms, bool singleShot, void (Devi
     QObject::connect(&timer, &QTimer::timeout, [this, tick] { (this->*tick)(); });
 }
 
+void DeviceSession::SetUploadSaveDelay(int ms)
+{
+    tmUpload.setInterval(ms);
+}
+
 void DeviceSession::SetIdlePollEnabled(bool on)
 {
     idlePollEnabled = on;
@@ -407,6 +412,7 @@ void DeviceSession::OnVersion(const LCmd& frame)
         return;
     }
     state = ConnectionState::OnLine;
+    connectReadDone = false;
     view.ShowLinkState(state);
     Send(Cmd::LockParamQuery);
 }
@@ -425,6 +431,15 @@ void DeviceSession::OnLockParam(const LCmd& frame)
     if (locked) {
         afterAck = AckUnlockPrompt;
         tmUnlockDelay.start();
+        return;
+    }
+    ReadAfterUnlock();
+}
+
+void DeviceSession::ReadAfterUnlock()
+{
+    if (!connectReadsPresets) {
+        connectReadDone = true;
         return;
     }
     Send(Cmd::StoredFlagsQuery, false);
@@ -478,6 +493,7 @@ void DeviceSession::OnPresetData(const LCmd& frame)
         view.ShowPreset(currentPreset,
             QString::fromLatin1(
                 reinterpret_cast<const char*>(name.data()), static_cast<qsizetype>(name.size())));
+        connectReadDone = true;
         view.RefreshPages();
         tmLimitFlag.start();
         return;

@@ -87,6 +87,15 @@ public:
     // Re-sends of an unanswered frame once the unit is identified (kResendLimit
     // unless set); the scan keeps its own.
     void SetResendLimit(std::uint32_t count) { resendLimit = count; }
+    // Off: connecting stops once the unit is identified and unlocked, without
+    // reading names, the running preset or limiter flags (a command-line job
+    // that needs none of them). The editor reads everything.
+    void SetConnectReadsPresets(bool on) { connectReadsPresets = on; }
+    // The reading that connecting does has finished in this connection.
+    bool ConnectReadDone() const { return connectReadDone; }
+    // How long an upload waits after its last piece before the unit file is
+    // saved (kUploadSaveMs unless set; the editor's save dialog needs it).
+    void SetUploadSaveDelay(int ms);
 
     // The connect button: off line, scans ports in order for unit 1;
     // otherwise ends the connection.
@@ -191,6 +200,8 @@ private:
     void OnLevelShow(const LCmd& frame);
     void OnLimitFlag(const LCmd& frame);
     void SetDefaultNames();
+    // Unlocked: go on reading what the editor shows, unless told not to.
+    void ReadAfterUnlock();
 
     // Timers.
     void OnComScan();
@@ -228,6 +239,8 @@ private:
     PendingFrames pending;
     bool answerRetired = false;
     bool idlePollEnabled = true;
+    bool connectReadsPresets = true;
+    bool connectReadDone = false;
     std::uint32_t resendLimit = kResendLimit;
     bool pollSuspended = false;
 

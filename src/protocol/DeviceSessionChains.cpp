@@ -356,8 +356,12 @@ void DeviceSession::OnPasswordCheck()
 
 void DeviceSession::OnPasswordAccepted()
 {
-    Send(Cmd::StoredFlagsQuery, false);
+    ReadAfterUnlock();
     CloseUnlock();
+    // Nothing more goes out when connecting reads no presets, so no answer
+    // will tell the view the session is idle.
+    if (connectReadDone && pending.Empty())
+        view.SessionIdle();
 }
 
 void DeviceSession::CancelUnlock()

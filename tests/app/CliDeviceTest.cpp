@@ -182,6 +182,39 @@ TEST_F(CliDevice, ApplyChangedSendsOnlyWhatDiffers)
     EXPECT_EQ(frames("33"), bandsAtStart + 28); // 9 + 5 + 5 + 3 + 3 + 3
 }
 
+// Applying asks the unit for nothing but who and how locked it is: no names,
+// no running preset, no stored flags, no limiter flags; unlocking the same.
+TEST_F(CliDevice, ApplyAndUnlockReadNothingMoreFromTheUnit)
+{
+    struct Case {
+        const char* name;
+        QStringList simArgs;
+        QStringList cliArgs;
+        QByteArray input;
+    };
+    StartSim();
+    ASSERT_EQ(OnSim({ "save", "-o", Path("running") }).exitCode, 0);
+    sim.reset();
+    const QList<Case> cases {
+        { "apply", {}, { "apply", Path("running.prs") }, {} },
+        { "apply locked", { "--locked", "12AB" }, { "apply", Path("running.prs") }, "12AB\n" },
+        { "unlock", { "--locked", "12AB" }, { "unlock" }, "12AB\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString log = Path(QString("%1.log").arg(c.name));
+        StartSim(c.simArgs + QStringList { "--log", log });
+        const CliRun run = OnSim(c.cliArgs, c.input);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QByteArray lines = ReadAll(log);
+        EXPECT_TRUE(lines.contains(" 0x13 ")) << "no version asked";
+        EXPECT_TRUE(lines.contains(" 0x2C ")) << "no lock state asked";
+        for (const char* code : { " 0x14 ", " 0x22 ", " 0x27 ", " 0x29 ", " 0x41 " })
+            EXPECT_FALSE(lines.contains(code)) << code << " was asked";
+        sim.reset();
+    }
+}
+
 TEST_F(CliDevice, StoreRecallAndWholeUnitTransfer)
 {
     StartSim();

@@ -169,6 +169,39 @@ TEST(Plot, CachedResponseMatchesDirectEvaluationEverywhere)
     }
 }
 
+// The fast logarithm against the same sections in long double: far tighter
+// than any plot can show, and the same both ways round.
+TEST(Plot, GridResponseAgreesWithAnExactEvaluationOfTheSameSection)
+{
+    double out[kGridPoints];
+    for (const SectionCase& s : kSections) {
+        const BiquadCoefficients k
+            = SectionCoefficients(s.kind, s.gain, s.frequency, s.q, s.b, s.c);
+        GridResponseDb(k, out);
+        long double worst = 0.0L;
+        for (int i = 0; i < kGridPoints; ++i) {
+            const long double w = GridOmega(i);
+            const long double c1 = std::cos(w), s1 = std::sin(w);
+            const long double c2 = std::cos(2 * w), s2 = std::sin(2 * w);
+            const long double nr = k.b0 + k.b1 * c1 + k.b2 * c2, ni = k.b1 * s1 + k.b2 * s2;
+            const long double ar = 1 + k.a1 * c1 + k.a2 * c2, ai = k.a1 * s1 + k.a2 * s2;
+            const long double want = 10 * std::log10((nr * nr + ni * ni) / (ar * ar + ai * ai));
+            worst = std::max(worst, std::fabs(want - out[i]));
+        }
+        EXPECT_LT(worst, 1e-9L) << "kind " << static_cast<int>(s.kind) << " f " << s.frequency;
+    }
+}
+
+// A section that is silent everywhere cannot take the fast logarithm: it
+// must come out as minus infinity, not as numbers made from its bits.
+TEST(Plot, SilentSectionIsMinusInfinityEverywhere)
+{
+    double out[kGridPoints];
+    GridResponseDb(BiquadCoefficients { 0.0, 0.0, 0.0, 0.0, 0.0 }, out);
+    EXPECT_TRUE(
+        std::all_of(out, out + kGridPoints, [](double v) { return std::isinf(v) && v < 0; }));
+}
+
 TEST(Plot, PeakOfTwelveDbPeaksAtGridPoint2805)
 {
     Plot plot;
