@@ -172,6 +172,7 @@ constexpr StringEntry kStrings[] = {
     { 30151, u"Settings", u"設定" },
     { 30152, u"Preset", u"預設" },
     { 30153, u"Overlay Other Set", u"疊加另一組設定" },
+    { 30154, u"Read Back After Opening a File", u"開啟文件後讀回核對" },
 };
 
 constexpr bool IdsAscend()

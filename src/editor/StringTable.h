@@ -2,10 +2,10 @@
 
 #include <QString>
 
-// The main window's bilingual texts: English ids 30001..30153, each Chinese
+// The main window's bilingual texts: English ids 30001..30154, each Chinese
 // text at the English id + 1000. A few ids of the range are not held.
 constexpr int kEnglishIdFirst = 30001;
-constexpr int kEnglishIdLast = 30153;
+constexpr int kEnglishIdLast = 30154;
 constexpr int kChineseIdOffset = 1000;
 
 // The English ids the program asks for by name.
@@ -41,6 +41,7 @@ constexpr int SheetFile = 30150;
 constexpr int SheetSettings = 30151;
 constexpr int SheetPreset = 30152;
 constexpr int OverlayOtherSet = 30153;
+constexpr int ReadBackApply = 30154;
 } // namespace TextId
 
 // True selects the Chinese texts; the window opens in Chinese unless the

@@ -118,6 +118,9 @@ public:
     // 0..3 F01..F04, 4..19 U01..U16.
     void RecallPreset(int presetNumber);
     void UploadClick();
+    // Reads the running preset again, as after a recall; the view's
+    // RefreshPages follows when the last piece is in.
+    void ReadRunningPreset();
     // Both ask the view to confirm first.
     void DownloadClick();
     void FactoryDefaultClick();

@@ -364,6 +364,14 @@ void DeviceSession::OnPasswordAccepted()
         view.SessionIdle();
 }
 
+void DeviceSession::ReadRunningPreset()
+{
+    if (!IsConnected())
+        return;
+    SetTimeout(kAnswerTimeoutMs);
+    SendByte(Cmd::ReadWorkingBlock, 0);
+}
+
 void DeviceSession::CancelUnlock()
 {
     StopUnlock();

@@ -269,6 +269,7 @@ void TfmMain::BuildMenus()
         { nullptr, "Language", "C&hinese", true, false },
         { nullptr, "LockSetup", "Lock Setup", true, false },
         { nullptr, "ParameterBackup", "Parameter Backup", true, true },
+        { nullptr, "ReadBackApply", "Read Back After Opening a File", true, true },
         { "Help", nullptr, "Help", true, false },
         { nullptr, "About1", "About", true, false },
         { nullptr, "Reverb1", "&Reverb", false, false },
@@ -295,6 +296,8 @@ void TfmMain::BuildMenus()
     actConnect = action("Connect");
     actLanguage = action("Language");
     actParameterBackup = action("ParameterBackup");
+    // An extra read of the unit, so only when asked for.
+    action("ReadBackApply")->setChecked(false);
     action("Open")->setShortcut(QKeySequence::Open);
     action("Save")->setShortcut(QKeySequence::Save);
     action("Exit")->setShortcut(QKeySequence::Quit);

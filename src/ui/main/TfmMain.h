@@ -197,6 +197,9 @@ public:
     QStringList ReadBackDifferences() const { return readBackDifferences; }
     // True once a read-back after a download has been compared.
     bool ReadBackDone() const { return readBackDone; }
+    // The read-back after a file was opened on line (Tools menu).
+    bool ApplyReadBackDone() const { return applyReadBackDone; }
+    QStringList ApplyReadBackDifferences() const { return applyReadBackDifferences; }
     // Public for tests that show the real list. The values a step would
     // change, with OK and Cancel; true for OK.
     virtual bool ConfirmDifferences(const QString& text, const QStringList& lines);
@@ -463,6 +466,11 @@ private:
     bool downloadReread = false;
     bool readBackDone = false;
     QStringList readBackDifferences;
+    // What an opened file set, to hold against the unit's own read of it.
+    std::optional<PresetRecord> appliedForReadBack;
+    QStringList applyReadBackDifferences;
+    bool applyReadBackDone = false;
+    void CheckApplyReadBack();
     QLabel* lblCompareSide = nullptr;
     QMenu* mnRecent = nullptr;
     QUndoStack* history = nullptr;

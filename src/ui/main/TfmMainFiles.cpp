@@ -18,7 +18,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -151,6 +153,26 @@ void TfmMain::OpenPresetPath(const QString& path)
     presetFromFile = true;
     RememberFile(path);
     RefreshFromModel();
+    if (session->IsConnected() && Find<QAction>(QStringLiteral("ReadBackApply"))->isChecked()) {
+        appliedForReadBack = unit->Record();
+        applyReadBackDone = false;
+        session->ReadRunningPreset();
+    }
+}
+
+void TfmMain::CheckApplyReadBack()
+{
+    const PresetRecord sent = *std::exchange(appliedForReadBack, std::nullopt);
+    applyReadBackDifferences.clear();
+    for (const ParamDiff& diff : DiffPresets(sent, unit->Record(), false))
+        applyReadBackDifferences << DiffLine(diff);
+    applyReadBackDone = true;
+    if (applyReadBackDifferences.isEmpty()) {
+        sbPanel0->setText(QStringLiteral("Read back: the unit holds the file's values."));
+    } else {
+        ShowMessageBox(QStringLiteral("Read back: the unit did not keep every value of the file."),
+            applyReadBackDifferences.join('\n'), QString());
+    }
 }
 
 void TfmMain::SaveUnitFile(const LUnitControl& store)

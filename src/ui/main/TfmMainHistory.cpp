@@ -26,6 +26,7 @@ namespace {
 constexpr char kRecentKey[] = "Files/Recent";
 constexpr char kLanguageKey[] = "Window/Chinese";
 constexpr char kGeometryKey[] = "Window/Geometry";
+constexpr char kReadBackApplyKey[] = "Files/ReadBackAfterOpen";
 constexpr char kLastPortKey[] = "ComSetup/LastPort";
 constexpr int kRecentCount = 8;
 // Two sets of a few hundred bytes a step; a drag is one step.
@@ -296,6 +297,8 @@ void TfmMain::RestoreSettings()
     }
     restoreGeometry(settings.value(QLatin1String(kGeometryKey)).toByteArray());
     lastPort = settings.value(QLatin1String(kLastPortKey)).toString();
+    Find<QAction>(QStringLiteral("ReadBackApply"))
+        ->setChecked(settings.value(QLatin1String(kReadBackApplyKey), false).toBool());
     // The scan order puts that port first among the system's.
     if (!lastPort.isEmpty())
         OfferPorts(offeredPorts);
@@ -306,6 +309,8 @@ void TfmMain::SaveSettings() const
     QSettings settings;
     settings.setValue(QLatin1String(kLanguageKey), chineseText);
     settings.setValue(QLatin1String(kGeometryKey), saveGeometry());
+    settings.setValue(QLatin1String(kReadBackApplyKey),
+        Find<QAction>(QStringLiteral("ReadBackApply"))->isChecked());
     if (!lastPort.isEmpty())
         settings.setValue(QLatin1String(kLastPortKey), lastPort);
 }

@@ -333,6 +333,8 @@ void TfmMain::RefreshPages()
 {
     if (downloadRunning && session->DownloadCounter() == DeviceSession::kTransferDone)
         downloadReread = true;
+    if (appliedForReadBack && !imageForUnit)
+        CheckApplyReadBack();
     // The handshake has read the unit: now the editor's set replaces it.
     const bool keepsEditorSet = imageForUnit && session->IsConnected();
     if (keepsEditorSet) {

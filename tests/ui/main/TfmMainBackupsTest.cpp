@@ -252,6 +252,35 @@ TEST_F(TfmMainBackupsTest, OpeningAFileOnLineShowsWhatChanges)
     EXPECT_EQ(window->Unit().Record().out2Gain, changed.out2Gain);
 }
 
+// Tools > Read Back After Opening a File: the running preset is read again and
+// held against the file; without it nothing more is read.
+TEST_F(TfmMainBackupsTest, OpeningAFileOnLineCanBeReadBack)
+{
+    Start(Room({}));
+    PresetRecord changed = window->Unit().Record();
+    changed.out2Gain = static_cast<std::uint8_t>(changed.out2Gain == 0 ? 1 : 0);
+    const QString path = files.filePath("changed.prs");
+    ASSERT_TRUE(WriteAll(path, Bytes(BuildPresetFile(ToPresetImage(changed)))));
+    window->openAnswer = [&] { return path; };
+
+    const int readsBefore = SentCount(Cmd::ReadWorkingBlock);
+    Find<QAction>(QStringLiteral("Open"))->trigger();
+    ASSERT_TRUE(SpinUntil([this] { return Idle(window->Session()); }));
+    EXPECT_EQ(SentCount(Cmd::ReadWorkingBlock), readsBefore);
+    EXPECT_FALSE(window->ApplyReadBackDone());
+
+    changed.out2Gain = static_cast<std::uint8_t>(changed.out2Gain == 0 ? 1 : 0);
+    ASSERT_TRUE(WriteAll(path, Bytes(BuildPresetFile(ToPresetImage(changed)))));
+    Find<QAction>(QStringLiteral("ReadBackApply"))->setChecked(true);
+    Find<QAction>(QStringLiteral("Open"))->trigger();
+    ASSERT_TRUE(SpinUntil([this] { return window->ApplyReadBackDone(); }, 20000));
+    EXPECT_EQ(SentCount(Cmd::ReadWorkingBlock), readsBefore + 6); // pieces 0..5
+    EXPECT_TRUE(window->ApplyReadBackDifferences().isEmpty())
+        << window->ApplyReadBackDifferences().join('\n').toStdString();
+    EXPECT_EQ(window->Unit().Record().out2Gain, changed.out2Gain);
+    EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(", ").toStdString();
+}
+
 TEST_F(TfmMainBackupsTest, TextExportAndImportFromTheFileMenu)
 {
     Start(Room({}));
