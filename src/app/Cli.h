@@ -5,6 +5,10 @@
 
 #include <QStringList>
 
+#include <optional>
+
+class QCommandLineParser;
+
 namespace CliExit {
 constexpr int Ok = 0;
 constexpr int Usage = 1;
@@ -44,6 +48,11 @@ int WriteResponseImage(const QString& path, const QString& sizeText, int channel
 int Sheet(const QStringList& args);
 // By the name's extension, else by the unit file's magic.
 bool LooksLikeUnitFile(const QString& path);
+
+// Parses args as the named command, with -h/--help and one positional file
+// argument; on --help or a parse error prints and returns the exit status.
+std::optional<int> ParseArgs(QCommandLineParser& parser, const QString& name,
+    const QStringList& args, const QString& positional);
 
 // Prints to stderr with a trailing newline.
 void PrintError(const QString& text);

@@ -23,30 +23,6 @@ namespace {
 
 const QStringList kChannelNames { "mic", "music", "lr", "center", "woofer", "aux", "effect" };
 
-// Parses args as the named command; on --help or a parse error prints and
-// returns the exit status to end with.
-std::optional<int> ParseArgs(QCommandLineParser& parser, const QString& name,
-    const QStringList& args, const QString& positional)
-{
-    parser.setApplicationDescription(QString("tunsora-cli %1").arg(name));
-    parser.addPositionalArgument("file", positional);
-    const QCommandLineOption help({ "h", "help" }, "Show this help.");
-    parser.addOption(help);
-    if (!parser.parse(QStringList { "tunsora-cli " + name } + args)) {
-        PrintError(parser.errorText());
-        return CliExit::Usage;
-    }
-    if (parser.isSet(help)) {
-        QTextStream(stdout) << parser.helpText();
-        return CliExit::Ok;
-    }
-    if (parser.positionalArguments().size() != 1) {
-        PrintError(QString("tunsora-cli %1: expects one file").arg(name));
-        return CliExit::Usage;
-    }
-    return std::nullopt;
-}
-
 std::optional<PresetRecord> LoadPreset(const QString& path)
 {
     const PresetFileResult file = OpenPresetFile(path);
@@ -255,6 +231,28 @@ int Response(const QStringList& args)
 }
 
 } // namespace
+
+std::optional<int> ParseArgs(QCommandLineParser& parser, const QString& name,
+    const QStringList& args, const QString& positional)
+{
+    parser.setApplicationDescription(QString("tunsora-cli %1").arg(name));
+    parser.addPositionalArgument("file", positional);
+    const QCommandLineOption help({ "h", "help" }, "Show this help.");
+    parser.addOption(help);
+    if (!parser.parse(QStringList { "tunsora-cli " + name } + args)) {
+        PrintError(parser.errorText());
+        return CliExit::Usage;
+    }
+    if (parser.isSet(help)) {
+        QTextStream(stdout) << parser.helpText();
+        return CliExit::Ok;
+    }
+    if (parser.positionalArguments().size() != 1) {
+        PrintError(QString("tunsora-cli %1: expects one file").arg(name));
+        return CliExit::Usage;
+    }
+    return std::nullopt;
+}
 
 bool LooksLikeUnitFile(const QString& path)
 {

@@ -97,27 +97,15 @@ int WriteResponseImage(const QString& path, const QString& sizeText, int channel
 int Sheet(const QStringList& args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription("tunsora-cli sheet: the room sheet as a PDF");
-    parser.addPositionalArgument("file", "Preset (.prs) or unit (.unt) file.");
-    const QCommandLineOption help({ "h", "help" }, "Show this help.");
     const QCommandLineOption slot(
         "slot", "Only this stored slot of a unit file (U01..U16).", "U05");
     const QCommandLineOption output({ "o", "output" }, "PDF to write (default room.pdf).", "FILE");
     const QCommandLineOption lang("lang", "Language of the texts: en (default) or zh.", "en|zh");
     const QCommandLineOption page("page", "Paper: a4 (default) or letter.", "a4|letter");
-    parser.addOptions({ help, slot, output, lang, page });
-    if (!parser.parse(QStringList { "tunsora-cli sheet" } + args)) {
-        PrintError(parser.errorText());
-        return CliExit::Usage;
-    }
-    if (parser.isSet(help)) {
-        QTextStream(stdout) << parser.helpText();
-        return CliExit::Ok;
-    }
-    if (parser.positionalArguments().size() != 1) {
-        PrintError("tunsora-cli sheet: expects one file");
-        return CliExit::Usage;
-    }
+    parser.addOptions({ slot, output, lang, page });
+    if (const std::optional<int> done
+        = ParseArgs(parser, "sheet", args, "Preset (.prs) or unit (.unt) file."))
+        return *done;
     SheetInfo info;
     const QString langText = parser.value(lang).toLower();
     if (parser.isSet(lang) && langText != "en" && langText != "zh") {

@@ -1,6 +1,7 @@
 // Backups before erasing steps, read-back checks, diff and presets as text,
 // through tunsora-cli and tunsora-sim as a user runs them.
 
+#include "../support/CliProcess.h"
 #include "../support/TestFiles.h"
 #include "editor/PresetText.h"
 #include "sim/FactoryPresets.h"
@@ -18,14 +19,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kSafetyMs = 60000; // only a guard against a hung program
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 QByteArray ToQBytes(const ByteVector& bytes)
 {
@@ -50,32 +43,16 @@ QByteArray UnitFile(std::initializer_list<int> stored, int gainStep = 0)
     return ToQBytes(BuildUnitFileBytes(userSlots));
 }
 
-class Sim {
-public:
-    explicit Sim(const QStringList& args)
-    {
-        process.start(TUNSORA_SIM, args);
-        if (process.waitForStarted(kSafetyMs) && process.waitForReadyRead(kSafetyMs)
-            && process.canReadLine())
-            port = QString::fromLocal8Bit(process.readLine()).trimmed();
-    }
-    ~Sim()
-    {
-        process.terminate();
-        if (!process.waitForFinished(kSafetyMs))
-            process.kill();
-    }
-    QString port;
-
-private:
-    QProcess process;
-};
-
 class CliBackups : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString dataHome = dir.filePath("data");
-    std::unique_ptr<Sim> sim;
+    QByteArray savedHome = qgetenv("XDG_DATA_HOME");
+    std::unique_ptr<SimProcess> sim;
+
+    // The programs started here inherit it.
+    void SetUp() override { qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit()); }
+    void TearDown() override { qputenv("XDG_DATA_HOME", savedHome); }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
     QString Folder() const { return dataHome + "/tunsora/backups"; }
@@ -84,32 +61,15 @@ protected:
         return QDir(Folder()).entryList({ "*.unt" }, QDir::Files, QDir::Name);
     }
 
-    CliRun Cli(const QStringList& args) const
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_DATA_HOME", dataHome);
-        p.setProcessEnvironment(env);
-        p.start(TUNSORA_CLI, args);
-        if (!p.waitForStarted(kSafetyMs))
-            return {};
-        p.closeWriteChannel();
-        if (!p.waitForFinished(kSafetyMs))
-            p.kill();
-        p.waitForFinished();
-        return CliRun { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError()) };
-    }
-    CliRun OnSim(QStringList args) const { return Cli(args << "--port" << sim->port); }
+    CliRun OnSim(QStringList args) const { return Cli(args << "--port" << sim->Port()); }
 
     // A unit that starts with the presets of file name.
     void StartSim(const QString& loaded, QStringList args = {})
     {
         if (!loaded.isEmpty())
             args << "--load" << Path(loaded);
-        sim = std::make_unique<Sim>(args);
-        ASSERT_FALSE(sim->port.isEmpty());
+        sim = std::make_unique<SimProcess>(args);
+        ASSERT_FALSE(sim->Port().isEmpty());
     }
     // What the unit holds now.
     QByteArray Held()
@@ -147,7 +107,7 @@ TEST_F(CliBackups, DownloadAndFactoryDefaultFirstKeepWhatTheUnitHeld)
     EXPECT_EQ(entries[0]["reason"].toString(), "download");
     EXPECT_EQ(entries[0]["stored"].toArray(), QJsonArray({ "U02", "U07" }));
     EXPECT_EQ(entries[1]["reason"].toString(), "factory-default");
-    EXPECT_EQ(entries[1]["port"].toString(), sim->port);
+    EXPECT_EQ(entries[1]["port"].toString(), sim->Port());
     EXPECT_EQ(entries[1]["version"].toString(), "4CHTUNSORA D010M");
 
     // Getting the room back is one command; the restore keeps a backup too,

@@ -1,5 +1,6 @@
 // tunsora-cli against a running tunsora-sim, as a user runs them.
 
+#include "../support/CliProcess.h"
 #include "../support/Ser2NetFixture.h"
 #include "../support/TestFiles.h"
 #include "unit/PresetFiles.h"
@@ -19,53 +20,7 @@
 
 namespace {
 
-constexpr int kSafetyMs = 60000; // only a guard against a hung program
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun Cli(const QStringList& args, const QByteArray& input = {})
-{
-    QProcess p;
-    p.start(TUNSORA_CLI, args);
-    if (!p.waitForStarted(kSafetyMs))
-        return {};
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(kSafetyMs))
-        p.kill();
-    p.waitForFinished();
-    return CliRun { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-        QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()) };
-}
-
-// A tunsora-sim of its own; its port is the first line it prints.
-class Sim {
-public:
-    explicit Sim(const QStringList& args = {})
-    {
-        process.start(TUNSORA_SIM, args);
-        if (process.waitForStarted(kSafetyMs) && process.waitForReadyRead(kSafetyMs)
-            && process.canReadLine())
-            port = QString::fromLocal8Bit(process.readLine()).trimmed();
-    }
-    ~Sim()
-    {
-        process.terminate();
-        if (!process.waitForFinished(kSafetyMs))
-            process.kill();
-    }
-    QString Port() const { return port; }
-    // Stopped, the unit keeps its port open but never answers.
-    void Signal(int signal) { ::kill(static_cast<pid_t>(process.processId()), signal); }
-
-private:
-    QProcess process;
-    QString port;
-};
+using Sim = SimProcess;
 
 class CliDevice : public ::testing::Test {
 protected:
@@ -92,10 +47,10 @@ protected:
         StartSim({ "--locked", "12AB", "--log", log });
         QProcess cli;
         cli.start(TUNSORA_CLI, { "info", "--port", sim->Port() });
-        ASSERT_TRUE(cli.waitForStarted(kSafetyMs));
+        ASSERT_TRUE(cli.waitForStarted(kProgramSafetyMs));
         // stdin stays open: the tool waits for a line once it knows the unit is locked.
         for (int waited = 0; !ReadAll(log).contains(" 0x2C "); waited += 10) {
-            ASSERT_LT(waited, kSafetyMs) << "the unit was never asked for its lock";
+            ASSERT_LT(waited, kProgramSafetyMs) << "the unit was never asked for its lock";
             ASSERT_FALSE(cli.waitForFinished(10));
         }
         // The prompt follows the lock answer after a short delay.
@@ -396,10 +351,10 @@ TEST_F(CliDevice, DeviceServerThatGoesAwayEndsTheRunWithTheReason)
     ASSERT_TRUE(server.Start(sim->Port(), Ser2Net::Raw, &error)) << error.toStdString();
     QProcess cli;
     cli.start(TUNSORA_CLI, { "levels", "--count", "100000", "--port", server.PortName() });
-    ASSERT_TRUE(cli.waitForStarted(kSafetyMs));
-    ASSERT_TRUE(cli.waitForReadyRead(kSafetyMs)); // the first reading: the link is up
+    ASSERT_TRUE(cli.waitForStarted(kProgramSafetyMs));
+    ASSERT_TRUE(cli.waitForReadyRead(kProgramSafetyMs)); // the first reading: the link is up
     server.Stop();
-    ASSERT_TRUE(cli.waitForFinished(kSafetyMs));
+    ASSERT_TRUE(cli.waitForFinished(kProgramSafetyMs));
     EXPECT_EQ(cli.exitCode(), 2);
     const QString err = QString::fromUtf8(cli.readAllStandardError());
     EXPECT_TRUE(err.contains(

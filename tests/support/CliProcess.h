@@ -52,6 +52,8 @@ public:
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
     QString Port() const { return port; }
+    // Stopped, the unit keeps its port open but never answers.
+    void Signal(int signal) { ::kill(static_cast<pid_t>(process.processId()), signal); }
 
 private:
     QProcess process;
