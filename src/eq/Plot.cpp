@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -96,6 +97,7 @@ void Plot::ComputeResponse(int slot)
 {
     if (!Writable(slot))
         return;
+    Changed(slot);
     ResponseSlot& s = responseSlots[slot];
     const BiquadCoefficients k = SectionCoefficients(s.kind, s.gain, s.frequency, s.q, s.b, s.c);
     double* out = s.response.data();
@@ -106,16 +108,43 @@ void Plot::ComputeResponse(int slot)
     GridResponseDb(k, out);
 }
 
+void Plot::Changed(int slot)
+{
+    if (slot >= kSummedSlots)
+        return;
+    if (changedSinceSum == kNoSlot)
+        changedSinceSum = slot;
+    else if (changedSinceSum != slot)
+        changedSinceSum = kSeveralSlots;
+}
+
 void Plot::SumSlots()
 {
+    const int changed = std::exchange(changedSinceSum, kNoSlot);
+    std::array<double, kGridPoints>& total = responseSlots[kTotalSlot].response;
+    if (restSlot != kNoSlot && (changed == kNoSlot || changed == restSlot)) {
+        const std::array<double, kGridPoints>& r = responseSlots[restSlot].response;
+        for (int i = 0; i < kGridPoints; ++i)
+            total[i] = rest[i] + r[i];
+        return;
+    }
     // A local sum cannot alias the slots, so the additions vectorise.
-    std::array<double, kGridPoints> sum = responseSlots[0].response;
-    for (int slot = 1; slot < kSummedSlots; ++slot) {
+    std::array<double, kGridPoints> sum {};
+    std::array<double, kGridPoints> others {};
+    for (int slot = 0; slot < kSummedSlots; ++slot) {
         const std::array<double, kGridPoints>& r = responseSlots[slot].response;
         for (int i = 0; i < kGridPoints; ++i)
             sum[i] += r[i];
+        if (slot != changed) {
+            for (int i = 0; i < kGridPoints; ++i)
+                others[i] += r[i];
+        }
     }
-    responseSlots[kTotalSlot].response = sum;
+    total = sum;
+    // One slot changed alone: it may well be the start of a drag.
+    restSlot = changed >= 0 ? changed : kNoSlot;
+    if (restSlot != kNoSlot)
+        rest = others;
 }
 
 void Plot::DrawTotal(int channelTag)
@@ -176,6 +205,8 @@ void Plot::MoveSection(int from, int to)
     target.response = source.response;
     // The source keeps its fields; only its contribution to the total goes.
     source.response.fill(0.0);
+    Changed(from);
+    Changed(to);
 }
 
 Rgb Plot::MarkerColour(int slot)

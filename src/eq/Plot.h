@@ -65,7 +65,15 @@ public:
 private:
     static bool Writable(int slot) { return slot >= 0 && slot < kTotalSlot; }
     void MoveSection(int from, int to);
+    void Changed(int slot);
 
     PlotCanvas* canvas = nullptr;
     std::vector<ResponseSlot> responseSlots;
+    // A drag changes one slot again and again: the sum of all the others is
+    // kept, and the total is that plus the one slot.
+    static constexpr int kNoSlot = -1;
+    static constexpr int kSeveralSlots = -2;
+    int changedSinceSum = kSeveralSlots;
+    int restSlot = kNoSlot; // the slot left out of rest; kNoSlot: rest not valid
+    std::array<double, kGridPoints> rest {};
 };

@@ -107,6 +107,46 @@ TEST(Plot, NewPlotDrawsFlatTotalAndIgnoresSpareSlot)
     EXPECT_TRUE(std::all_of(c.y.begin(), c.y.end(), [](double v) { return v == 0.0; }));
 }
 
+// A drag changes one slot many times, then another; the kept sum of the other
+// slots must follow every change, whichever slot and in whatever order.
+TEST(Plot, TotalFollowsADragOfOneSlotAndThenOfAnother)
+{
+    Plot plot;
+    plot.SetSlot(0, 6.0, 200.0, 2.0, SectionKind::Peak);
+    plot.SetSlot(3, -3.0, 900.0, 1.4, SectionKind::Peak);
+    plot.SetCutFilter(CutSide::LowCut, 8, 80.0);
+    plot.SumSlots();
+    const auto expectSum = [&plot](const char* when) {
+        for (int i = 0; i < kGridPoints; i += 61) {
+            double sum = 0.0;
+            for (int s = 0; s <= 20; ++s)
+                sum += plot.Slot(s).response[i];
+            ASSERT_NEAR(plot.Total()[i], sum, 1e-9) << when << " at " << i;
+        }
+    };
+    for (int step = 0; step < 50; ++step) {
+        plot.SetSlot(3, -3.0 + 0.2 * step, 900.0 + 10.0 * step, 1.4, SectionKind::Peak);
+        plot.SumSlots();
+    }
+    expectSum("after dragging slot 3");
+    plot.SumSlots(); // nothing changed in between
+    expectSum("summed again");
+    plot.SetSlot(0, -2.0, 250.0, 2.0, SectionKind::Peak);
+    plot.SumSlots();
+    expectSum("after slot 0 moved");
+    plot.SetSlot(3, 1.0, 700.0, 1.4, SectionKind::Peak);
+    plot.SetSlot(0, 4.0, 210.0, 2.0, SectionKind::Peak);
+    plot.SumSlots();
+    expectSum("after two slots between sums");
+    plot.SetSlot(3, 2.0, 650.0, 1.4, SectionKind::Peak);
+    plot.SetSlot(0, 5.0, 220.0, 2.0, SectionKind::Peak);
+    plot.SumSlots();
+    expectSum("after the same two again");
+    plot.SetCutFilter(CutSide::LowCut, 3, 120.0);
+    plot.SumSlots();
+    expectSum("after the cut changed");
+}
+
 TEST(Plot, TotalIsPointwiseSumOfSlotsZeroToTwenty)
 {
     Plot plot;
