@@ -191,7 +191,11 @@ void TMyPEQHpLp::SetPosition(Field field, int row, int position)
 {
     const FieldBoxes& boxes = rows[static_cast<std::size_t>(row)].fields[field];
     boxes.upDown->SetPositionQuiet(position);
-    boxes.edit->setText(kFields[field].text(boxes.upDown->Position()));
+    // A drag step moves one of the row's values at a time; the other box is
+    // not repainted for the same text.
+    const QString text = kFields[field].text(boxes.upDown->Position());
+    if (boxes.edit->text() != text)
+        boxes.edit->setText(text);
 }
 
 double TMyPEQHpLp::GetFreqValue(int row) const
