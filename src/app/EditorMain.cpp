@@ -147,10 +147,15 @@ int main(int argc, char** argv)
     if (parser.isSet(roomsOption) && !window.UseRoomsFile(parser.value(roomsOption)))
         QTextStream(stderr) << "tunsora-editor: the rooms file " << parser.value(roomsOption)
                             << " cannot be used" << Qt::endl;
-    if (demoUnit)
+    if (demoUnit) {
         window.OfferPorts({ demoUnit->SlavePath() });
+        window.SetTransientPort(demoUnit->SlavePath());
+    }
     window.SetServiceMode(parser.isSet(serviceOption));
-    window.RestoreSettings();
+    if (parser.isSet(screenshotsOption))
+        window.SetKeepsSettings(false);
+    else
+        window.RestoreSettings();
     // Listing the system's ports takes a while; the window is up first.
     const bool listPorts = !(parser.isSet(demoOption) && !demoUnit) && !parser.isSet(portOption);
     AfterFirstPaint firstPaint([&window, listPorts] {

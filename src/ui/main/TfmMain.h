@@ -160,6 +160,11 @@ public:
     QStringList RecentFiles() const;
     // Language, window place and size, last port: from the user's settings.
     void RestoreSettings();
+    // Off: nothing this run does reaches the user's settings (the README's
+    // screenshots are made from the fixed defaults).
+    void SetKeepsSettings(bool on) { keepsSettings = on; }
+    // A port that is gone next run (the demo unit's), never kept as the last.
+    void SetTransientPort(const QString& port) { transientPort = port; }
 
     // SessionView
     void ShowMessage(const QString& text, const QString& detail = QString()) override;
@@ -435,6 +440,8 @@ private:
     bool userEndsLink = false;
     // The user cancelled the password prompt; taken by the next link state.
     bool unlockCancelled = false;
+    bool keepsSettings = true;
+    QString transientPort;
     // The step's question the user has already said Ok to.
     QString answeredQuestion;
     // The editor's set, sent once the handshake has read the unit.

@@ -306,6 +306,8 @@ void TfmMain::RestoreSettings()
 
 void TfmMain::SaveSettings() const
 {
+    if (!keepsSettings)
+        return;
     QSettings settings;
     settings.setValue(QLatin1String(kLanguageKey), chineseText);
     settings.setValue(QLatin1String(kGeometryKey), saveGeometry());

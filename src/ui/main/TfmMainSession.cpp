@@ -455,8 +455,11 @@ void TfmMain::ShowLinkState(ConnectionState state)
             : QString());
     if (state == ConnectionState::OnLine) {
         changedOffLine = false;
-        lastPort = session->PortText();
-        SaveSettings();
+        // The demo unit's pseudo-terminal is gone next run: not worth keeping.
+        if (session->PortText() != transientPort) {
+            lastPort = session->PortText();
+            SaveSettings();
+        }
         ShowConnectCaption(true);
         ShowLinkLost(false);
         sbPanel0->setText(session->PortText());

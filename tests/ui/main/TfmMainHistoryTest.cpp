@@ -688,4 +688,16 @@ TEST_F(TfmMainHistoryTest, LanguageWindowPlaceAndRecentFilesAreKeptForTheNextRun
     EXPECT_EQ(window->OpenFile(), path);
 }
 
+// The README's pictures are made from the fixed defaults and leave the
+// user's settings as they were.
+TEST_F(TfmMainHistoryTest, AWindowThatKeepsNoSettingsWritesNone)
+{
+    QSettings().setValue(QStringLiteral("Window/Chinese"), true);
+    window->SetKeepsSettings(false);
+    Trigger("Language");
+    window->close();
+    EXPECT_TRUE(QSettings().value(QStringLiteral("Window/Chinese")).toBool());
+    EXPECT_FALSE(QSettings().contains(QStringLiteral("Window/Geometry")));
+}
+
 } // namespace
