@@ -241,9 +241,14 @@ void EqEditor::fftInADrawMouseMove(LMyFFTDraw* sender, Qt::KeyboardModifiers, in
         DragBand(page, x, y);
 }
 
-void EqEditor::fftInADrawMouseUp(LMyFFTDraw*, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+void EqEditor::fftInADrawMouseUp(
+    LMyFFTDraw* sender, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
 {
     dragSlot = -1;
+    // The band's boxes show where the drag ended, without waiting.
+    Page page;
+    if (FindPage(sender, page))
+        page.group->ShowMovedBands();
 }
 
 void EqEditor::Hover(const Page& page, int x, int y)

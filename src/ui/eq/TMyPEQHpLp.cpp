@@ -12,10 +12,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -112,6 +114,10 @@ TMyPEQHpLp::TMyPEQHpLp(QWidget* parent)
     }
     for (int row = 0; row < kRowCount; ++row)
         BuildRow(row);
+    tmMovedTexts = new QTimer(this);
+    tmMovedTexts->setSingleShot(true);
+    tmMovedTexts->setInterval(kDragTextMs);
+    connect(tmMovedTexts, &QTimer::timeout, this, &TMyPEQHpLp::ShowMovedBands);
     resize(kInitialWidth, kInitialHeight);
     LayoutRows();
 }
@@ -191,8 +197,13 @@ void TMyPEQHpLp::SetPosition(Field field, int row, int position)
 {
     const FieldBoxes& boxes = rows[static_cast<std::size_t>(row)].fields[field];
     boxes.upDown->SetPositionQuiet(position);
-    // A drag step moves one of the row's values at a time; the other box is
-    // not repainted for the same text.
+    ShowPosition(field, row);
+}
+
+void TMyPEQHpLp::ShowPosition(Field field, int row)
+{
+    const FieldBoxes& boxes = rows[static_cast<std::size_t>(row)].fields[field];
+    // A box whose text stays the same is not repainted.
     const QString text = kFields[field].text(boxes.upDown->Position());
     if (boxes.edit->text() != text)
         boxes.edit->setText(text);
@@ -290,8 +301,23 @@ void TMyPEQHpLp::MoveBand(int row, double frequency, double gain)
 {
     if (!ValidRow(row))
         return;
-    SetPosition(Freq, row, FreqValueToPosition(frequency));
-    SetPosition(Gain, row, GainValueToPosition(gain));
+    Row& r = rows[static_cast<std::size_t>(row)];
+    r.fields[Freq].upDown->SetPositionQuiet(FreqValueToPosition(frequency));
+    r.fields[Gain].upDown->SetPositionQuiet(GainValueToPosition(gain));
+    movedRows[static_cast<std::size_t>(row)] = true;
+    if (!tmMovedTexts->isActive())
+        tmMovedTexts->start();
+}
+
+void TMyPEQHpLp::ShowMovedBands()
+{
+    tmMovedTexts->stop();
+    for (int row = 0; row < kRowCount; ++row) {
+        if (!std::exchange(movedRows[static_cast<std::size_t>(row)], false))
+            continue;
+        ShowPosition(Freq, row);
+        ShowPosition(Gain, row);
+    }
 }
 
 // --- the user's changes ------------------------------------------------------
@@ -312,6 +338,7 @@ void TMyPEQHpLp::UpDownClick(Field field, int row)
 
 void TMyPEQHpLp::TypedEntry(Field field, int row)
 {
+    ShowMovedBands();
     const FieldBoxes& boxes = rows[static_cast<std::size_t>(row)].fields[field];
     const std::optional<int> position = kFields[field].typed(boxes.edit->text());
     SetPosition(field, row, position.value_or(boxes.upDown->Position()));

@@ -9,6 +9,7 @@ class UpDown;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QTimer;
 
 // The parametric-EQ group of an equaliser page: one row per band with
 // frequency, Q and gain boxes (each with an up/down), the filter type and a
@@ -56,8 +57,12 @@ public:
     void Change();
 
     // Frequency and gain of a band dragged on the plot, without OnChange:
-    // the drag redraws and sends that band itself.
+    // the drag redraws and sends that band itself. The boxes show the new
+    // values within kDragTextMs, or at once on ShowMovedBands.
     void MoveBand(int row, double frequency, double gain);
+    // The boxes of every band moved since, brought up to date (end of a drag).
+    void ShowMovedBands();
+    static constexpr int kDragTextMs = 40;
 
     QSize sizeHint() const override;
 
@@ -85,6 +90,7 @@ private:
     void UpDownClick(Field field, int row);
     void TypedEntry(Field field, int row);
     void SetPosition(Field field, int row, int position);
+    void ShowPosition(Field field, int row);
     int Position(Field field, int row) const;
     void Touched(int row);
     static bool ValidRow(int row) { return row >= 0 && row < kRowCount; }
@@ -94,4 +100,8 @@ private:
     int channelNumber = kRowCount;
     int nowIndex = 0;
     int tag = 0;
+    // Rows whose frequency and gain boxes wait for their text: repainting
+    // them on every drag step would cost more than the plot itself.
+    std::array<bool, kRowCount> movedRows {};
+    QTimer* tmMovedTexts = nullptr;
 };

@@ -153,6 +153,12 @@ protected:
     {
         QTest::mouseRelease(draw, button, Qt::NoModifier, at);
     }
+    // A dragged band's box, once the drag's text update is due.
+    QString TextWhileDragging(const char* prefix, int row)
+    {
+        QTest::qWait(TMyPEQHpLp::kDragTextMs + 30);
+        return Text(prefix, row);
+    }
 
     std::vector<LCmd> sent;
     LUnitControl unit;
@@ -231,7 +237,7 @@ TEST_F(EqEditorTest, WooferBandNeverGoesAbove300Hz)
     ASSERT_EQ(editor->DragSlot(), 1);
     sent.clear();
     QTest::mouseMove(draw, QPoint(draw->PlotRect().right(), band.y()));
-    EXPECT_EQ(Text("edFreq", 1), QStringLiteral("300.8Hz"));
+    EXPECT_EQ(TextWhileDragging("edFreq", 1), QStringLiteral("300.8Hz"));
     EXPECT_EQ(Sent(Cmd::Peq), (std::vector<ByteVector> { PeqPayload(1, 2, 1, 24, 118, 32, 0, 0) }));
     EXPECT_DOUBLE_EQ(plots[4]->Slot(1).frequency, kWooferBandTopHz);
     Release(band);
@@ -334,7 +340,7 @@ TEST_F(EqEditorTest, DraggingABandMovesItInWholeDbUpToTwelve)
     std::vector<ByteVector> expected;
     for (const Step& step : steps) {
         QTest::mouseMove(draw, QPoint(band.x(), step.y));
-        EXPECT_EQ(Text("edGain", 4), QLatin1String(step.shown)) << step.shown;
+        EXPECT_EQ(TextWhileDragging("edGain", 4), QLatin1String(step.shown)) << step.shown;
         expected.push_back(PeqPayload(0, 0, 4, step.gainIndex, 160, 22, 0, false));
     }
     // One command per move, the band's frequency kept.
@@ -343,8 +349,9 @@ TEST_F(EqEditorTest, DraggingABandMovesItInWholeDbUpToTwelve)
     EXPECT_DOUBLE_EQ(plots[0]->Slot(4).gain, 12.0);
     EXPECT_EQ(Text("edFreq", 4), QStringLiteral("793.7Hz"));
 
-    // Sideways to 2 kHz.
+    // Sideways to 2 kHz; the release shows it at once.
     QTest::mouseMove(draw, QPoint(ColumnOf(2000.0), band.y()));
+    Release(QPoint(ColumnOf(2000.0), band.y()));
     EXPECT_EQ(Text("edFreq", 4), QStringLiteral("2.00KHz"));
     EXPECT_EQ(Sent(Cmd::Peq).back(), PeqPayload(0, 0, 4, 24, FreqToIndex(2000.0), 22, 0, false));
 

@@ -194,8 +194,13 @@ TEST_F(TMyPEQHpLpTest, SettersReportButLeaveTheNowIndex)
     changes->clear();
     group->MoveBand(1, 2000.0, -4.0);
     EXPECT_EQ(changes->count(), 0);
+    // A drag's boxes follow within a few frames, or at once at its end.
+    QTest::qWait(TMyPEQHpLp::kDragTextMs + 30);
     EXPECT_EQ(Edit("edFreq", 1)->text(), QStringLiteral("2.00KHz"));
     EXPECT_EQ(Edit("edGain", 1)->text(), QStringLiteral("-4dB"));
+    group->MoveBand(1, 500.0, 3.0);
+    group->ShowMovedBands();
+    EXPECT_EQ(Edit("edGain", 1)->text(), QStringLiteral("3dB"));
 }
 
 TEST_F(TMyPEQHpLpTest, UserChoicesOfTypeAndBypassReport)
