@@ -7,6 +7,7 @@
 //
 //     bench_cli [--runs N] [--applies N]
 
+#include "BenchSupport.h"
 #include "link/Bytes.h"
 #include "protocol/Commands.h"
 #include "protocol/DeviceSession.h"
@@ -36,8 +37,10 @@
 
 namespace {
 
+using bench::kByteMs;
+using bench::RunUntil;
+
 // 8N1: a start bit, eight data bits and a stop bit per byte.
-constexpr double kByteMs = 10.0 * 1000.0 / 9600.0;
 constexpr double kApplyGoal = 1.15;
 constexpr double kUploadGoal = 1.05;
 constexpr double kSimGrowthGoalMb = 1.0;
@@ -338,21 +341,6 @@ struct AckCounter : NullSessionView {
     }
     void RefreshPages() override { ++refreshes; }
 };
-
-bool RunUntil(const std::function<bool()>& done, int guardMs)
-{
-    QElapsedTimer guard;
-    guard.start();
-    QTimer heartbeat;
-    heartbeat.start(50);
-    QEventLoop loop;
-    while (!done()) {
-        if (guard.hasExpired(guardMs))
-            return false;
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 // A tunsora-sim process with a session of ours applying presets into it as
 // fast as it answers; its resident memory read after the first hundred (the

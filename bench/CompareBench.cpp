@@ -4,6 +4,7 @@
 // on that line. A file equal to the unit is applied by difference as well, and
 // must send nothing.
 
+#include "BenchSupport.h"
 #include "protocol/Commands.h"
 #include "protocol/DeviceSession.h"
 #include "protocol/SessionView.h"
@@ -27,31 +28,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr double kByteMs = 10.0 * 1000.0 / 9600.0; // 8N1
+using bench::Clock;
+using bench::kByteMs;
+using bench::Ms;
+using bench::RunUntil;
+
 constexpr double kGoalRatio = 1.1;
 constexpr int kDiffering = 5;
-constexpr int kGuardMs = 60000; // only against a hung run
-
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-bool RunUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer guard;
-    guard.start();
-    QTimer heartbeat;
-    heartbeat.start(100);
-    QEventLoop loop;
-    while (!done()) {
-        if (guard.hasExpired(kGuardMs))
-            return false;
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 struct QuietView : NullSessionView {
     const QString ackName = QString::fromLatin1(MessageLogName(Msg::Ack));

@@ -7,6 +7,7 @@
 //
 //     bench_faults [--drop P] [--corrupt P] [--seeds N]
 
+#include "BenchSupport.h"
 #include "sim/FactoryPresets.h"
 #include "sim/SimServer.h"
 #include "unit/DeviceBlock.h"
@@ -30,6 +31,9 @@
 
 namespace {
 
+using bench::RoomSlots;
+using bench::UnitFileOf;
+
 constexpr int kGuardMs = 120000; // only against a hung run
 constexpr double kGoalSeconds = 30.0;
 
@@ -41,30 +45,6 @@ ByteVector ReadBytes(const QString& path)
 bool WriteBytes(const QString& path, const ByteVector& bytes)
 {
     return ReplaceFile(path, bytes).isEmpty();
-}
-
-// Sixteen user presets, each told apart by its gain and name.
-std::vector<UserSlot> RoomSlots(int offset)
-{
-    std::vector<UserSlot> lines;
-    for (int k = 0; k < kUserPresetCount; ++k) {
-        PresetRecord record = DefaultPreset();
-        record.name = MakePresetName("Room" + std::to_string(k + offset));
-        record.inAGain = static_cast<std::uint8_t>(k + 1 + offset);
-        lines.push_back(MakeUserSlot(k + kFirstUserPreset, ToDeviceBlock(record)));
-    }
-    return lines;
-}
-
-ByteVector UnitFileOf(const std::vector<UserSlot>& lines)
-{
-    ByteVector file(kUnitFileMagic, kUnitFileMagic + kUnitMagicSize);
-    for (const UserSlot& slot : lines) {
-        file.insert(file.end(), slot.begin(), slot.end());
-        file.push_back('\r');
-        file.push_back('\n');
-    }
-    return file;
 }
 
 struct Job {

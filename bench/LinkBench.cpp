@@ -3,6 +3,7 @@
 // presets with the processor at the pace of a 9600-baud line, each against the time
 // the same bytes alone take on that line. A summary after the runs gives the ratios.
 
+#include "BenchSupport.h"
 #include "link/Bytes.h"
 #include "link/LCmd.h"
 #include "link/LComm.h"
@@ -43,36 +44,15 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::kByteMs;
+using bench::Ms;
+using bench::RunUntil;
 
 // 8N1 carries a start bit, eight data bits and a stop bit per byte.
-constexpr double kByteMs = 10.0 * 1000.0 / 9600.0;
 constexpr double kGoalRatio = 1.05;
 constexpr int kPresetCommands = 67;
 constexpr int kUploadExchanges = kUserPresetCount * (1 + kBlockPieces);
-constexpr int kGuardMs = 60000; // only against a hung run, never a measurement
-
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// Runs the event loop until done() holds; false when the guard ran out first.
-bool RunUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer guard;
-    guard.start();
-    // Wakes the loop now and then, so the guard is looked at even when nothing arrives.
-    QTimer heartbeat;
-    heartbeat.start(100);
-    QEventLoop loop;
-    while (!done()) {
-        if (guard.hasExpired(kGuardMs))
-            return false;
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 // Shows nothing; notes the moments the figures are taken at.
 struct QuietView : NullSessionView {

@@ -8,6 +8,7 @@
 // By default every unit sits behind ser2net on 127.0.0.1 (RFC 2217 accepters
 // from a generated configuration); --direct names the pseudo-terminals.
 
+#include "BenchSupport.h"
 #include "sim/SimServer.h"
 #include "unit/DeviceBlock.h"
 #include "unit/DiskFiles.h"
@@ -39,32 +40,12 @@
 
 namespace {
 
+using bench::RoomSlots;
+using bench::UnitFileOf;
+
 constexpr int kStartMs = 10000;
 constexpr double kRatioGoal = 1.3;
 constexpr double kMemoryGoalMb = 150.0;
-
-std::vector<UserSlot> Slots()
-{
-    std::vector<UserSlot> lines;
-    for (int k = 0; k < kUserPresetCount; ++k) {
-        PresetRecord record = DefaultPreset();
-        record.name = MakePresetName("Room" + std::to_string(k));
-        record.inAGain = static_cast<std::uint8_t>(k + 1);
-        lines.push_back(MakeUserSlot(k + kFirstUserPreset, ToDeviceBlock(record)));
-    }
-    return lines;
-}
-
-ByteVector UnitFileOf(const std::vector<UserSlot>& lines)
-{
-    ByteVector file(kUnitFileMagic, kUnitFileMagic + kUnitMagicSize);
-    for (const UserSlot& slot : lines) {
-        file.insert(file.end(), slot.begin(), slot.end());
-        file.push_back('\r');
-        file.push_back('\n');
-    }
-    return file;
-}
 
 struct Measured {
     int exitCode = -1;
@@ -142,7 +123,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     const QString unitFile = dir.filePath("venue.unt");
-    const ByteVector expected = UnitFileOf(Slots());
+    const ByteVector expected = UnitFileOf(RoomSlots(0));
     if (!ReplaceFile(unitFile, expected).isEmpty()) {
         std::fprintf(stderr, "bench_rooms: cannot write %s\n", qPrintable(unitFile));
         return 1;

@@ -153,7 +153,7 @@ int Import(const QStringList& args)
         return CliExit::File;
     }
     const ByteVector bytes = text->kind == FileKind::Preset ? BuildPresetFile(text->image)
-                                                            : BuildUnitFileBytes(text->userSlots);
+                                                            : BuildUnitFile(text->userSlots);
     const SaveResult saved = WriteFileAtomically(target.path, bytes);
     if (!saved.ok) {
         PrintError(saved.message);

@@ -160,17 +160,6 @@ QString UserSlotCode(int userIndex)
     return QString("U%1").arg(userIndex + 1, 2, 10, QChar('0'));
 }
 
-SlotState UnitSlotState(const UnitSlots& userSlots, int userIndex)
-{
-    const UserSlot& slot = userSlots[static_cast<std::size_t>(userIndex)];
-    if (std::all_of(
-            slot.begin(), slot.end(), [](std::uint8_t b) { return b == kUnitEmptyLineByte; }))
-        return SlotState::Empty;
-    if (slot[0] == userIndex + kFirstUserPreset && slot[1 + kBlockStatusOffset] == kBlockStored)
-        return SlotState::Stored;
-    return SlotState::Foreign;
-}
-
 PresetRecord SlotRecord(const UserSlot& slot)
 {
     PresetRecord record = DefaultPreset();
@@ -181,22 +170,6 @@ PresetRecord SlotRecord(const UserSlot& slot)
 UserSlot RecordSlot(int userIndex, const PresetRecord& record)
 {
     return MakeUserSlot(userIndex + kFirstUserPreset, ToDeviceBlock(record));
-}
-
-ByteVector BuildUnitFileBytes(const UnitSlots& userSlots)
-{
-    ByteVector bytes(kUnitFileMagic, kUnitFileMagic + kUnitMagicSize);
-    bytes.reserve(kUnitFileSize);
-    for (int k = 0; k < kUserPresetCount; ++k) {
-        const UserSlot& slot = userSlots[static_cast<std::size_t>(k)];
-        if (UnitSlotState(userSlots, k) == SlotState::Stored)
-            bytes.insert(bytes.end(), slot.begin(), slot.end());
-        else
-            bytes.insert(bytes.end(), kUserSlotSize, kUnitEmptyLineByte);
-        bytes.push_back(13);
-        bytes.push_back(10);
-    }
-    return bytes;
 }
 
 QByteArray PresetToText(const PresetImage& image)

@@ -22,14 +22,10 @@ QString UserSlotCode(int userIndex);
 
 // A unit file line: stored (status 255 and its own preset number), empty
 // (all filler) or neither.
-enum class SlotState { Stored, Empty, Foreign };
-SlotState UnitSlotState(const UnitSlots& userSlots, int userIndex);
 // The record of a stored line.
 PresetRecord SlotRecord(const UserSlot& slot);
 // A stored line for user index from record.
 UserSlot RecordSlot(int userIndex, const PresetRecord& record);
-// The file bytes of a unit: stored lines as given, others as filler.
-ByteVector BuildUnitFileBytes(const UnitSlots& userSlots);
 
 QByteArray PresetToText(const PresetImage& image);
 // Refuses (problem set, nothing returned) a line that is neither stored nor empty.

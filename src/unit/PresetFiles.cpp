@@ -114,6 +114,33 @@ ByteVector BuildUnitFile(const LUnitControl& unit)
     return bytes;
 }
 
+SlotState UnitSlotState(const UnitSlots& userSlots, int userIndex)
+{
+    const UserSlot& slot = userSlots[static_cast<std::size_t>(userIndex)];
+    if (std::all_of(
+            slot.begin(), slot.end(), [](std::uint8_t b) { return b == kUnitEmptyLineByte; }))
+        return SlotState::Empty;
+    if (slot[0] == userIndex + kFirstUserPreset && slot[1 + kBlockStatusOffset] == kBlockStored)
+        return SlotState::Stored;
+    return SlotState::Foreign;
+}
+
+ByteVector BuildUnitFile(const UnitSlots& userSlots)
+{
+    ByteVector bytes(kUnitFileMagic, kUnitFileMagic + kUnitMagicSize);
+    bytes.reserve(kUnitFileSize);
+    for (int k = 0; k < kUserPresetCount; ++k) {
+        const UserSlot& slot = userSlots[static_cast<std::size_t>(k)];
+        if (UnitSlotState(userSlots, k) == SlotState::Stored)
+            bytes.insert(bytes.end(), slot.begin(), slot.end());
+        else
+            bytes.insert(bytes.end(), kUserSlotSize, kUnitEmptyLineByte);
+        bytes.push_back(kCR);
+        bytes.push_back(kLF);
+    }
+    return bytes;
+}
+
 UnitFileResult ParseUnitFile(const std::uint8_t* data, std::size_t size)
 {
     UnitFileResult result;

@@ -70,6 +70,12 @@ PresetFileResult ParsePresetFile(const ByteVector& bytes);
 // 3600 bytes: the magic, then per user preset its slot (when stored) or 222
 // letters 'd', each followed by CR LF.
 ByteVector BuildUnitFile(const LUnitControl& unit);
+// The same from the 16 lines of a unit file: stored lines as given, others
+// as filler.
+ByteVector BuildUnitFile(const UnitSlots& userSlots);
+// A line of a unit file: filler, a stored preset of its own slot, or neither.
+enum class SlotState { Stored, Empty, Foreign };
+SlotState UnitSlotState(const UnitSlots& userSlots, int userIndex);
 // Line k is read at 16 + 224 * k; only length and magic are checked.
 UnitFileResult ParseUnitFile(const std::uint8_t* data, std::size_t size);
 UnitFileResult ParseUnitFile(const ByteVector& bytes);

@@ -40,7 +40,7 @@ QByteArray UnitFile(std::initializer_list<int> stored, int gainStep = 0)
         record.name = MakePresetName(QString("Slot%1").arg(k + 1).toStdString());
         userSlots[static_cast<std::size_t>(k)] = RecordSlot(k, record);
     }
-    return ToQBytes(BuildUnitFileBytes(userSlots));
+    return ToQBytes(BuildUnitFile(userSlots));
 }
 
 class CliBackups : public ::testing::Test {

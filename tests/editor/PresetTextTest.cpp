@@ -96,7 +96,7 @@ TEST(PresetText, UnitRoundTripIsExactAndKeepsEmptySlots)
     const TextPreset back = ParsePresetText(*text);
     ASSERT_TRUE(back.ok) << back.message.toStdString();
     EXPECT_EQ(back.kind, FileKind::Unit);
-    EXPECT_EQ(BuildUnitFileBytes(back.userSlots), BuildUnitFileBytes(unit));
+    EXPECT_EQ(BuildUnitFile(back.userSlots), BuildUnitFile(unit));
     EXPECT_EQ(back.userSlots, unit);
 
     UnitSlots foreign = unit;

@@ -269,7 +269,7 @@ void TfmMain::ImportTextClick()
     if (target.isEmpty())
         return;
     const SaveResult saved = WriteFileAtomically(
-        target, preset ? BuildPresetFile(text.image) : BuildUnitFileBytes(text.userSlots));
+        target, preset ? BuildPresetFile(text.image) : BuildUnitFile(text.userSlots));
     if (!saved.ok)
         ShowMessage(saved.message);
 }

@@ -80,7 +80,7 @@ protected:
     QString WriteFile(const QString& name, const UnitSlots& room)
     {
         const QString path = files.filePath(name);
-        EXPECT_TRUE(WriteAll(path, Bytes(BuildUnitFileBytes(room))));
+        EXPECT_TRUE(WriteAll(path, Bytes(BuildUnitFile(room))));
         return path;
     }
 
@@ -138,7 +138,7 @@ TEST_F(TfmMainBackupsTest, DownloadKeepsABackupShowsTheLossAndReadsBack)
 
     const std::vector<BackupInfo> backups = ListBackups(BackupFolder());
     ASSERT_EQ(backups.size(), 1u);
-    EXPECT_EQ(ReadAll(backups[0].path), Bytes(BuildUnitFileBytes(Room({ 1 }))));
+    EXPECT_EQ(ReadAll(backups[0].path), Bytes(BuildUnitFile(Room({ 1 }))));
     EXPECT_EQ(backups[0].reason, "download");
     ASSERT_EQ(window->differenceLists.size(), 1);
     EXPECT_EQ(window->differenceLists[0],
@@ -330,5 +330,5 @@ TEST_F(TfmMainBackupsTest, OnlyAStoreOverAStoredPresetIsBackedUpFirst)
     const std::vector<BackupInfo> backups = ListBackups(BackupFolder());
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(backups[0].reason, "store U02");
-    EXPECT_EQ(ReadAll(backups[0].path), Bytes(BuildUnitFileBytes(before)));
+    EXPECT_EQ(ReadAll(backups[0].path), Bytes(BuildUnitFile(before)));
 }
