@@ -1,7 +1,7 @@
 // tunsora-cli doctor: the connection report of the core, on stdout.
 
-#include "app/CliDoctor.h"
 #include "app/Cli.h"
+#include "protocol/ConnectionDoctor.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -39,8 +39,7 @@ int RunDoctorCommand(const QStringList& args)
         }
     }
     const DoctorReport report = RunConnectionDoctor(
-        parser.isSet(port) ? QStringList { parser.value(port) } : QStringList(),
-        DoctorNetworkChecks, timeoutMs);
+        parser.isSet(port) ? QStringList { parser.value(port) } : QStringList(), timeoutMs);
     const QString text = DoctorReportText(report);
     PrintPath(text.chopped(1));
     return report.unitAnswered ? CliExit::Ok : CliExit::Unit;

@@ -1,7 +1,6 @@
 // The desktop editor: parses its command line, starts the simulated unit of
 // --demo, creates the main window and its dialogs and runs until it closes.
 
-#include "app/CliDoctor.h"
 #include "editor/StringTable.h"
 #include "sim/SimServer.h"
 #include "ui/dialogs/TfmDoctor.h"
@@ -142,7 +141,6 @@ int main(int argc, char** argv)
     }
 
     // The window creates its dialogs right after itself, in their order.
-    TfmDoctor::SetNetworkChecks(DoctorNetworkChecks);
     TfmMain window;
     if (parser.isSet(roomsOption) && !window.UseRoomsFile(parser.value(roomsOption)))
         QTextStream(stderr) << "tunsora-editor: the rooms file " << parser.value(roomsOption)

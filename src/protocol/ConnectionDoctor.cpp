@@ -424,8 +424,7 @@ QList<Holder> PortHolders(const QString& port, int* unreadable)
 
 } // namespace Doctor
 
-DoctorReport RunConnectionDoctor(
-    const QStringList& wanted, const DoctorNetworkCheck& networkChecks, int timeoutMs)
+DoctorReport RunConnectionDoctor(const QStringList& wanted, int timeoutMs)
 {
     DoctorReport report;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
@@ -446,7 +445,7 @@ DoctorReport RunConnectionDoctor(
     for (const QString& name : ports) {
         QList<DoctorLine> lines;
         if (Doctor::IsNetworkPort(name)) {
-            lines = networkChecks ? networkChecks(name, timeoutMs) : QList<DoctorLine>();
+            lines = DoctorNetworkChecks(name, timeoutMs);
             const bool reachable = std::all_of(
                 lines.begin(), lines.end(), [](const DoctorLine& line) { return line.ok; });
             if (reachable)

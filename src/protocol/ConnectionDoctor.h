@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <sys/types.h>
 
 struct DoctorLine {
@@ -19,9 +18,9 @@ struct DoctorLine {
     QString fix;
 };
 
-// Checks of a network port name (tcp://, rfc2217://): they belong to the
-// network transport, so the caller hands them in.
-using DoctorNetworkCheck = std::function<QList<DoctorLine>(const QString& portName, int timeoutMs)>;
+// Checks of a network port name (tcp://, rfc2217://): name resolution, the
+// TCP connection and, for rfc2217://, the negotiation result.
+QList<DoctorLine> DoctorNetworkChecks(const QString& portName, int timeoutMs);
 
 struct DoctorReport {
     QStringList portList; // one line per serial port of the system
@@ -33,8 +32,7 @@ struct DoctorReport {
 // The ports to look at; none: every serial port of the system. Runs an
 // event loop of its own for the identify exchange, so call it from a thread
 // that may block (the editor runs it on a worker thread).
-DoctorReport RunConnectionDoctor(
-    const QStringList& ports, const DoctorNetworkCheck& networkChecks, int timeoutMs = 3000);
+DoctorReport RunConnectionDoctor(const QStringList& ports, int timeoutMs = 3000);
 
 // "ok       CHECK - DETAIL" or "PROBLEM  CHECK - DETAIL; fix: FIX", one line.
 QString DoctorLineText(const DoctorLine& line);

@@ -9,21 +9,6 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-namespace {
-
-DoctorNetworkCheck& NetworkChecks()
-{
-    static DoctorNetworkCheck checks;
-    return checks;
-}
-
-} // namespace
-
-void TfmDoctor::SetNetworkChecks(DoctorNetworkCheck checks)
-{
-    NetworkChecks() = std::move(checks);
-}
-
 TfmDoctor::TfmDoctor(QWidget* parent)
     : QDialog(parent)
 {
@@ -76,9 +61,8 @@ void TfmDoctor::Run(const QStringList& ports)
     memReport->clear();
     if (worker)
         worker->wait();
-    const DoctorNetworkCheck network = NetworkChecks();
-    worker.reset(QThread::create([this, ports, network] {
-        const DoctorReport report = RunConnectionDoctor(ports, network);
+    worker.reset(QThread::create([this, ports] {
+        const DoctorReport report = RunConnectionDoctor(ports);
         QMetaObject::invokeMethod(
             this, [this, report] { ShowReport(report); }, Qt::QueuedConnection);
     }));

@@ -32,9 +32,6 @@ public:
     QString ReportText() const;
     bool UnitAnswered() const { return unitAnswered; }
 
-    // The checks of network port names, where the program has them.
-    static void SetNetworkChecks(DoctorNetworkCheck checks);
-
 signals:
     void ReportShown();
 

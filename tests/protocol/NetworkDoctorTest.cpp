@@ -1,7 +1,7 @@
 #include "../support/HeldPty.h"
 #include "../support/Ser2NetFixture.h"
 
-#include "app/CliDoctor.h"
+#include "protocol/ConnectionDoctor.h"
 
 #include <QTcpServer>
 

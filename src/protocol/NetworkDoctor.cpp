@@ -1,4 +1,4 @@
-#include "CliDoctor.h"
+#include "protocol/ConnectionDoctor.h"
 
 #include "link/NetworkPort.h"
 #include "link/NetworkTransport.h"
