@@ -122,8 +122,10 @@ public:
     // RefreshPages follows when the last piece is in.
     void ReadRunningPreset();
     // Both ask the view to confirm first.
-    void DownloadClick();
-    void FactoryDefaultClick();
+    // confirmed: the user has said yes to the step's question already (the
+    // editor asks before it takes its backup).
+    void DownloadClick(bool confirmed = false);
+    void FactoryDefaultClick(bool confirmed = false);
 
     // Lock setup: the unit is locked with the first 4 characters (upper
     // case), and the link ends 100 ms later.

@@ -159,12 +159,12 @@ void DeviceSession::OnUploadSave()
 
 // Download: factory state first, then every stored line of a unit file.
 
-void DeviceSession::DownloadClick()
+void DeviceSession::DownloadClick(bool confirmed)
 {
     if (!RequireConnection())
         return;
     // The unit's own presets are gone once the reset is sent.
-    if (!view.Confirm(QString::fromLatin1(SessionText::ConfirmDownload)))
+    if (!confirmed && !view.Confirm(QString::fromLatin1(SessionText::ConfirmDownload)))
         return;
     const std::optional<UnitSlots> store = view.ReadUnitFile();
     if (!store)
@@ -293,11 +293,11 @@ void DeviceSession::ReportUnfinishedDownload()
 
 // Factory default.
 
-void DeviceSession::FactoryDefaultClick()
+void DeviceSession::FactoryDefaultClick(bool confirmed)
 {
     if (!RequireConnection())
         return;
-    if (!view.Confirm(QString::fromLatin1(SessionText::ConfirmFactoryDefault)))
+    if (!confirmed && !view.Confirm(QString::fromLatin1(SessionText::ConfirmFactoryDefault)))
         return;
     afterAck = AckFactoryDefault;
     SetTimeout(kAnswerTimeoutMs);

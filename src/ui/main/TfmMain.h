@@ -359,9 +359,9 @@ private:
 
     // Runs step once the unit's user presets are in a backup, when it has
     // any that the step would lose (storeIndex >= 0: only that one).
-    // question: the step's own question, asked before the backup is taken
-    // (not after a wasted upload) and taken as answered when the step asks it.
-    void BackupThen(const QString& reason, int storeIndex, std::function<void()> step,
+    // question: the step's own question, asked before the backup is taken;
+    // step learns whether it was asked.
+    void BackupThen(const QString& reason, int storeIndex, std::function<void(bool asked)> step,
         const QString& question = QString());
     // The upload was for a backup or a read-back: handled here.
     bool TakeUpload(const LUnitControl& store);
@@ -442,8 +442,6 @@ private:
     bool unlockCancelled = false;
     bool keepsSettings = true;
     QString transientPort;
-    // The step's question the user has already said Ok to.
-    QString answeredQuestion;
     // The editor's set, sent once the handshake has read the unit.
     std::optional<PresetImage> imageForUnit;
     QTimer* tmPortWatch = nullptr;

@@ -71,25 +71,23 @@ bool TfmMain::ConfirmDifferences(const QString& text, const QStringList& lines)
     return box.exec() == QDialog::Accepted;
 }
 
-void TfmMain::BackupThen(
-    const QString& reason, int storeIndex, std::function<void()> step, const QString& question)
+void TfmMain::BackupThen(const QString& reason, int storeIndex,
+    std::function<void(bool asked)> step, const QString& question)
 {
-    answeredQuestion.clear();
     heldBeforeStep.reset();
     // Off line the session says so itself; with nothing stored nothing is lost.
     const bool needed = session->IsConnected() && AnyStored(*unit)
         && (storeIndex < 0 || unit->IsStored(storeIndex));
     if (!needed) {
-        step();
+        step(false);
         return;
     }
-    if (!question.isEmpty()) {
-        if (!AskQuestion(question))
-            return;
-        answeredQuestion = question;
-    }
+    // Asked before the backup, not after a wasted upload.
+    const bool asked = !question.isEmpty();
+    if (asked && !Confirm(question))
+        return;
     backupReason = reason;
-    afterBackup = std::move(step);
+    afterBackup = [step, asked] { step(asked); };
     uploadUse = UploadUse::Backup;
     session->UploadClick();
 }
@@ -118,7 +116,6 @@ bool TfmMain::TakeUpload(const LUnitControl& store)
     const BackupResult backup = WriteBackup(BackupFolder(), BuildUnitFile(store),
         session->PortText(), session->VersionText(), backupReason, QDateTime::currentDateTime());
     if (!backup.ok) {
-        answeredQuestion.clear();
         restoreSlots.reset();
         ShowMessageBox(QStringLiteral("No backup of the unit could be written, so nothing was "
                                       "changed."),
@@ -132,7 +129,6 @@ bool TfmMain::TakeUpload(const LUnitControl& store)
     QTimer::singleShot(0, this, [this, step] {
         if (step)
             step();
-        answeredQuestion.clear();
         restoreSlots.reset();
     });
     return true;

@@ -78,7 +78,7 @@ void TfmMain::ConnectMenuActions()
         connect(Find<QAction>(QLatin1String(row.name)), &QAction::triggered, this, row.click);
     dialogs->StoreName()->SetStoreHandler([this](int index, const QString& name) {
         BackupThen(QStringLiteral("store U%1").arg(index + 1, 2, 10, QChar('0')), index,
-            [this, index, name] { session->StorePreset(index, name); });
+            [this, index, name](bool) { session->StorePreset(index, name); });
     });
 }
 
@@ -93,14 +93,15 @@ void TfmMain::DownloadClick()
     if (session->IsConnected() && !MaySetAsideWork())
         return;
     BackupThen(
-        QStringLiteral("download"), -1, [this] { session->DownloadClick(); },
+        QStringLiteral("download"), -1, [this](bool asked) { session->DownloadClick(asked); },
         QLatin1String(SessionText::ConfirmDownload));
 }
 
 void TfmMain::FactoryDefaultClick()
 {
     BackupThen(
-        QStringLiteral("factory-default"), -1, [this] { session->FactoryDefaultClick(); },
+        QStringLiteral("factory-default"), -1,
+        [this](bool asked) { session->FactoryDefaultClick(asked); },
         QLatin1String(SessionText::ConfirmFactoryDefault));
 }
 
@@ -428,9 +429,6 @@ void TfmMain::ShowMessage(const QString& text, const QString& detail)
 
 bool TfmMain::Confirm(const QString& text)
 {
-    // Asked already, before the backup that the step waited for.
-    if (!answeredQuestion.isEmpty() && text == std::exchange(answeredQuestion, QString()))
-        return true;
     return AskQuestion(text);
 }
 
