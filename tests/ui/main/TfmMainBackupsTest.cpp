@@ -54,18 +54,8 @@ protected:
             if (UnitSlotState(room, k) == SlotState::Stored)
                 options.preload.push_back(room[static_cast<std::size_t>(k)]);
         }
-        sim = std::make_unique<SimServer>(options);
-        QString error;
-        ASSERT_TRUE(sim->Start(&error)) << error.toStdString();
-        CreateWindow(true);
-        window->OfferPorts({ sim->SlavePath() });
-        QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnConnect")), Qt::LeftButton);
-        DeviceSession& session = window->Session();
-        ASSERT_TRUE(SpinUntil([&] {
-            return session.IsConnected() && session.LimitFlagPolling()
-                && session.PendingAfterAck() == DeviceSession::AckNone
-                && !window->Dialogs()->Network()->isVisible();
-        })) << MessageTexts().join(", ").toStdString();
+        StartUnitAndWindow(options);
+        ConnectByButton();
         ASSERT_TRUE(dataHome.isValid());
         qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
     }
@@ -73,7 +63,6 @@ protected:
     void TearDown() override
     {
         TfmMainFixture::TearDown();
-        sim.reset();
         qputenv("XDG_DATA_HOME", savedHome);
     }
 
@@ -121,7 +110,6 @@ protected:
     QByteArray savedHome = qgetenv("XDG_DATA_HOME");
     QTemporaryDir dataHome;
     QTemporaryDir files;
-    std::unique_ptr<SimServer> sim;
 };
 
 } // namespace

@@ -6,12 +6,14 @@
 // answered by the test.
 
 #include "ui/dialogs/DialogSet.h"
+#include "ui/dialogs/TfmNetwork.h"
 
 #include "../../support/SpinEvents.h"
 #include "TempSettings.h"
 #include "editor/StringTable.h"
 #include "link/LCmd.h"
 #include "protocol/SessionLink.h"
+#include "sim/SimServer.h"
 #include "ui/main/TfmMain.h"
 
 #include <QCoreApplication>
@@ -19,6 +21,7 @@
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -188,9 +191,34 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
+    // A software unit in this process, offered first to a window on the real link.
+    void StartUnitAndWindow(const SimOptions& options = {})
+    {
+        sim = std::make_unique<SimServer>(options);
+        QString error;
+        ASSERT_TRUE(sim->Start(&error)) << error.toStdString();
+        CreateWindow(true);
+        window->OfferPorts({ sim->SlavePath() });
+    }
+
+    // As the user does it: the connect button, then the scan window finds
+    // the unit and the whole handshake runs.
+    void ConnectByButton()
+    {
+        QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnConnect")), Qt::LeftButton);
+        DeviceSession& session = window->Session();
+        ASSERT_TRUE(SpinUntil([&] {
+            return session.IsConnected() && session.LimitFlagPolling()
+                && session.PendingAfterAck() == DeviceSession::AckNone
+                && !window->Dialogs()->Network()->isVisible();
+        })) << MessageTexts().join(", ").toStdString();
+    }
+
     void TearDown() override
     {
+        // The window first: it tells the unit goodbye.
         window.reset();
+        sim.reset();
         chineseText = true;
     }
 
@@ -246,6 +274,7 @@ protected:
     }
 
     std::unique_ptr<ScriptedMain> window;
+    std::unique_ptr<SimServer> sim; // StartUnitAndWindow's
     std::shared_ptr<LinkRecord> link;
     std::vector<SentCommand> sent;
 };

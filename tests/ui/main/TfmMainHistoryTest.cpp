@@ -466,18 +466,9 @@ class TfmMainHistoryDemoTest : public TfmMainHistoryTest {
 protected:
     void SetUp() override
     {
-        sim = std::make_unique<SimServer>();
-        QString error;
-        ASSERT_TRUE(sim->Start(&error)) << error.toStdString();
-        CreateWindow(true);
-        window->OfferPorts({ sim->SlavePath() });
+        StartUnitAndWindow();
         window->ConnectTo(sim->SlavePath());
         ASSERT_TRUE(SpinUntil([this] { return Quiet() && window->Session().IsConnected(); }));
-    }
-    void TearDown() override
-    {
-        TfmMainFixture::TearDown();
-        sim.reset();
     }
     bool Quiet() const
     {
@@ -491,8 +482,6 @@ protected:
         sim->WithDevice([&r](Simulator& unit) { r = unit.Running(); });
         return r;
     }
-
-    std::unique_ptr<SimServer> sim;
 };
 
 TEST_F(TfmMainHistoryDemoTest, UndoingEveryChangeLeavesTheUnitAsItWasAndARecallCutsTheHistory)

@@ -44,33 +44,9 @@ QString UnitFileWithU01(const QTemporaryDir& dir)
 
 class TfmMainDemoTest : public TfmMainFixture {
 protected:
-    void SetUp() override
-    {
-        sim = std::make_unique<SimServer>();
-        QString error;
-        ASSERT_TRUE(sim->Start(&error)) << error.toStdString();
-        CreateWindow(true);
-        window->OfferPorts({ sim->SlavePath() });
-    }
+    void SetUp() override { StartUnitAndWindow(); }
 
-    void TearDown() override
-    {
-        TfmMainFixture::TearDown();
-        sim.reset();
-    }
-
-    // As the user does it: the connect button, then the scan window finds
-    // the unit and the whole handshake runs.
-    void Connect()
-    {
-        QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnConnect")), Qt::LeftButton);
-        DeviceSession& session = window->Session();
-        ASSERT_TRUE(SpinUntil([&] {
-            return session.IsConnected() && session.LimitFlagPolling()
-                && session.PendingAfterAck() == DeviceSession::AckNone
-                && !window->Dialogs()->Network()->isVisible();
-        })) << MessageTexts().join(", ").toStdString();
-    }
+    void Connect() { ConnectByButton(); }
 
     void Disconnect()
     {
@@ -79,8 +55,6 @@ protected:
     }
 
     QString Box(const char* name) const { return Find<QLineEdit>(QLatin1String(name))->text(); }
-
-    std::unique_ptr<SimServer> sim;
 };
 
 TEST_F(TfmMainDemoTest, ConnectingShowsTheUnitsPresetOnLine)
@@ -578,12 +552,6 @@ protected:
             << MessageTexts().join(", ").toStdString();
     }
 
-    void TearDown() override
-    {
-        TfmMainFixture::TearDown();
-        sim.reset();
-    }
-
     void StartUnit(const std::string& lockPin = {})
     {
         SimOptions options;
@@ -612,7 +580,6 @@ protected:
 
     QTemporaryDir dir;
     QString linkPath;
-    std::unique_ptr<SimServer> sim;
 };
 
 TEST_F(TfmMainReconnectTest, UnitBackOnTheSamePathIsReconnectedByItself)
