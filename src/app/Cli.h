@@ -49,10 +49,11 @@ int Sheet(const QStringList& args);
 // By the name's extension, else by the unit file's magic.
 bool LooksLikeUnitFile(const QString& path);
 
-// Parses args as the named command, with -h/--help and one positional file
-// argument; on --help or a parse error prints and returns the exit status.
+// Parses args as the named command, with -h/--help and count positional
+// arguments that help describes; on --help or a parse error prints and returns
+// the exit status to end with.
 std::optional<int> ParseArgs(QCommandLineParser& parser, const QString& name,
-    const QStringList& args, const QString& positional);
+    const QStringList& args, const QString& help, int count = 1);
 
 // Prints to stderr with a trailing newline.
 void PrintError(const QString& text);

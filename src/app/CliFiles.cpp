@@ -233,22 +233,26 @@ int Response(const QStringList& args)
 } // namespace
 
 std::optional<int> ParseArgs(QCommandLineParser& parser, const QString& name,
-    const QStringList& args, const QString& positional)
+    const QStringList& args, const QString& help, int count)
 {
     parser.setApplicationDescription(QString("tunsora-cli %1").arg(name));
-    parser.addPositionalArgument("file", positional);
-    const QCommandLineOption help({ "h", "help" }, "Show this help.");
-    parser.addOption(help);
+    if (count > 0)
+        parser.addPositionalArgument(count == 1 ? "file" : "arguments", help);
+    const QCommandLineOption helpOption({ "h", "help" }, "Show this help.");
+    parser.addOption(helpOption);
     if (!parser.parse(QStringList { "tunsora-cli " + name } + args)) {
-        PrintError(parser.errorText());
+        PrintError("tunsora-cli " + name + ": " + parser.errorText());
         return CliExit::Usage;
     }
-    if (parser.isSet(help)) {
+    if (parser.isSet(helpOption)) {
         QTextStream(stdout) << parser.helpText();
         return CliExit::Ok;
     }
-    if (parser.positionalArguments().size() != 1) {
-        PrintError(QString("tunsora-cli %1: expects one file").arg(name));
+    if (parser.positionalArguments().size() != count) {
+        const QString expected = count == 0 ? QString("no arguments")
+            : count == 1                    ? QString("one file")
+                                            : help;
+        PrintError(QString("tunsora-cli %1: expects %2").arg(name, expected));
         return CliExit::Usage;
     }
     return std::nullopt;

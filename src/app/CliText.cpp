@@ -27,30 +27,6 @@ namespace {
 // A text preset is small; anything much larger is not one.
 constexpr std::size_t kTextLimit = 4 * 1024 * 1024;
 
-std::optional<int> Parse(QCommandLineParser& parser, const QString& name, const QStringList& args,
-    int positional, const QString& help)
-{
-    parser.setApplicationDescription(QString("tunsora-cli %1").arg(name));
-    if (!help.isEmpty())
-        parser.addPositionalArgument("arguments", help);
-    const QCommandLineOption helpOption({ "h", "help" }, "Show this help.");
-    parser.addOption(helpOption);
-    if (!parser.parse(QStringList { "tunsora-cli " + name } + args)) {
-        PrintError("tunsora-cli " + name + ": " + parser.errorText());
-        return CliExit::Usage;
-    }
-    if (parser.isSet(helpOption)) {
-        QTextStream(stdout) << parser.helpText();
-        return CliExit::Ok;
-    }
-    if (parser.positionalArguments().size() != positional) {
-        PrintError(QString("tunsora-cli %1: expects %2")
-                       .arg(name, help.isEmpty() ? "no arguments" : help));
-        return CliExit::Usage;
-    }
-    return std::nullopt;
-}
-
 QString Suffix(const QString& path)
 {
     return QFileInfo(path).suffix().toLower();
@@ -89,7 +65,7 @@ int Export(const QStringList& args)
     const QCommandLineOption output(
         { "o", "output" }, "Text file to write (stdout if not given).", "FILE");
     parser.addOption(output);
-    if (auto done = Parse(parser, "export", args, 1, "FILE.prs|FILE.unt"))
+    if (auto done = ParseArgs(parser, "export", args, "FILE.prs|FILE.unt"))
         return *done;
     const QString path = parser.positionalArguments().first();
     QByteArray text;
@@ -138,7 +114,7 @@ int Import(const QStringList& args)
     const QCommandLineOption output(
         { "o", "output" }, "Preset (.prs) or unit (.unt) file to write.", "FILE");
     parser.addOption(output);
-    if (auto done = Parse(parser, "import", args, 1, "FILE.json"))
+    if (auto done = ParseArgs(parser, "import", args, "FILE.json"))
         return *done;
     if (parser.value(output).isEmpty()) {
         PrintError("tunsora-cli import: needs -o FILE.prs or -o FILE.unt");
@@ -284,7 +260,7 @@ int Diff(const QStringList& args)
     const QCommandLineOption port("port", "The unit for an argument 'running' or U01..U16.", "P");
     const QCommandLineOption json("json", "Print one JSON object.");
     parser.addOptions({ slot, port, json });
-    if (auto done = Parse(parser, "diff", args, 2, "A B"))
+    if (auto done = ParseArgs(parser, "diff", args, "A B", 2))
         return *done;
     std::optional<int> slotIndex;
     if (parser.isSet(slot)) {
@@ -342,7 +318,7 @@ int Backups(const QStringList& args)
     QCommandLineParser parser;
     const QCommandLineOption json("json", "Print one JSON array.");
     parser.addOption(json);
-    if (auto done = Parse(parser, "backups", args, 0, {}))
+    if (auto done = ParseArgs(parser, "backups", args, {}, 0))
         return *done;
     const QString folder = BackupFolder();
     QTextStream out(stdout);
