@@ -31,10 +31,10 @@ QString ButtonPort(const QAbstractButton* button)
     return room.isValid() ? room.toString() : button->text();
 }
 
-void RemoveButtons(QButtonGroup* group, bool roomButtons)
+void RemoveRoomButtons(QButtonGroup* group)
 {
     for (QAbstractButton* button : group->buttons()) {
-        if (button->property(kRoomPort).isValid() != roomButtons)
+        if (!button->property(kRoomPort).isValid())
             continue;
         group->removeButton(button);
         // Out of the tree at once; deleted when the event loop comes round.
@@ -161,7 +161,7 @@ QString TfmCom::SelectedPort() const
 
 void TfmCom::LoadRooms(const QList<Room>& list)
 {
-    RemoveButtons(rdCOMGroup, true);
+    RemoveRoomButtons(rdCOMGroup);
     rooms = list;
     for (const Room& room : rooms) {
         auto* radio = new QRadioButton(room.name, grpRooms);
