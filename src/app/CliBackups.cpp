@@ -45,27 +45,34 @@ int Report(const std::vector<ParamDiff>& diffs, const QString& what)
 
 } // namespace
 
+KeptBackup KeepBackup(const LUnitControl& unit, const QString& port, const QString& version,
+    const QString& reason, int storeIndex)
+{
+    bool anyStored = false;
+    for (int i = 0; i < kUserPresetCount; ++i)
+        anyStored = anyStored || unit.IsStored(i);
+    if (!anyStored || (storeIndex >= 0 && !unit.IsStored(storeIndex)))
+        return {};
+    const BackupResult backup = WriteBackup(
+        BackupFolder(), BuildUnitFile(unit), port, version, reason, QDateTime::currentDateTime());
+    return backup.ok ? KeptBackup { backup.path, {} } : KeptBackup { {}, backup.message };
+}
+
 int TakeBackup(DeviceJobOptions& options, const QString& reason, int storeIndex)
 {
     int result = CliExit::Ok;
     const int code = Fetch(options, DeviceJob::Upload,
         [&](const LUnitControl& unit, const QString& port, const QString& version) {
             options.ports = { port };
-            bool anyStored = false;
-            for (int i = 0; i < kUserPresetCount; ++i)
-                anyStored = anyStored || unit.IsStored(i);
-            if (!anyStored || (storeIndex >= 0 && !unit.IsStored(storeIndex))) {
-                PrintError("tunsora-cli: no stored user preset would be lost; no backup needed");
-                return;
-            }
-            const BackupResult backup = WriteBackup(BackupFolder(), BuildUnitFile(unit), port,
-                version, reason, QDateTime::currentDateTime());
-            if (!backup.ok) {
-                PrintError(backup.message);
+            const KeptBackup kept = KeepBackup(unit, port, version, reason, storeIndex);
+            if (!kept.problem.isEmpty()) {
+                PrintError(kept.problem);
                 result = CliExit::File;
-                return;
+            } else if (kept.path.isEmpty()) {
+                PrintError("tunsora-cli: no stored user preset would be lost; no backup needed");
+            } else {
+                PrintError("tunsora-cli: backup " + kept.path);
             }
-            PrintError("tunsora-cli: backup " + backup.path);
         });
     if (code != CliExit::Ok) {
         PrintError("tunsora-cli: the backup could not be taken; the unit was not changed");

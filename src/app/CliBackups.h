@@ -11,6 +11,16 @@
 
 #include <memory>
 
+// A fetched unit kept as a backup: path the file written, empty when no stored
+// preset would be lost (storeIndex >= 0: unless that one is stored); problem
+// when the write failed.
+struct KeptBackup {
+    QString path;
+    QString problem;
+};
+KeptBackup KeepBackup(const LUnitControl& unit, const QString& port, const QString& version,
+    const QString& reason, int storeIndex);
+
 // Uploads the unit into a new backup. storeIndex >= 0: only when that user
 // preset is stored (a store over it). ports becomes the port the unit was
 // found on. The exit status: Ok also when nothing needed keeping.

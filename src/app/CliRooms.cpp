@@ -5,14 +5,13 @@
 #include "app/CliRooms.h"
 
 #include "app/Cli.h"
+#include "app/CliBackups.h"
 #include "editor/PresetText.h"
 #include "link/RoomsFile.h"
-#include "unit/Backups.h"
 #include "unit/LUnitControl.h"
 #include "unit/PresetFiles.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -130,18 +129,11 @@ private:
         upload.fetched
             = [&](const LUnitControl& unit, const QString& port, const QString& version) {
                   got = true;
-                  bool anyStored = false;
-                  for (int i = 0; i < kUserPresetCount; ++i)
-                      anyStored = anyStored || unit.IsStored(i);
-                  if (!anyStored)
-                      return;
-                  const BackupResult backup = WriteBackup(BackupFolder(), BuildUnitFile(unit), port,
-                      version, job == DeviceJob::Download ? "download" : "factory-default",
-                      QDateTime::currentDateTime());
-                  if (backup.ok)
-                      output.Result("backup " + backup.path);
-                  else
-                      problem = backup.message;
+                  const KeptBackup kept = KeepBackup(unit, port, version,
+                      job == DeviceJob::Download ? "download" : "factory-default", -1);
+                  problem = kept.problem;
+                  if (!kept.path.isEmpty())
+                      output.Result("backup " + kept.path);
               };
         const int code = Exchange(DeviceJob::Upload, upload);
         if (code == CliExit::Ok && got && problem.isEmpty())
