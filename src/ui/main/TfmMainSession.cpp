@@ -509,6 +509,9 @@ void TfmMain::ShowPreset(int number, const QString& name)
     // Stored or read: the unit holds this set now, and the name a store
     // gives it is no edit of the user's.
     sets.SetUnitSet(unit->Record());
+    // Without a file the unit is where the work is kept: a store loses nothing.
+    if (openFile.isEmpty())
+        sets.MarkSaved(unit->Record());
     historyRecord.name = unit->Record().name;
     RefreshPresetBoxes();
     SetBoxText(QStringLiteral("edPreset"), name);

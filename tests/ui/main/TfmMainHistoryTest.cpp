@@ -532,6 +532,8 @@ TEST_F(TfmMainHistoryDemoTest, UndoingEveryChangeLeavesTheUnitAsItWasAndARecallC
     window->Session().StorePreset(0, QStringLiteral("ROOM"));
     ASSERT_TRUE(SpinUntil([this] { return Quiet(); }));
     EXPECT_EQ(Steps(), 1);
+    // With no file open the unit keeps the work: nothing is left unsaved.
+    EXPECT_FALSE(window->Modified());
     const std::size_t mark = sim->ReceivedCount();
     Trigger("RevertToUnit");
     SpinFor(50);
