@@ -26,7 +26,8 @@ struct ResponseSlot {
     float c = 0.0f;
     SectionKind kind = SectionKind::Flat;
     double frequency = 1000.0;
-    std::array<double, kGridPoints> response {};
+    // Aligned, so that the response loops never store across a cache line.
+    alignas(64) std::array<double, kGridPoints> response {};
 };
 
 enum class CutSide { LowCut, HighCut };

@@ -1,5 +1,6 @@
 #include "eq/ResponseMath.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -198,6 +199,7 @@ constexpr double kDbPerNeperSquared = 4.342944819032518;
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)                                \
     && !defined(TUNSORA_NO_WIDE_CLONES)
 #define TUNSORA_WIDE_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#define TUNSORA_WIDE_CLONES_BUILT
 #else
 #define TUNSORA_WIDE_CLONES
 #endif
@@ -260,12 +262,202 @@ TUNSORA_WIDE_CLONES bool FastResponse(
     return (signs >> 63) == 0;
 }
 
+// The path of CPUs without AVX2: on two lanes of doubles the logarithm
+// above, with its second division and long series, takes twice as long as
+// this. Here the mantissa m goes through a table instead: with c the centre
+// of one of 4096 cells of [1, 2), ln m = ln c + ln(1 + r) with r = m / c - 1
+// below 2^-13, so two terms of the series leave under 4e-12 dB. The ratio
+// takes the quadratics expanded, one multiplication fewer each; Fits proves
+// beforehand that they stay positive, normal and accurate over the whole
+// grid, so that the loop checks nothing per point.
+constexpr int kCellBits = 12;
+constexpr int kCells = 1 << kCellBits;
+constexpr int kExponents = 2048;
+
+struct LogCells {
+    // 1 / c and the dB of c, side by side: one load fetches a cell.
+    struct Cell {
+        double inverse;
+        double db;
+    };
+    alignas(64) std::array<Cell, kCells> cells;
+    // The dB of 2^(e - 1023) for the exponent field e.
+    alignas(64) std::array<double, kExponents> octaves;
+
+    LogCells()
+    {
+        // 10 / ln 10 and 10 log10 2 beyond double precision, so that every
+        // entry is the nearest double to its value.
+        const long double dbPerNeper = 4.3429448190325182765112891891660508L;
+        const long double dbPerOctave = 3.0102999566398119521373889472449303L;
+        for (int j = 0; j < kCells; ++j) {
+            const long double centre = 1.0L + (j + 0.5L) / kCells;
+            const double inverse = static_cast<double>(1.0L / centre);
+            cells[static_cast<std::size_t>(j)] = { inverse,
+                static_cast<double>(-dbPerNeper * std::log(static_cast<long double>(inverse))) };
+        }
+        for (int e = 0; e < kExponents; ++e)
+            octaves[static_cast<std::size_t>(e)] = static_cast<double>((e - 1023) * dbPerOctave);
+    }
+};
+
+const LogCells& Cells()
+{
+    static const LogCells table;
+    return table;
+}
+
+// (a x + b) x + c against (n0 - n2 x)^2 + n1sq x, the same quadratic.
+struct Expanded {
+    double a, b, c;
+    explicit Expanded(double n0, double n1sq, double n2)
+        : a(n2 * n2)
+        , b(n1sq - 2 * n0 * n2)
+        , c(n0 * n0)
+    {
+    }
+};
+
+// True when p(x) = (n0 - n2 x)^2 + n1sq x, evaluated expanded, stays within
+// a relative 1e-10 of its value at every x in [lo, hi], and between 2^-250
+// and 2^250, so that the ratio of two such is a normal number. Expanded, the
+// rounding is at most six ulps of n2^2 x^2 + (n1sq + 2 |n0 n2|) x + n0^2,
+// which exceeds p only by 4 n0 n2 x where n0 n2 > 0; with p >= n1sq x that
+// bounds the loss by 1 + 4 n0 n2 / n1sq. A peak of Q 128, the sharpest band,
+// loses 65537.
+bool Fits(double n0, double n1sq, double n2, double lo, double hi)
+{
+    const double cross = n0 * n2;
+    double cancellation = 1.0;
+    if (cross > 0) {
+        if (!(n1sq > 0))
+            return false;
+        cancellation += 4 * cross / n1sq;
+    }
+    if (!(cancellation <= 131072.0))
+        return false;
+    double least = n1sq * lo;
+    if (cross <= 0) {
+        const double edge = std::fabs(n0) + std::fabs(n2) * lo;
+        least = std::max(least, edge * edge);
+    }
+    const double far = std::fabs(n0) + std::fabs(n2) * hi;
+    const double most = far * far + n1sq * hi;
+    // Halving and doubling cover the rounding of the bounds themselves.
+    return least * 0.5 >= 0x1p-250 && most * 2.0 <= 0x1p250;
+}
+
+typedef double Lanes __attribute__((vector_size(16)));
+typedef std::uint64_t LaneBits __attribute__((vector_size(16)));
+
+template <class To, class From> To Reinterpret(const From& from)
+{
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
+// { a[lane], b[lane] }, as one shuffle.
+#if defined(__clang__)
+#define TUNSORA_INTERLEAVE(a, b, lane) __builtin_shufflevector(a, b, lane, 2 + lane)
+#else
+#define TUNSORA_INTERLEAVE(a, b, lane) __builtin_shuffle(a, b, LaneBits { lane, 2 + lane })
+#endif
+
+// The ratio runs this many points ahead of its logarithm, parked in out, so
+// that the divisions overlap the table work instead of waiting on it.
+constexpr int kLead = 128;
+
+void TableResponse(const AnalogTerms& terms, const double* __restrict t, double* __restrict out)
+{
+    constexpr double p1 = kDbPerNeperSquared;
+    constexpr double p2 = -kDbPerNeperSquared / 2;
+    const LaneBits mantissa = { 0x000fffffffffffffull, 0x000fffffffffffffull };
+    const LaneBits one = { 0x3ff0000000000000ull, 0x3ff0000000000000ull };
+    const LogCells& table = Cells();
+    const Expanded num(terms.n0, terms.n1sq, terms.n2);
+    const Expanded den(terms.d0, terms.d1sq, terms.d2);
+
+    const auto ratio = [&](int i) {
+        Lanes x;
+        std::memcpy(&x, t + i, sizeof x);
+        const Lanes q = ((num.a * x + num.b) * x + num.c) / ((den.a * x + den.b) * x + den.c);
+        std::memcpy(out + i, &q, sizeof q);
+    };
+    const auto logarithm = [&](int i) {
+        // The integer side reads the bits from memory: moving them out of
+        // the vector registers costs more than the load.
+        std::uint64_t b0, b1;
+        std::memcpy(&b0, out + i, sizeof b0);
+        std::memcpy(&b1, out + i + 1, sizeof b1);
+        Lanes c0, c1;
+        std::memcpy(&c0, &table.cells[(b0 >> (52 - kCellBits)) & (kCells - 1)], sizeof c0);
+        std::memcpy(&c1, &table.cells[(b1 >> (52 - kCellBits)) & (kCells - 1)], sizeof c1);
+        const Lanes inverse = TUNSORA_INTERLEAVE(c0, c1, 0);
+        const Lanes cellDb = TUNSORA_INTERLEAVE(c0, c1, 1);
+        const Lanes octaveDb = { table.octaves[(b0 >> 52) & (kExponents - 1)],
+            table.octaves[(b1 >> 52) & (kExponents - 1)] };
+        Lanes q;
+        std::memcpy(&q, out + i, sizeof q);
+        const Lanes m = Reinterpret<Lanes>((Reinterpret<LaneBits>(q) & mantissa) | one);
+        const Lanes r = m * inverse - 1.0;
+        const Lanes db = (octaveDb + cellDb) + r * (p1 + r * p2);
+        std::memcpy(out + i, &db, sizeof db);
+    };
+    for (int i = 0; i < kLead; i += 2)
+        ratio(i);
+    for (int i = 0; i < kGridPoints - kLead; i += 4) {
+        ratio(i + kLead);
+        ratio(i + kLead + 2);
+        logarithm(i);
+        logarithm(i + 2);
+    }
+    for (int i = kGridPoints - kLead; i < kGridPoints; i += 2)
+        logarithm(i);
+}
+
+bool WideCpu()
+{
+#ifdef TUNSORA_WIDE_CLONES_BUILT
+    static const bool wide = __builtin_cpu_supports("x86-64-v3");
+    return wide;
+#else
+    return false;
+#endif
+}
+
+bool TableFits(const AnalogTerms& a, const double* t)
+{
+    return Fits(a.n0, a.n1sq, a.n2, t[0], t[kGridPoints - 1])
+        && Fits(a.d0, a.d1sq, a.d2, t[0], t[kGridPoints - 1]);
+}
+
 } // namespace
+
+void PortableGridResponseDb(const BiquadCoefficients& coefficients, double* out)
+{
+    const AnalogTerms a(coefficients);
+    const double* t = Tangents().t.data();
+    if (TableFits(a, t))
+        TableResponse(a, t, out);
+    else
+        GridResponseDb(coefficients, out);
+}
+
+bool PortableTableTakes(const BiquadCoefficients& coefficients)
+{
+    return TableFits(AnalogTerms(coefficients), Tangents().t.data());
+}
 
 void GridResponseDb(const BiquadCoefficients& coefficients, double* out)
 {
     const AnalogTerms a(coefficients);
     const double* t = Tangents().t.data();
+    if (!WideCpu() && TableFits(a, t)) {
+        TableResponse(a, t, out);
+        return;
+    }
     if (FastResponse(a, t, out))
         return;
     // The rare section with a zero or pole on the grid: the library's log.

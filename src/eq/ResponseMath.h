@@ -49,6 +49,13 @@ double SectionResponseDb(const BiquadCoefficients& coefficients, double w);
 
 // 10 log10 |H|^2 at every grid point, into out[0 .. kGridPoints). Through the
 // bilinear transform |H|^2 is a ratio of two quadratics in tan^2(w/2), so a
-// point costs a few multiplications, two divisions and a logarithm that is
-// not a call: what a drag step spends on the curve.
+// point costs a few multiplications, a division or two and a logarithm that
+// is not a call: what a drag step spends on the curve. CPUs with AVX2 take
+// four points at a time; others take two, with a table for the logarithm.
 void GridResponseDb(const BiquadCoefficients& coefficients, double* out);
+// The same by the way a CPU without AVX2 takes, whatever this one has:
+// for tests and benchmarks.
+void PortableGridResponseDb(const BiquadCoefficients& coefficients, double* out);
+// Whether that way takes its table for the section, as it should for every
+// band and filter the editor sets, rather than the slower checked loops.
+bool PortableTableTakes(const BiquadCoefficients& coefficients);

@@ -209,37 +209,69 @@ TEST(Plot, CachedResponseMatchesDirectEvaluationEverywhere)
     }
 }
 
-// The fast logarithm against the same sections in long double: far tighter
-// than any plot can show, and the same both ways round.
+// Both ways of the fast logarithm against the same sections in long double:
+// far tighter than any plot can show, and the same both ways round.
 TEST(Plot, GridResponseAgreesWithAnExactEvaluationOfTheSameSection)
 {
+    // The sharpest bands lose the most to the expanded quadratics.
+    std::vector<SectionCase> cases(std::begin(kSections), std::end(kSections));
+    cases.push_back({ SectionKind::Peak, 0.5, 1000.0, 128.0, 0, 0 });
+    cases.push_back({ SectionKind::Peak, -0.5, 19.686, 128.0, 0, 0 });
+    cases.push_back({ SectionKind::Peak, -12.0, 20158.7, 128.0, 0, 0 });
+    const struct {
+        const char* name;
+        void (*response)(const BiquadCoefficients&, double*);
+    } ways[] = { { "this CPU's", GridResponseDb }, { "portable", PortableGridResponseDb } };
     double out[kGridPoints];
-    for (const SectionCase& s : kSections) {
-        const BiquadCoefficients k
-            = SectionCoefficients(s.kind, s.gain, s.frequency, s.q, s.b, s.c);
-        GridResponseDb(k, out);
-        long double worst = 0.0L;
-        for (int i = 0; i < kGridPoints; ++i) {
-            const long double w = GridOmega(i);
-            const long double c1 = std::cos(w), s1 = std::sin(w);
-            const long double c2 = std::cos(2 * w), s2 = std::sin(2 * w);
-            const long double nr = k.b0 + k.b1 * c1 + k.b2 * c2, ni = k.b1 * s1 + k.b2 * s2;
-            const long double ar = 1 + k.a1 * c1 + k.a2 * c2, ai = k.a1 * s1 + k.a2 * s2;
-            const long double want = 10 * std::log10((nr * nr + ni * ni) / (ar * ar + ai * ai));
-            worst = std::max(worst, std::fabs(want - out[i]));
+    for (const auto& way : ways) {
+        for (const SectionCase& s : cases) {
+            const BiquadCoefficients k
+                = SectionCoefficients(s.kind, s.gain, s.frequency, s.q, s.b, s.c);
+            way.response(k, out);
+            long double worst = 0.0L;
+            for (int i = 0; i < kGridPoints; ++i) {
+                const long double w = GridOmega(i);
+                const long double c1 = std::cos(w), s1 = std::sin(w);
+                const long double c2 = std::cos(2 * w), s2 = std::sin(2 * w);
+                const long double nr = k.b0 + k.b1 * c1 + k.b2 * c2, ni = k.b1 * s1 + k.b2 * s2;
+                const long double ar = 1 + k.a1 * c1 + k.a2 * c2, ai = k.a1 * s1 + k.a2 * s2;
+                const long double want = 10 * std::log10((nr * nr + ni * ni) / (ar * ar + ai * ai));
+                worst = std::max(worst, std::fabs(want - out[i]));
+            }
+            EXPECT_LT(worst, 1e-9L) << way.name << " kind " << static_cast<int>(s.kind) << " f "
+                                    << s.frequency << " q " << s.q;
         }
-        EXPECT_LT(worst, 1e-9L) << "kind " << static_cast<int>(s.kind) << " f " << s.frequency;
     }
+}
+
+// Every band and cut section the editor sets goes the table's way on a CPU
+// without AVX2; only sections with a zero or pole near the grid do not.
+TEST(Plot, PortableWayTakesItsTableForEverySectionTheEditorSets)
+{
+    for (const SectionCase& s : kSections)
+        EXPECT_TRUE(
+            PortableTableTakes(SectionCoefficients(s.kind, s.gain, s.frequency, s.q, s.b, s.c)))
+            << "kind " << static_cast<int>(s.kind) << " f " << s.frequency;
+    for (SectionKind kind : { SectionKind::Peak, SectionKind::LowShelf, SectionKind::HighShelf })
+        for (double gain : { -12.0, -0.5, 0.5, 12.0 })
+            for (double q : { 0.4, 128.0 })
+                for (double f : { 19.686, 1000.0, 20158.7 })
+                    EXPECT_TRUE(PortableTableTakes(SectionCoefficients(kind, gain, f, q, 0, 0)))
+                        << "kind " << static_cast<int>(kind) << " gain " << gain << " q " << q
+                        << " f " << f;
+    EXPECT_FALSE(PortableTableTakes(BiquadCoefficients { 0.0, 0.0, 0.0, 0.0, 0.0 }));
 }
 
 // A section that is silent everywhere cannot take the fast logarithm: it
 // must come out as minus infinity, not as numbers made from its bits.
 TEST(Plot, SilentSectionIsMinusInfinityEverywhere)
 {
-    double out[kGridPoints];
-    GridResponseDb(BiquadCoefficients { 0.0, 0.0, 0.0, 0.0, 0.0 }, out);
-    EXPECT_TRUE(
-        std::all_of(out, out + kGridPoints, [](double v) { return std::isinf(v) && v < 0; }));
+    for (auto response : { GridResponseDb, PortableGridResponseDb }) {
+        double out[kGridPoints];
+        response(BiquadCoefficients { 0.0, 0.0, 0.0, 0.0, 0.0 }, out);
+        EXPECT_TRUE(
+            std::all_of(out, out + kGridPoints, [](double v) { return std::isinf(v) && v < 0; }));
+    }
 }
 
 TEST(Plot, PeakOfTwelveDbPeaksAtGridPoint2805)
