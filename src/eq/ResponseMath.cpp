@@ -264,12 +264,13 @@ TUNSORA_WIDE_CLONES bool FastResponse(
 
 // The path of CPUs without AVX2: on two lanes of doubles the logarithm
 // above, with its second division and long series, takes twice as long as
-// this. Here the mantissa m goes through a table instead: with c the centre
-// of one of 4096 cells of [1, 2), ln m = ln c + ln(1 + r) with r = m / c - 1
-// below 2^-13, so two terms of the series leave under 4e-12 dB. The ratio
-// takes the quadratics expanded, one multiplication fewer each; Fits proves
-// beforehand that they stay positive, normal and accurate over the whole
-// grid, so that the loop checks nothing per point.
+// this. Here the mantissa m goes through a table instead: with c the lower
+// end of one of 4096 cells of [1, 2), ln m = ln c + ln(1 + r) with
+// r = m / c - 1 below 2^-12, so two terms of the series leave under 3e-11 dB,
+// and a ratio of exactly 1 gives exactly 0 dB, as on the other path. The
+// ratio takes the quadratics expanded, one multiplication fewer each; Fits
+// proves beforehand that they stay positive, normal and accurate over the
+// whole grid, so that the loop checks nothing per point.
 constexpr int kCellBits = 12;
 constexpr int kCells = 1 << kCellBits;
 constexpr int kExponents = 2048;
@@ -291,8 +292,8 @@ struct LogCells {
         const long double dbPerNeper = 4.3429448190325182765112891891660508L;
         const long double dbPerOctave = 3.0102999566398119521373889472449303L;
         for (int j = 0; j < kCells; ++j) {
-            const long double centre = 1.0L + (j + 0.5L) / kCells;
-            const double inverse = static_cast<double>(1.0L / centre);
+            const long double lower = 1.0L + static_cast<long double>(j) / kCells;
+            const double inverse = static_cast<double>(1.0L / lower);
             cells[static_cast<std::size_t>(j)] = { inverse,
                 static_cast<double>(-dbPerNeper * std::log(static_cast<long double>(inverse))) };
         }
