@@ -1,14 +1,18 @@
 #pragma once
 
 // What several benchmarks share: the line's byte time, an event loop run to a
-// condition, and a unit's sixteen stored presets.
+// condition, a session view that counts answers, and a unit's sixteen stored
+// presets.
 
+#include "protocol/Commands.h"
+#include "protocol/SessionView.h"
 #include "unit/DeviceBlock.h"
 #include "unit/PresetFiles.h"
 #include "unit/PresetRecord.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QString>
 #include <QTimer>
 
 #include <chrono>
@@ -45,6 +49,28 @@ inline bool RunUntil(const std::function<bool()>& done, int guardMs = 60000)
     }
     return true;
 }
+
+// A session view that only counts: ACKs (and when the last came), limiter
+// answers and page refreshes.
+struct CountingView : NullSessionView {
+    const QString ackName = QString::fromLatin1(MessageLogName(Msg::Ack));
+    const QString limitName = QString::fromLatin1(MessageLogName(Msg::LimitFlag));
+    int acks = 0;
+    int limitAnswers = 0;
+    int refreshes = 0;
+    Clock::time_point lastAck;
+
+    void AddLogLine(const QString& name) override
+    {
+        if (name == ackName) {
+            ++acks;
+            lastAck = Clock::now();
+        } else if (name == limitName) {
+            ++limitAnswers;
+        }
+    }
+    void RefreshPages() override { ++refreshes; }
+};
 
 // Sixteen user presets, each told apart by its gain and name.
 inline std::vector<UserSlot> RoomSlots(int offset)

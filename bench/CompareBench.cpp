@@ -36,26 +36,6 @@ using bench::RunUntil;
 constexpr double kGoalRatio = 1.1;
 constexpr int kDiffering = 5;
 
-struct QuietView : NullSessionView {
-    const QString ackName = QString::fromLatin1(MessageLogName(Msg::Ack));
-    const QString limitName = QString::fromLatin1(MessageLogName(Msg::LimitFlag));
-    int acks = 0;
-    int limitAnswers = 0;
-    int refreshes = 0;
-    Clock::time_point lastAck;
-
-    void AddLogLine(const QString& name) override
-    {
-        if (name == ackName) {
-            ++acks;
-            lastAck = Clock::now();
-        } else if (name == limitName) {
-            ++limitAnswers;
-        }
-    }
-    void RefreshPages() override { ++refreshes; }
-};
-
 // Two sets five values apart: a gain, a band, the echo, a delay, a polarity.
 std::pair<PresetRecord, PresetRecord> TwoSets()
 {
@@ -75,7 +55,7 @@ void BM_CompareSwitchAtWireSpeed(benchmark::State& state)
     SimOptions options;
     options.wireSpeed = true;
     SimServer sim(std::move(options));
-    QuietView view;
+    bench::CountingView view;
     DeviceSession session(view);
     QString error;
     if (!sim.Start(&error)) {

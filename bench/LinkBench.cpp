@@ -55,15 +55,9 @@ constexpr int kPresetCommands = 67;
 constexpr int kUploadExchanges = kUserPresetCount * (1 + kBlockPieces);
 
 // Shows nothing; notes the moments the figures are taken at.
-struct QuietView : NullSessionView {
-    const QString ackName = QString::fromLatin1(MessageLogName(Msg::Ack));
-    const QString limitName = QString::fromLatin1(MessageLogName(Msg::LimitFlag));
-    int acks = 0;
-    int limitAnswers = 0;
-    int refreshes = 0;
+struct QuietView : bench::CountingView {
     int hides = 0;
     int saves = 0;
-    Clock::time_point lastAck;
     Clock::time_point hidden;
     Clock::time_point saved;
     QString message;
@@ -72,16 +66,6 @@ struct QuietView : NullSessionView {
     {
         message = text + QLatin1Char(' ') + detail;
     }
-    void AddLogLine(const QString& name) override
-    {
-        if (name == ackName) {
-            ++acks;
-            lastAck = Clock::now();
-        } else if (name == limitName) {
-            ++limitAnswers;
-        }
-    }
-    void RefreshPages() override { ++refreshes; }
     void HideProgress() override
     {
         ++hides;

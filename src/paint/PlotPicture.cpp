@@ -348,22 +348,20 @@ void PlotPicture::PaintBackground(
         painter.restore();
     }
     painter.setPen(colours.labels);
-    if (regions.showXLabels && area.intersects(regions.xLabels)) {
-        painter.save();
-        painter.setClipRect(regions.xLabels, Qt::IntersectClip);
-        painter.translate(regions.xLabels.topLeft());
-        for (const Label& label : XLabels())
-            painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignTop, label.text);
-        painter.restore();
-    }
-    if (regions.showYLabels && area.intersects(regions.yLabels)) {
-        painter.save();
-        painter.setClipRect(regions.yLabels, Qt::IntersectClip);
-        painter.translate(regions.yLabels.topLeft());
-        for (const Label& label : YLabels())
-            painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignTop, label.text);
-        painter.restore();
-    }
+    // The labels are made only for a region that is painted.
+    const auto paintLabels
+        = [&](bool show, const QRect& region, std::vector<Label> (PlotPicture::*labels)() const) {
+              if (!show || !area.intersects(region))
+                  return;
+              painter.save();
+              painter.setClipRect(region, Qt::IntersectClip);
+              painter.translate(region.topLeft());
+              for (const Label& label : (this->*labels)())
+                  painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignTop, label.text);
+              painter.restore();
+          };
+    paintLabels(regions.showXLabels, regions.xLabels, &PlotPicture::XLabels);
+    paintLabels(regions.showYLabels, regions.yLabels, &PlotPicture::YLabels);
 }
 
 void PlotPicture::PaintData(QPainter& painter, const PlotColours& colours) const

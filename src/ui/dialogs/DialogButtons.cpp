@@ -29,3 +29,21 @@ void MakeFixedSizeWindow(QWidget* window)
     window->setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
     window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
 }
+
+int AskTwoOrCancel(QWidget* parent, const QString& title, const QString& text,
+    const QString& detail, const QString& first, const QString& second,
+    QMessageBox::ButtonRole secondRole, bool cancelByDefault)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    box.setInformativeText(detail);
+    QPushButton* one = box.addButton(first, QMessageBox::AcceptRole);
+    QPushButton* two = box.addButton(second, secondRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancelByDefault ? cancel : one);
+    box.exec();
+    if (box.clickedButton() == one)
+        return 0;
+    if (box.clickedButton() == two)
+        return 1;
+    return -1;
+}

@@ -1,6 +1,9 @@
 #pragma once
 
-// The OK / Cancel row the small dialogs share.
+// The OK / Cancel row the small dialogs share, and the question with two
+// answers and Cancel.
+
+#include <QMessageBox>
 
 class QDialog;
 class QHBoxLayout;
@@ -19,3 +22,10 @@ OkCancelRow MakeOkCancelRow(QDialog* dialog);
 // The window keeps the size of its layout and offers no maximise button;
 // called once its layout is set.
 void MakeFixedSizeWindow(QWidget* window);
+
+// Asks text (with detail below it) with the buttons first, second and Cancel;
+// first is the default unless cancelByDefault. 0 or 1 for the answer taken,
+// -1 for Cancel or a closed box.
+int AskTwoOrCancel(QWidget* parent, const QString& title, const QString& text,
+    const QString& detail, const QString& first, const QString& second,
+    QMessageBox::ButtonRole secondRole, bool cancelByDefault);

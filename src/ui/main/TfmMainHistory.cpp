@@ -3,6 +3,7 @@
 
 #include "editor/Captions.h"
 #include "editor/StringTable.h"
+#include "ui/dialogs/DialogButtons.h"
 #include "ui/dialogs/DialogSet.h"
 #include "ui/main/TfmMain.h"
 #include "ui/main/WorkingSetUndo.h"
@@ -13,7 +14,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QSettings>
 #include <QTimer>
 #include <QUndoStack>
@@ -212,21 +212,16 @@ void TfmMain::ShowCompareSide()
 
 TfmMain::UnsavedChoice TfmMain::AskUnsaved()
 {
-    QMessageBox box(QMessageBox::Question, QLatin1String(kMainWindowTitle),
-        EditorTextFor(EditorText::UnsavedQuestion, chineseText), QMessageBox::NoButton, this);
-    box.setInformativeText(EditorTextFor(EditorText::UnsavedDetail, chineseText));
-    QPushButton* save = box.addButton(
-        EditorTextFor(EditorText::SaveButton, chineseText), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(
-        EditorTextFor(EditorText::DiscardButton, chineseText), QMessageBox::DestructiveRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(save);
-    box.exec();
-    if (box.clickedButton() == save)
-        return UnsavedChoice::Save;
-    if (box.clickedButton() == discard)
-        return UnsavedChoice::Discard;
-    return UnsavedChoice::Cancel;
+    switch (AskTwoOrCancel(this, QLatin1String(kMainWindowTitle),
+        EditorTextFor(EditorText::UnsavedQuestion, chineseText),
+        EditorTextFor(EditorText::UnsavedDetail, chineseText),
+        EditorTextFor(EditorText::SaveButton, chineseText),
+        EditorTextFor(EditorText::DiscardButton, chineseText), QMessageBox::DestructiveRole,
+        false)) {
+    case 0: return UnsavedChoice::Save;
+    case 1: return UnsavedChoice::Discard;
+    default: return UnsavedChoice::Cancel;
+    }
 }
 
 bool TfmMain::MaySetAsideWork()

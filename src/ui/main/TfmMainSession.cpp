@@ -5,6 +5,7 @@
 #include "editor/StringTable.h"
 #include "link/NetworkPort.h"
 #include "link/PortList.h"
+#include "ui/dialogs/DialogButtons.h"
 #include "ui/dialogs/DialogSet.h"
 #include "ui/dialogs/TfmCom.h"
 #include "ui/dialogs/TfmDoctor.h"
@@ -314,20 +315,13 @@ bool TfmMain::PrepareConnect()
 
 TfmMain::ConnectChoice TfmMain::AskConnectChoice()
 {
-    QMessageBox box(QMessageBox::Question, QLatin1String(kMainWindowTitle),
-        LoadText(TextId::ChangedOffLine), QMessageBox::NoButton, this);
-    box.setInformativeText(LoadText(TextId::SendOrTake));
-    QPushButton* send
-        = box.addButton(LoadText(TextId::SendEditorSettings), QMessageBox::AcceptRole);
-    QPushButton* take = box.addButton(LoadText(TextId::TakeUnitSettings), QMessageBox::AcceptRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.exec();
-    if (box.clickedButton() == send)
-        return ConnectChoice::SendEditor;
-    if (box.clickedButton() == take)
-        return ConnectChoice::TakeUnit;
-    return ConnectChoice::Cancel;
+    switch (AskTwoOrCancel(this, QLatin1String(kMainWindowTitle), LoadText(TextId::ChangedOffLine),
+        LoadText(TextId::SendOrTake), LoadText(TextId::SendEditorSettings),
+        LoadText(TextId::TakeUnitSettings), QMessageBox::AcceptRole, true)) {
+    case 0: return ConnectChoice::SendEditor;
+    case 1: return ConnectChoice::TakeUnit;
+    default: return ConnectChoice::Cancel;
+    }
 }
 
 void TfmMain::RefreshPages()

@@ -107,6 +107,16 @@ protected:
         return count;
     }
 
+    // record with its centre gain moved one step, saved as path and offered
+    // to File > Open.
+    PresetRecord OfferChangedFile(const QString& path, PresetRecord record)
+    {
+        record.out2Gain = static_cast<std::uint8_t>(record.out2Gain == 0 ? 1 : 0);
+        EXPECT_TRUE(WriteAll(path, Bytes(BuildPresetFile(ToPresetImage(record)))));
+        window->openAnswer = [path] { return path; };
+        return record;
+    }
+
     QByteArray savedHome = qgetenv("XDG_DATA_HOME");
     QTemporaryDir dataHome;
     QTemporaryDir files;
@@ -223,11 +233,8 @@ TEST_F(TfmMainBackupsTest, BackupListRestoresThroughTheDownload)
 TEST_F(TfmMainBackupsTest, OpeningAFileOnLineShowsWhatChanges)
 {
     Start(Room({}));
-    PresetRecord changed = window->Unit().Record();
-    changed.out2Gain = static_cast<std::uint8_t>(changed.out2Gain == 0 ? 1 : 0);
     const QString path = files.filePath("changed.prs");
-    ASSERT_TRUE(WriteAll(path, Bytes(BuildPresetFile(ToPresetImage(changed)))));
-    window->openAnswer = [&] { return path; };
+    const PresetRecord changed = OfferChangedFile(path, window->Unit().Record());
     window->differencesAnswer = false;
     Find<QAction>(QStringLiteral("Open"))->trigger();
     ASSERT_EQ(window->differenceLists.size(), 1);
@@ -245,11 +252,8 @@ TEST_F(TfmMainBackupsTest, OpeningAFileOnLineShowsWhatChanges)
 TEST_F(TfmMainBackupsTest, OpeningAFileOnLineCanBeReadBack)
 {
     Start(Room({}));
-    PresetRecord changed = window->Unit().Record();
-    changed.out2Gain = static_cast<std::uint8_t>(changed.out2Gain == 0 ? 1 : 0);
     const QString path = files.filePath("changed.prs");
-    ASSERT_TRUE(WriteAll(path, Bytes(BuildPresetFile(ToPresetImage(changed)))));
-    window->openAnswer = [&] { return path; };
+    PresetRecord changed = OfferChangedFile(path, window->Unit().Record());
 
     const int readsBefore = SentCount(Cmd::ReadWorkingBlock);
     Find<QAction>(QStringLiteral("Open"))->trigger();
@@ -257,8 +261,7 @@ TEST_F(TfmMainBackupsTest, OpeningAFileOnLineCanBeReadBack)
     EXPECT_EQ(SentCount(Cmd::ReadWorkingBlock), readsBefore);
     EXPECT_FALSE(window->ApplyReadBackDone());
 
-    changed.out2Gain = static_cast<std::uint8_t>(changed.out2Gain == 0 ? 1 : 0);
-    ASSERT_TRUE(WriteAll(path, Bytes(BuildPresetFile(ToPresetImage(changed)))));
+    changed = OfferChangedFile(path, changed);
     Find<QAction>(QStringLiteral("ReadBackApply"))->setChecked(true);
     Find<QAction>(QStringLiteral("Open"))->trigger();
     ASSERT_TRUE(SpinUntil([this] { return window->ApplyReadBackDone(); }, 20000));

@@ -85,6 +85,14 @@ protected:
         return Draw(tag)->PlotRect().topLeft() + Draw(tag)->GetBlockPos(slot);
     }
 
+    // Saves the default preset as path and opens it through File > Open.
+    void OpenDefaultFile(const QString& path)
+    {
+        ASSERT_TRUE(SavePresetFile(path, ToPresetImage(DefaultPreset())).ok);
+        window->openAnswer = [path] { return path; };
+        Trigger("Open");
+    }
+
     QString BoxText(const char* name) const { return Find<QLineEdit>(QLatin1String(name))->text(); }
     // Boxes and radio buttons take clicks on their mark.
     void ClickMark(QWidget* target)
@@ -438,9 +446,7 @@ TEST_F(TfmMainHistoryTest, SaveAnswerToTheQuestionSavesUnderTheOpenName)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("room12.prs"));
-    ASSERT_TRUE(SavePresetFile(path, ToPresetImage(DefaultPreset())).ok);
-    window->openAnswer = [&] { return path; };
-    Trigger("Open");
+    ASSERT_NO_FATAL_FAILURE(OpenDefaultFile(path));
     ShowPage("tsMain");
     QTest::keyClick(Find<QWidget>(QStringLiteral("tbOut1Bal")), Qt::Key_Up);
     Settle();
@@ -629,9 +635,7 @@ TEST_F(TfmMainHistoryTest, SaveDialogSuggestsTheOpenNameInItsFolder)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("room12.prs"));
-    ASSERT_TRUE(SavePresetFile(path, ToPresetImage(DefaultPreset())).ok);
-    window->openAnswer = [&] { return path; };
-    Trigger("Open");
+    ASSERT_NO_FATAL_FAILURE(OpenDefaultFile(path));
     window->realSaveDialog = true;
     QString folder;
     QStringList selected;
@@ -659,9 +663,7 @@ TEST_F(TfmMainHistoryTest, LanguageWindowPlaceAndRecentFilesAreKeptForTheNextRun
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("room12.prs"));
-    ASSERT_TRUE(SavePresetFile(path, ToPresetImage(DefaultPreset())).ok);
-    window->openAnswer = [&] { return path; };
-    Trigger("Open");
+    ASSERT_NO_FATAL_FAILURE(OpenDefaultFile(path));
     Trigger("Language");
     ASSERT_FALSE(chineseText);
     window->close();
