@@ -230,8 +230,7 @@ int Response(const QStringList& args)
                 return CliExit::File;
         }
         return WriteResponseImage(FileNameWithDefaultExtension(parser.value(png), ".png"),
-            parser.value(size), tag, *record,
-            QFileInfo(path).fileName(), other ? &*other : nullptr,
+            parser.value(size), tag, *record, QFileInfo(path).fileName(), other ? &*other : nullptr,
             QFileInfo(parser.value(overlay)).fileName());
     }
 

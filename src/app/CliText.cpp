@@ -200,7 +200,8 @@ std::variant<Side, int> LoadSide(const QString& what, const QString& port)
         if (!side)
             return CliExit::Unit;
         WarnOutOfRange("the unit (" + what + ")",
-            side->isUnit ? UnitRangeFaults(side->userSlots) : RecordRangeFaults(side->record, true));
+            side->isUnit ? UnitRangeFaults(side->userSlots)
+                         : RecordRangeFaults(side->record, true));
         if (side->isUnit) {
             const int k = *UserIndexOf(what);
             if (UnitSlotState(side->userSlots, k) != SlotState::Stored) {

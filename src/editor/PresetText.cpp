@@ -52,7 +52,8 @@ void AppendFields(QString& out, const PresetRecord& record, FileKind kind, const
         const QString raw
             = field.scale == FieldScale::Name ? text : QString::number(field.get(record));
         // Marked so that it can be found and mended; import reads past the mark.
-        const QString expected = field.scale != FieldScale::Name && !InRange(field, field.get(record))
+        const QString expected
+            = field.scale != FieldScale::Name && !InRange(field, field.get(record))
             ? QString(", \"expected\": \"%1\"").arg(ExpectedRange(field))
             : QString();
         lines << QString("%1%2: { \"raw\": %3, \"text\": %4%5 }")

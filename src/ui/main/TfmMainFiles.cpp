@@ -56,8 +56,8 @@ bool TfmMain::RefuseOutOfRange(const QString& path, const RangeFaults& faults)
 {
     if (faults.empty())
         return false;
-    ShowMessageBox(
-        OutOfRangeText(), RangeFaultReport(QFileInfo(path).fileName(), faults, QString()), QString());
+    ShowMessageBox(OutOfRangeText(),
+        RangeFaultReport(QFileInfo(path).fileName(), faults, QString()), QString());
     return true;
 }
 
