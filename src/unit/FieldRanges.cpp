@@ -20,6 +20,17 @@ RangeFaults RecordRangeFaults(const PresetRecord& record, bool withDeviceFields,
     return faults;
 }
 
+PresetRecord NearestInRange(const PresetRecord& record)
+{
+    PresetRecord nearest = record;
+    for (const FieldInfo& field : PresetFields()) {
+        const std::uint32_t value = field.get(record);
+        if (!InRange(field, value))
+            field.set(nearest, value < field.minRaw ? field.minRaw : field.maxRaw);
+    }
+    return nearest;
+}
+
 RangeFaults ImageRangeFaults(const PresetImage& image)
 {
     PresetRecord record = DefaultPreset();

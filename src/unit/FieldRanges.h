@@ -30,6 +30,10 @@ RangeFaults ImageRangeFaults(const PresetImage& image);
 // foreign lines hold no values.
 RangeFaults UnitRangeFaults(const UnitSlots& userSlots);
 
+// record with each value outside its range moved to the nearest end of it.
+// A command built from both differs exactly when it would carry such a value.
+PresetRecord NearestInRange(const PresetRecord& record);
+
 // "mic.peq1.gain: 200, expected 0..48", with "U03 " first for a unit line.
 QString RangeFaultText(const RangeFault& fault);
 // "0..48"

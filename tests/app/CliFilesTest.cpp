@@ -193,8 +193,9 @@ TEST_F(CliFiles, PicturesAndSheetsGetTheirExtension)
         EXPECT_EQ(run.exitCode, 0) << c.written << ": " << run.err.toStdString();
         EXPECT_EQ(run.out, Path(c.written) + "\n");
         EXPECT_TRUE(ReadAll(Path(c.written)).startsWith(c.magic)) << c.written;
-        if (c.args.last() != Path(c.written))
+        if (c.args.last() != Path(c.written)) {
             EXPECT_FALSE(QFile::exists(c.args.last())) << c.written;
+        }
     }
 }
 
