@@ -68,9 +68,11 @@ void TfmMain::ShowUnitOutOfRange(const RangeFaults& faults)
     QStringList lines;
     for (const RangeFault& fault : faults)
         lines << RangeFaultText(fault);
-    // The pages show the nearest value they can; the unit keeps its own.
-    sbPanel0->setText(QStringLiteral("The unit holds %1: %2")
-                          .arg(RangeFaultCount(faults), lines.join(QStringLiteral("; "))));
+    // The pages show the nearest value they can; the unit keeps its own, and
+    // a change that would send one of them back is not sent.
+    sbPanel0->setText(
+        QStringLiteral("The unit holds %1 (shown at the nearest, never sent back): %2")
+            .arg(RangeFaultCount(faults), lines.join(QStringLiteral("; "))));
 }
 
 QString TfmMain::FileDialogFolder() const
