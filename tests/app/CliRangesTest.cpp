@@ -207,7 +207,7 @@ TEST_F(CliRanges, EveryReaderNamesTheValueAndNothingReachesTheUnit)
         const bool inImage = row.blockOffset < kFirstDeviceOnly;
         const QString prs = Path("bad.prs");
         const QString unt = Path("bad.unt");
-        ASSERT_TRUE(WriteAll(prs, BadPresetFile(row)));
+        ASSERT_TRUE(WriteAll(prs, inImage ? BadPresetFile(row) : GoodPresetFile()));
         ASSERT_TRUE(WriteAll(unt, BadUnitFile(row)));
         QFile::remove(Path("back.prs"));
         QFile::remove(Path("back.unt"));
