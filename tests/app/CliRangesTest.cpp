@@ -331,6 +331,15 @@ TEST_F(CliRanges, AUnitsOwnValuesAreKeptAsItHasThem)
     EXPECT_TRUE(upload.err.contains("  " + SlotFault(peq, 0) + "\n")) << upload.err.toStdString();
     EXPECT_TRUE(upload.err.contains("  " + SlotFault(source, 0) + "\n"));
 
+    // A rooms run shows the same lines under the room.
+    const QString rooms = Path("rooms.txt");
+    ASSERT_TRUE(WriteAll(rooms, "Room 1 = " + sim->Port().toUtf8() + "\n"));
+    const CliRun roomsUpload = Cli({ "--rooms", rooms, "upload", "-o", Path("rooms") });
+    ASSERT_EQ(roomsUpload.exitCode, 0) << roomsUpload.err.toStdString();
+    EXPECT_TRUE(roomsUpload.out.contains("    " + SlotFault(peq, 0) + "\n"))
+        << roomsUpload.out.toStdString();
+    EXPECT_EQ(ReadAll(Path("rooms/Room 1.unt")), uploaded);
+
     ASSERT_EQ(Cli({ "recall", "U01", "--port", sim->Port() }).exitCode, 0);
     const CliRun save = Cli({ "save", "-o", Path("running.prs"), "--port", sim->Port() });
     ASSERT_EQ(save.exitCode, 0) << save.err.toStdString();
