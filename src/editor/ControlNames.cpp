@@ -92,3 +92,13 @@ QString ControlNames::TypedBoxKeys()
 {
     return tr("Type a value and press Enter or Tab; Esc puts the value back");
 }
+
+QString ControlNames::ListKeys()
+{
+    return tr("Up/Down: the next item; the wheel after a click or Tab");
+}
+
+QString ControlNames::TypeListName(const QString& controlName, Scale scale)
+{
+    return tr("%1 type").arg(ParameterName(controlName, scale));
+}

@@ -19,8 +19,12 @@ public:
     // "Mic level: -60dB to +12dB".
     static QString NameAndRange(const QString& name, const RangeTexts& range);
     static QString NameAndRange(const QString& controlName, Scale scale);
-    // The keys of a fader (pageSteps: PageUp's steps), an up/down and a typed box.
+    // "Mic low cut type": the filter list of a cut strip.
+    static QString TypeListName(const QString& controlName, Scale scale);
+    // The keys of a fader (pageSteps: PageUp's steps), an up/down, a typed
+    // box and a list.
     static QString FaderKeys(int pageSteps);
     static QString UpDownKeys();
     static QString TypedBoxKeys();
+    static QString ListKeys();
 };

@@ -183,8 +183,6 @@ void TMyPEQHpLp::BuildRow(int row)
             boxes.edit, &ValueEdit::EnterKey, this, [this, field, row] { TypedEntry(field, row); });
     }
 
-    ShowRowHelp(row);
-
     r.type = new QComboBox(this);
     r.type->setObjectName(RowName("cbType", row));
     r.type->setProperty("Tag", row);
@@ -197,6 +195,7 @@ void TMyPEQHpLp::BuildRow(int row)
     r.bypass->setObjectName(RowName("cbByPass", row));
     r.bypass->setProperty("Tag", row);
     connect(r.bypass, &QCheckBox::clicked, this, [this, row] { Touched(row); });
+    ShowRowHelp(row);
 }
 
 // --- values ------------------------------------------------------------------
@@ -373,6 +372,13 @@ void TMyPEQHpLp::ShowRowHelp(int row)
 {
     for (int f = 0; f < kFieldCount; ++f)
         ShowFieldHelp(static_cast<Field>(f), row);
+    const Row& r = rows[static_cast<std::size_t>(row)];
+    if (r.type != nullptr)
+        r.type->setToolTip(
+            tr("Band %1 type").arg(row + 1) + QLatin1Char('\n') + ControlNames::ListKeys());
+    if (r.bypass != nullptr)
+        r.bypass->setToolTip(tr("Band %1 bypass: the band is heard flat while ticked").arg(row + 1)
+            + QLatin1Char('\n') + tr("Space ticks and unticks it"));
 }
 
 // Name and range, the value in force, the keys.

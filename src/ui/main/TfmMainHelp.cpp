@@ -9,6 +9,7 @@
 #include "ui/main/UpDown.h"
 #include "ui/main/ValueEdit.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -54,6 +55,10 @@ void TfmMain::SetStripHelp(const StripRow& row)
         SetHelp(fader, range, ControlNames::FaderKeys(fader->pageStep()));
     else if (auto* upDown = Find<UpDown>(name))
         SetHelp(upDown, range, ControlNames::UpDownKeys());
+    if (row.typeList.name != nullptr) {
+        SetHelp(Find<QComboBox>(QLatin1String(row.typeList.name)),
+            ControlNames::TypeListName(name, control.scale), ControlNames::ListKeys());
+    }
     for (const char* boxName : { row.box, row.meter }) {
         if (boxName == nullptr)
             continue;

@@ -5,6 +5,8 @@
 
 #include "TfmMainFixture.h"
 
+#include "editor/Captions.h"
+#include "editor/StringTable.h"
 #include "protocol/Commands.h"
 
 #include "ui/eq/TMyPEQHpLp.h"
@@ -13,8 +15,14 @@
 #include "ui/main/UpDown.h"
 #include "ui/main/ValueEdit.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStatusBar>
+#include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -192,6 +200,7 @@ TEST_F(TfmMainEntryTest, ToolTipsNameTheParameterItsRangeAndItsKeys)
         { "udOut3Ratio", "Woofer ratio: 1:1.0 to Limit", "Up/Down" },
         { "edFreq0", "Band 1 frequency: 19.7Hz to 20.16KHz", "Enter or Tab" },
         { "udGain0", "Band 1 gain: -12dB to 12dB", "Up/Down" },
+        { "cbType2", "Band 3 type", "the next item" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
@@ -202,12 +211,50 @@ TEST_F(TfmMainEntryTest, ToolTipsNameTheParameterItsRangeAndItsKeys)
         EXPECT_EQ(lines.front(), QLatin1String(c.range));
         EXPECT_TRUE(lines.back().contains(QLatin1String(c.keys))) << lines.back().toStdString();
     }
+    // A list's tip is made when asked for, with the item in force.
+    ShowPage("tsMic");
+    auto* list = Find<QComboBox>(QStringLiteral("cbInAHpType"));
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), list->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(list, &help);
+    EXPECT_EQ(QToolTip::text().split(QLatin1Char('\n')),
+        QStringList({ QStringLiteral("Mic low cut type"), list->currentText(),
+            QStringLiteral("Up/Down: the next item; the wheel after a click or Tab") }));
+    QToolTip::hideText();
+
     // The value in force stands between, and follows the control.
     auto* fader = Find<LMyTrackBar>(QStringLiteral("tbInAGain"));
     fader->setValue(fader->value() - 1);
     EXPECT_TRUE(fader->toolTip()
                     .split(QLatin1Char('\n'))
                     .contains(Find<QLineEdit>(QStringLiteral("edInAGain"))->text().trimmed()));
+}
+
+// The unsaved-work question answers to Alt and a letter in both languages.
+TEST_F(TfmMainEntryTest, UnsavedQuestionButtonsHaveAltLetters)
+{
+    for (const bool chinese : { false, true }) {
+        SCOPED_TRACE(chinese ? "Chinese" : "English");
+        chineseText = chinese;
+        QStringList buttons;
+        QTimer::singleShot(0, window.get(), [&] {
+            for (QMessageBox* box : window->findChildren<QMessageBox*>()) {
+                if (!box->isVisible())
+                    continue;
+                for (QAbstractButton* button : box->buttons())
+                    buttons << button->text();
+                box->reject();
+            }
+        });
+        EXPECT_EQ(window->TfmMain::AskUnsaved(), TfmMain::UnsavedChoice::Cancel);
+        ASSERT_EQ(buttons.size(), 3);
+        const QString save = EditorTextFor(EditorText::SaveButton, chinese);
+        const QString discard = EditorTextFor(EditorText::DiscardButton, chinese);
+        const QStringList expected = chinese
+            ? QStringList { save + QStringLiteral("(&S)"), discard + QStringLiteral("(&D)") }
+            : QStringList { QStringLiteral("&Save"), QStringLiteral("&Discard") };
+        for (const QString& text : expected)
+            EXPECT_TRUE(buttons.contains(text)) << buttons.join('|').toStdString();
+    }
 }
 
 } // namespace
