@@ -102,3 +102,38 @@ QString ControlNames::TypeListName(const QString& controlName, Scale scale)
 {
     return tr("%1 type").arg(ParameterName(controlName, scale));
 }
+
+QString ControlNames::CheckKeys()
+{
+    return tr("Space ticks and unticks it");
+}
+
+QString ControlNames::ChoiceKeys()
+{
+    return tr("The arrow keys choose among the items");
+}
+
+QString ControlNames::FieldControlHelp(const QString& field)
+{
+    if (field == QLatin1String("mic.inv"))
+        return tr("Mic polarity: ticked inverts it");
+    if (field == QLatin1String("effect.echo.inv"))
+        return tr("Echo polarity: ticked inverts it");
+    if (field == QLatin1String("effect.reverb.inv"))
+        return tr("Reverb polarity: ticked inverts it");
+    if (field == QLatin1String("lr.inv"))
+        return tr("Main polarity: ticked inverts it");
+    if (field == QLatin1String("center.inv"))
+        return tr("Center polarity: ticked inverts it");
+    if (field == QLatin1String("woofer.inv"))
+        return tr("Woofer polarity: ticked inverts it");
+    if (field == QLatin1String("center.miceffect"))
+        return tr("Center mic effect: ticked sends the mic effect to the center");
+    if (field == QLatin1String("mic.fbt"))
+        return tr("Mic feedback suppression: Normal, Level 1 to Level 6");
+    if (field == QLatin1String("music.source"))
+        return tr("Music source: AUTO, DVD or BGM");
+    if (field == QLatin1String("mute"))
+        return tr("Mute: mic and music off while pressed");
+    return QString();
+}

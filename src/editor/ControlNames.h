@@ -21,10 +21,15 @@ public:
     static QString NameAndRange(const QString& controlName, Scale scale);
     // "Mic low cut type": the filter list of a cut strip.
     static QString TypeListName(const QString& controlName, Scale scale);
+    // Controls outside the strips, by the record field they show
+    // ("mic.inv", "mic.fbt", "music.source", "mute"); empty for others.
+    static QString FieldControlHelp(const QString& field);
     // The keys of a fader (pageSteps: PageUp's steps), an up/down, a typed
-    // box and a list.
+    // box, a list, a check box and a radio group.
     static QString FaderKeys(int pageSteps);
     static QString UpDownKeys();
     static QString TypedBoxKeys();
     static QString ListKeys();
+    static QString CheckKeys();
+    static QString ChoiceKeys();
 };

@@ -86,6 +86,17 @@ void TfmMain::SetControlHelp()
         strips(table());
     for (int tag : { 2, 3, 4 })
         strips(Strips::Compressor(tag));
+    for (const ShownRow& row : Strips::BeyondStrips()) {
+        const QString help = row.field != nullptr
+            ? ControlNames::FieldControlHelp(QLatin1String(row.field))
+            : QString();
+        auto* control = help.isEmpty() ? nullptr : Find<QWidget>(QLatin1String(row.name));
+        if (control == nullptr)
+            continue;
+        const QString keys
+            = row.shows == Shows::Choice ? ControlNames::ChoiceKeys() : ControlNames::CheckKeys();
+        control->setToolTip(help + QLatin1Char('\n') + keys);
+    }
     for (QLineEdit* box : findChildren<QLineEdit*>())
         ShowValueTip(box);
 }

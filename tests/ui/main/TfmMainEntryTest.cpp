@@ -201,6 +201,8 @@ TEST_F(TfmMainEntryTest, ToolTipsNameTheParameterItsRangeAndItsKeys)
         { "edFreq0", "Band 1 frequency: 19.7Hz to 20.16KHz", "Enter or Tab" },
         { "udGain0", "Band 1 gain: -12dB to 12dB", "Up/Down" },
         { "cbType2", "Band 3 type", "the next item" },
+        { "cbOut2Inv", "Center polarity: ticked inverts it", "Space" },
+        { "rgMicFbt", "Mic feedback suppression: Normal, Level 1 to Level 6", "arrow keys" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
