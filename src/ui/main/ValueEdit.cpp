@@ -50,13 +50,10 @@ void ValueEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     // Escape withdraws the typing; nothing is sent for it.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        const bool typed = isModified();
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isModified()) {
         PutBack();
-        if (typed) {
-            event->accept();
-            return;
-        }
+        event->accept();
+        return;
     }
     const QString typed = event->text();
     const bool inserts = !typed.isEmpty() && typed.at(0).isPrint()
