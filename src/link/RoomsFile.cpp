@@ -1,5 +1,7 @@
 #include "link/RoomsFile.h"
 
+#include "link/ByteNames.h"
+
 #include <QFile>
 #include <QHash>
 
@@ -28,7 +30,9 @@ RoomsFile ParseRooms(const QByteArray& text, const QString& fileName)
     bool sectionSeen = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
-        const QString line = QString::fromUtf8(lines[i]).trimmed();
+        // As the bytes given: two names that differ only in bytes that are
+        // not UTF-8 stay two rooms, and print and name files as written.
+        const QString line = DecodeFileName(lines[i]).trimmed();
         if (line.isEmpty() || line.startsWith('#') || line.startsWith(';'))
             continue;
         if (line.startsWith('[')) {

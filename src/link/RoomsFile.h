@@ -21,6 +21,8 @@ struct RoomsFile {
     QStringList problems;
 };
 
+// Names and ports are read as UTF-8; other bytes are kept as they are
+// (see DecodeFileName).
 // A file with any bad line is refused as a whole: a room left out quietly
 // would be a room not backed up.
 RoomsFile ParseRooms(const QByteArray& text, const QString& fileName);
