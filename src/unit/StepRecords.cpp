@@ -148,13 +148,14 @@ QString DownloadStepAt(const UnitSlots& file, int presetNumber)
 }
 
 StepRecorder::StepRecorder(QString folder)
-    : folder(std::move(folder))
+    : givenFolder(std::move(folder))
 {
 }
 
 QString StepRecorder::Begin(const QString& port, const QString& step, const QString& backup,
     const QString& source, const QString& at)
 {
+    folder = givenFolder.isEmpty() ? StepRecordFolder() : givenFolder;
     const std::optional<StepRecord> earlier = ReadStepRecord(folder, port);
     record = StepRecord { port, step, QDateTime::currentDateTime(), at, backup, source };
     // A backup taken now holds what the earlier step left, not what the unit had.

@@ -45,7 +45,8 @@ QString DownloadStepAt(const UnitSlots& file, int presetNumber);
 // it moves to the next user preset, removed when it ends well.
 class StepRecorder {
 public:
-    explicit StepRecorder(QString folder = StepRecordFolder());
+    // folder empty: StepRecordFolder() as it is when each step begins.
+    explicit StepRecorder(QString folder = QString());
 
     // A record left by an earlier step on the port keeps its backup: that one
     // holds what the unit had before any of them. The problem, or empty.
@@ -57,6 +58,7 @@ public:
     bool Active() const { return active; }
 
 private:
+    QString givenFolder;
     QString folder;
     StepRecord record;
     bool active = false;
