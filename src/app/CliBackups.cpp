@@ -123,8 +123,8 @@ int VerifyApply(const DeviceJobOptions& options)
             readBack = unit.Record();
         });
     if (Interrupted(code)) {
-        PrintError(InterruptedLine(
-            code - CliExit::Signal, "the preset was sent; it was not read back"));
+        PrintError(
+            InterruptedLine(code - CliExit::Signal, "the preset was sent; it was not read back"));
         return code;
     }
     if (code != CliExit::Ok) {

@@ -169,7 +169,8 @@ void CliDeviceRun::SessionIdle()
 
 void CliDeviceRun::NoticeUnfinished()
 {
-    const std::optional<StepRecord> earlier = ReadStepRecord(StepRecordFolder(), session.PortText());
+    const std::optional<StepRecord> earlier
+        = ReadStepRecord(StepRecordFolder(), session.PortText());
     if (!earlier)
         return;
     Say("tunsora-cli: " + InterruptedStepText(*earlier));
@@ -184,11 +185,12 @@ void CliDeviceRun::BeginRecord()
     if (job == DeviceJob::Download
         && (!DownloadStoreMatches(options.unitFile) || !DownloadStoreHasPresets(options.unitFile)))
         return;
-    const QString at
-        = job == DeviceJob::Download ? DownloadStepAt(options.unitFile, kFirstUserPreset) : QString();
+    const QString at = job == DeviceJob::Download
+        ? DownloadStepAt(options.unitFile, kFirstUserPreset)
+        : QString();
     const QString problem = record.Begin(session.PortText(),
-        job == DeviceJob::Download ? "download" : "factory-default", options.backup,
-        options.source, at);
+        job == DeviceJob::Download ? "download" : "factory-default", options.backup, options.source,
+        at);
     if (!problem.isEmpty())
         Say("tunsora-cli: " + problem + "; a cut-short step will not be told of later");
 }
@@ -301,7 +303,8 @@ void CliDeviceRun::PrintInfo() const
 void CliDeviceRun::ShowMessage(const QString& text, const QString& detail)
 {
     // Interrupted on purpose: one line says what the unit was left with.
-    if (interruptSignal > 0 && !interruptSaid && text == QLatin1String(SessionText::DownloadInterrupted)) {
+    if (interruptSignal > 0 && !interruptSaid
+        && text == QLatin1String(SessionText::DownloadInterrupted)) {
         interruptSaid = true;
         Say(InterruptedLine(interruptSignal, detail));
         return;

@@ -302,9 +302,8 @@ std::optional<int> PickRooms(const RoomsOptions& options, QList<Room>& rooms)
         return std::nullopt;
     QList<Room> picked;
     for (const QString& name : options.only) {
-        const auto found = std::find_if(rooms.begin(), rooms.end(), [&name](const Room& room) {
-            return room.name.compare(name, Qt::CaseInsensitive) == 0;
-        });
+        const auto found = std::find_if(rooms.begin(), rooms.end(),
+            [&name](const Room& room) { return RoomNameKey(room.name) == RoomNameKey(name); });
         if (found == rooms.end()) {
             PrintError(QString("tunsora-cli --rooms: no room '%1' in %2").arg(name, options.file));
             return CliExit::Usage;
@@ -329,7 +328,7 @@ std::optional<int> RoomOutputs(
     QHash<QString, QString> owners; // file name -> room
     for (const Room& room : rooms) {
         const QString fileName = RoomFileName(room.name);
-        const QString key = fileName.toCaseFolded();
+        const QString key = RoomNameKey(fileName);
         if (owners.contains(key)) {
             PrintError(QString("tunsora-cli --rooms: rooms '%1' and '%2' would both be saved as %3")
                            .arg(owners[key], room.name, fileName + FileExtension(FileKind::Unit)));

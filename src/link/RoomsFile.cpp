@@ -21,6 +21,26 @@ QString Problem(const QString& fileName, int line, const QString& text)
 
 } // namespace
 
+QString RoomNameKey(const QString& name)
+{
+    // Qt folds a lone surrogate to U+FFFD, so the bytes kept as U+DC80..U+DCFF
+    // pass unfolded.
+    QString key;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= name.size(); ++i) {
+        const bool kept = i < name.size() && name[i].unicode() >= 0xDC80
+            && name[i].unicode() <= 0xDCFF
+            && (i == 0 || !QChar::isHighSurrogate(name[i - 1].unicode()));
+        if (i < name.size() && !kept)
+            continue;
+        key += name.mid(start, i - start).toCaseFolded();
+        if (kept)
+            key += name[i];
+        start = i + 1;
+    }
+    return key;
+}
+
 RoomsFile ParseRooms(const QByteArray& text, const QString& fileName)
 {
     RoomsFile result;
@@ -63,7 +83,7 @@ RoomsFile ParseRooms(const QByteArray& text, const QString& fileName)
             result.problems << Problem(fileName, number, "control characters in the line");
             continue;
         }
-        const QString folded = room.name.toCaseFolded();
+        const QString folded = RoomNameKey(room.name);
         if (nameLines.contains(folded)) {
             result.problems << Problem(fileName, number,
                 QString("room '%1' is already named on line %2")

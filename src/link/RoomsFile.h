@@ -28,6 +28,10 @@ struct RoomsFile {
 RoomsFile ParseRooms(const QByteArray& text, const QString& fileName);
 RoomsFile ReadRoomsFile(const QString& path);
 
+// A name as rooms are told apart: without case, byte for byte where the file
+// held bytes that are not UTF-8.
+QString RoomNameKey(const QString& name);
+
 // The room's name as a file name: '/', '\' and control characters become
 // '_', trailing dots and spaces are dropped, a dot after a dot and leading
 // dots and spaces become '_' (no "..", no hidden file), at most 100

@@ -96,10 +96,10 @@ std::optional<StepRecord> ReadStepRecord(const QString& folder, const QString& p
     const FileRead read = ReadRegularFile(RecordPath(folder, port), kRecordLimit);
     if (!read.ok)
         return std::nullopt;
-    const QJsonObject note = QJsonDocument::fromJson(
-        QByteArray(reinterpret_cast<const char*>(read.bytes.data()),
-            static_cast<qsizetype>(read.bytes.size())))
-                                 .object();
+    const QJsonObject note
+        = QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char*>(read.bytes.data()),
+                                      static_cast<qsizetype>(read.bytes.size())))
+              .object();
     StepRecord record;
     record.port = note.value("port").toString(port);
     record.step = note.value("step").toString("download");
@@ -117,8 +117,7 @@ QString InterruptedStepText(const StepRecord& record)
         ? QString("The last factory default of this unit was interrupted (%1)").arg(when)
         : record.at.isEmpty()
         ? QString("The last download to this unit was interrupted (%1)").arg(when)
-        : QString("The last download to this unit was interrupted at %1 (%2)")
-              .arg(record.at, when);
+        : QString("The last download to this unit was interrupted at %1 (%2)").arg(record.at, when);
     if (record.backup.isEmpty())
         return what + "; no backup was taken before it.";
     return what

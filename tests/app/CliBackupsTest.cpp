@@ -151,8 +151,8 @@ TEST_F(CliBackups, AKilledDownloadIsToldOfUntilOneEndsWell)
 
     const QRegularExpression told(
         "The last download to this unit was interrupted at U04 \\(\\d{4}-\\d\\d-\\d\\d "
-        "\\d\\d:\\d\\d:\\d\\d\\); the backup " + QRegularExpression::escape(backup)
-        + " holds what the unit had before\\.");
+        "\\d\\d:\\d\\d:\\d\\d\\); the backup "
+        + QRegularExpression::escape(backup) + " holds what the unit had before\\.");
     const QString restore = "tunsora-cli download --backup " + backup + " --port " + sim->Port();
     const CliRun info = OnSim({ "info" });
     ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
@@ -165,9 +165,8 @@ TEST_F(CliBackups, AKilledDownloadIsToldOfUntilOneEndsWell)
     const CliRun rooms = Cli({ "--rooms", Path("rooms.txt"), "info" });
     ASSERT_EQ(rooms.exitCode, 0) << rooms.err.toStdString();
     EXPECT_TRUE(rooms.out.contains(told)) << rooms.out.toStdString();
-    EXPECT_TRUE(rooms.out.contains(QRegularExpression(
-        "\nBar +" + QRegularExpression::escape(sim->Port())
-        + " +ok; last download interrupted at U04 +\\d")))
+    EXPECT_TRUE(rooms.out.contains(QRegularExpression("\nBar +"
+        + QRegularExpression::escape(sim->Port()) + " +ok; last download interrupted at U04 +\\d")))
         << rooms.out.toStdString();
 
     // The restore that it names ends well, and with it the record.

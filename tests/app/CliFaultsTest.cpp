@@ -213,8 +213,8 @@ QString HeldLockFile(const QString& port)
 {
     QString name = QFileInfo(port).canonicalFilePath().mid(5); // past "/dev/"
     name.replace('/', '_');
-    for (const QString& folder : { QString("/var/lock"), QString("/run/lock"), QString("/tmp"),
-             QDir::tempPath() }) {
+    for (const QString& folder :
+        { QString("/var/lock"), QString("/run/lock"), QString("/tmp"), QDir::tempPath() }) {
         const QString path = folder + "/LCK.." + name;
         if (QFileInfo::exists(path))
             return path;

@@ -149,9 +149,9 @@ bool TfmMain::PrepareDownload(const UnitSlots& file)
     // Before the reset goes out; a file the session refuses erases nothing.
     // Without the record the download still runs: the backup keeps the data.
     if (DownloadStoreMatches(file) && DownloadStoreHasPresets(file)) {
-        const QString problem = downloadRecord.Begin(session->PortText(),
-            QStringLiteral("download"), heldBackupPath, QString(),
-            DownloadStepAt(file, kFirstUserPreset));
+        const QString problem
+            = downloadRecord.Begin(session->PortText(), QStringLiteral("download"), heldBackupPath,
+                QString(), DownloadStepAt(file, kFirstUserPreset));
         if (!problem.isEmpty())
             sbPanel0->setText(problem);
     }
@@ -177,9 +177,9 @@ void TfmMain::ShowUnfinishedStep()
     if (!earlier)
         return;
     QString restore = QStringLiteral("Download the unit file again with File > Download.");
-    if (const std::optional<BackupInfo> backup
-        = earlier->backup.isEmpty() ? std::nullopt
-                                    : FindBackup(BackupFolder(), QFileInfo(earlier->backup).fileName())) {
+    if (const std::optional<BackupInfo> backup = earlier->backup.isEmpty()
+            ? std::nullopt
+            : FindBackup(BackupFolder(), QFileInfo(earlier->backup).fileName())) {
         restore = QStringLiteral("To put it back, choose File > Backups..., select the backup of "
                                  "%1 and click Restore.")
                       .arg(backup->time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
