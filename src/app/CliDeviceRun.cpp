@@ -102,13 +102,13 @@ QString CliDeviceRun::LeftByInterrupt() const
     case DeviceJob::Save:
     case DeviceJob::Upload: return "no file was written";
     case DeviceJob::Download:
-        if (!downloadStarted)
+        if (!stepStarted)
             return "the unit was not changed";
         return session.DownloadCounter() == DeviceSession::kTransferDone
             ? "every preset of the file was written; they were not read back"
             : session.DownloadLeftText();
     case DeviceJob::FactoryDefault:
-        return phase == Phase::Connecting || !record.Active()
+        return !stepStarted
             ? "the unit was not changed"
             : "the unit was told to reset to its factory state; whether it did is not known";
     default: return QString();
@@ -246,10 +246,13 @@ void CliDeviceRun::StartJob()
         break;
     }
     case DeviceJob::Download:
-        downloadStarted = true;
+        stepStarted = true;
         session.DownloadClick();
         break;
-    case DeviceJob::FactoryDefault: session.FactoryDefaultClick(); break;
+    case DeviceJob::FactoryDefault:
+        stepStarted = true;
+        session.FactoryDefaultClick();
+        break;
     case DeviceJob::Lock: session.SetLock(options.newPassword); break;
     case DeviceJob::Levels:
         watchdog.stop();

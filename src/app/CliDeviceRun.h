@@ -150,6 +150,6 @@ private:
     bool barLineOpen = false;
     int interruptSignal = 0;
     bool interruptSaid = false;
-    bool downloadStarted = false;
+    bool stepStarted = false; // a download or factory default has gone out
     StepRecorder record;
 };

@@ -311,11 +311,11 @@ TEST_F(CliDevice, ScanStatusIsPrintedOncePerPort)
     EXPECT_EQ(silent.err, "Scaning Port " + sim->Port() + " ......\nNo Device found.\n");
 }
 
-// Ctrl-C or SIGTERM while the tool waits for a password ends it at once:
+// Ctrl-C, SIGTERM or SIGHUP while the tool waits for a password ends it at once:
 // nothing of a password reaches the unit.
 TEST_F(CliDevice, InterruptedPasswordPromptEndsAtOnceAndSendsNothing)
 {
-    for (const int signal : { SIGINT, SIGTERM }) {
+    for (const int signal : { SIGINT, SIGTERM, SIGHUP }) {
         SCOPED_TRACE(signal);
         ExpectPromptEndsOn(signal);
     }
