@@ -12,6 +12,7 @@
 #include "unit/DeviceBlock.h"
 #include "unit/DiskFiles.h"
 #include "unit/PresetFiles.h"
+#include "unit/PresetNames.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -565,7 +566,7 @@ int RunDeviceCommand(const QString& name, const QStringList& args)
         if (const int code = TakeBackup(options, "factory-default", -1); code != CliExit::Ok)
             return code;
     } else if (backup && row->job == DeviceJob::Store) {
-        const QString reason = QString("store U%1").arg(options.userIndex + 1, 2, 10, QChar('0'));
+        const QString reason = "store " + UserSlotCode(options.userIndex);
         if (const int code = TakeBackup(options, reason, options.userIndex); code != CliExit::Ok)
             return code;
     }

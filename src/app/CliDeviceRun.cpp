@@ -2,6 +2,7 @@
 
 #include "app/Cli.h"
 #include "unit/LUnitControl.h"
+#include "unit/PresetNames.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,19 +16,6 @@ constexpr int kWatchdogMs = 180000;
 constexpr int kGoodbyeWaitMs = 1000;
 constexpr int kBarWidth = 30;
 constexpr std::uint32_t kResendLimit = 4;
-
-QString PresetCode(int number)
-{
-    return number < kFirstUserPreset ? QString("F%1").arg(number + 1, 2, 10, QChar('0'))
-                                     : QString("U%1").arg(number - 3, 2, 10, QChar('0'));
-}
-
-QString NameText(const PresetName& name)
-{
-    return QString::fromLatin1(
-        reinterpret_cast<const char*>(name.data()), static_cast<qsizetype>(name.size()))
-        .trimmed();
-}
 
 class Standard : public RunOutput {
 public:
@@ -296,10 +284,12 @@ void CliDeviceRun::PrintInfo() const
     output.Result("port " + session.PortText());
     output.Result("version " + session.VersionText());
     output.Result(QString("lock ") + (session.IsLocked() ? "on" : "off"));
-    output.Result("preset " + PresetCode(session.CurrentPreset()) + ' ' + NameText(unit.Name()));
+    output.Result(
+        "preset " + PresetCode(session.CurrentPreset()) + ' ' + PresetNameForDisplay(unit.Name()));
     for (int i = 0; i < kUserPresetCount; ++i) {
         output.Result(PresetCode(i + kFirstUserPreset) + ' '
-            + (unit.IsStored(i) ? "stored" : "empty") + ' ' + NameText(unit.UserName(i)));
+            + (unit.IsStored(i) ? "stored" : "empty") + ' '
+            + PresetNameForDisplay(unit.UserName(i)));
     }
 }
 

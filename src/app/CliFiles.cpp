@@ -8,6 +8,7 @@
 #include "unit/DeviceBlock.h"
 #include "unit/DiskFiles.h"
 #include "unit/PresetFiles.h"
+#include "unit/PresetNames.h"
 #include "unit/PresetRecord.h"
 
 #include <QCommandLineParser>
@@ -104,13 +105,13 @@ int ShowUnit(const UnitSlots& userSlots, const RangeFaults& faults, bool json)
     QTextStream out(stdout);
     for (int i = 0; i < kUserPresetCount; ++i) {
         const UserSlot& slot = userSlots[static_cast<std::size_t>(i)];
-        const QString key = QString("u%1").arg(i + 1, 2, 10, QChar('0'));
+        const QString key = UserSlotCode(i).toLower();
         // A slot is byte 0 the preset number, then the block from its status.
         const bool stored = slot[1 + kBlockStatusOffset] == kBlockStored;
         PresetName name {};
         const std::size_t nameAt = 1 + static_cast<std::size_t>(nameField->blockOffset);
         std::copy_n(slot.begin() + static_cast<std::ptrdiff_t>(nameAt), name.size(), name.begin());
-        const QString nameText = stored ? PresetNameText(name) : QString();
+        const QString nameText = stored ? PresetNameBytes(name) : QString();
         RangeFaults own;
         std::copy_if(faults.begin(), faults.end(), std::back_inserter(own),
             [i](const RangeFault& fault) { return fault.userIndex == i; });

@@ -3,6 +3,7 @@
 // The editor's main window: menus, tool bar, preset bar, the channel pages
 // and every handler that turns a control into a working-set change.
 
+#include "editor/ControlNames.h"
 #include "editor/ValueScales.h"
 #include "editor/WorkingSets.h"
 #include "eq/Plot.h"
@@ -519,8 +520,4 @@ private:
     QAction* actParameterBackup = nullptr;
 };
 
-// The channel part of a control name: "InA", "InB", "Out1" .. "Out5".
-QString ChannelPart(int tag);
-// The (group, number) of a channel tag.
-ChannelIndex ChannelOfTag(int tag);
 int TagOf(const QObject* control);

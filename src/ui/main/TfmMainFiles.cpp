@@ -265,7 +265,7 @@ void TfmMain::ExportSheetClick()
                 = group->GetBypassValue(band);
     }
     SheetInfo info;
-    info.source = openFile.isEmpty() ? PresetNameText(section.record.name).trimmed()
+    info.source = openFile.isEmpty() ? PresetNameForDisplay(section.record.name)
                                      : QFileInfo(openFile).fileName();
     info.unitVersion = session->HasLink() ? session->VersionText().trimmed() : QString();
     info.date = QDate::currentDate();

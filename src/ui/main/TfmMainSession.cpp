@@ -14,6 +14,7 @@
 #include "ui/main/LedLamp.h"
 #include "ui/main/TfmMain.h"
 #include "ui/main/UpDown.h"
+#include "unit/PresetNames.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -78,7 +79,7 @@ void TfmMain::ConnectMenuActions()
     for (const SessionRow& row : started)
         connect(Find<QAction>(QLatin1String(row.name)), &QAction::triggered, this, row.click);
     dialogs->StoreName()->SetStoreHandler([this](int index, const QString& name) {
-        BackupThen(QStringLiteral("store U%1").arg(index + 1, 2, 10, QChar('0')), index,
+        BackupThen(QStringLiteral("store ") + UserSlotCode(index), index,
             [this, index, name](bool) { session->StorePreset(index, name); });
     });
 }
@@ -498,7 +499,9 @@ void TfmMain::ScanFinished(bool found)
         dialogs->ScanFinished(found);
 }
 
-void TfmMain::ShowPreset(int number, const QString& name)
+// The name box shows the working set's name by the one display rule, whatever
+// form the session passes it in.
+void TfmMain::ShowPreset(int number, const QString&)
 {
     currentPreset = number;
     presetFromFile = false;
@@ -510,7 +513,6 @@ void TfmMain::ShowPreset(int number, const QString& name)
         sets.MarkSaved(unit->Record());
     historyRecord.name = unit->Record().name;
     RefreshPresetBoxes();
-    SetBoxText(QStringLiteral("edPreset"), name);
 }
 
 void TfmMain::ShowUserPresetName(int userIndex, const PresetName& name)
