@@ -42,7 +42,9 @@ std::optional<PresetRecord> LoadPreset(const QString& path)
     return record;
 }
 
-int New(const QStringList& args)
+} // namespace
+
+int NewCommand(const QStringList& args)
 {
     QCommandLineParser parser;
     if (auto done = ParseArgs(parser, "new", args, "Preset file to write (.prs)."))
@@ -59,6 +61,8 @@ int New(const QStringList& args)
     PrintPath(saved.path);
     return CliExit::Ok;
 }
+
+namespace {
 
 QJsonObject RawAndText(const QJsonValue& raw, const QString& text)
 {
@@ -144,7 +148,9 @@ int ShowUnit(const UnitSlots& userSlots, const RangeFaults& faults, bool json)
     return CliExit::Ok;
 }
 
-int Show(const QStringList& args)
+} // namespace
+
+int ShowCommand(const QStringList& args)
 {
     QCommandLineParser parser;
     const QCommandLineOption json("json", "Print one JSON object.");
@@ -167,6 +173,8 @@ int Show(const QStringList& args)
     return ShowPreset(*record, parser.isSet(json));
 }
 
+namespace {
+
 // Keeps the markers the calculator draws, by block.
 class MarkerList : public PlotCanvas {
 public:
@@ -185,7 +193,9 @@ public:
     }
 };
 
-int Response(const QStringList& args)
+} // namespace
+
+int ResponseCommand(const QStringList& args)
 {
     QCommandLineParser parser;
     const QCommandLineOption channel("channel", "mic, music, lr, center, woofer or effect.", "CH");
@@ -260,8 +270,6 @@ int Response(const QStringList& args)
     return CliExit::Ok;
 }
 
-} // namespace
-
 std::optional<int> ParseArgs(QCommandLineParser& parser, const QString& name,
     const QStringList& args, const QString& help, int count)
 {
@@ -303,20 +311,4 @@ bool LooksLikeUnitFile(const QString& path)
         return false;
     const FileRead head = ReadRegularFile(path, kUnitMagicSize);
     return head.ok && head.bytes == ByteVector(kUnitFileMagic, kUnitFileMagic + kUnitMagicSize);
-}
-
-bool IsFileCommand(const QString& name)
-{
-    return name == "new" || name == "show" || name == "response" || name == "sheet";
-}
-
-int RunFileCommand(const QString& name, const QStringList& args)
-{
-    if (name == "new")
-        return New(args);
-    if (name == "show")
-        return Show(args);
-    if (name == "sheet")
-        return Sheet(args);
-    return Response(args);
 }

@@ -38,14 +38,8 @@ bool SectionOfSlot(const UserSlot& slot, int userIndex, SheetSection& section)
 
 } // namespace
 
-bool PaintsPictures(const QStringList& args)
+bool ResponseDrawsImage(const QStringList& args)
 {
-    if (args.isEmpty())
-        return false;
-    if (args.first() == QLatin1String("sheet"))
-        return true;
-    if (args.first() != QLatin1String("response"))
-        return false;
     for (const QString& arg : args) {
         if (arg == QLatin1String("--png") || arg.startsWith(QLatin1String("--png=")))
             return true;
@@ -93,7 +87,7 @@ int WriteResponseImage(const QString& path, const QString& sizeText, int channel
     return CliExit::Ok;
 }
 
-int Sheet(const QStringList& args)
+int SheetCommand(const QStringList& args)
 {
     QCommandLineParser parser;
     const QCommandLineOption slot(
