@@ -154,6 +154,8 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     // A room is one unit of its own: picked, it is the one connected to.
     dialogs->Com()->UseRememberedRoomsFile();
     connect(dialogs->Com(), &TfmCom::RoomChosen, this, &TfmMain::ConnectTo);
+    connect(dialogs->Com(), &TfmCom::PortChosen, this, &TfmMain::ChoosePort);
+    setAcceptDrops(true); // preset and unit files
     tmReconnect = new QTimer(this);
     tmReconnect->setInterval(kReconnectMs);
     connect(tmReconnect, &QTimer::timeout, this, &TfmMain::TryReconnect);
