@@ -847,6 +847,8 @@ TEST_F(TfmMainReconnectTest, AnEditWhileLostAsksWhoseSettingsWinOnceTheUnitIsBac
                 return held == expected && window->Unit().Record().inAGain == held;
             })) << held;
             EXPECT_EQ(Panel0(), QStringLiteral("Room 12"));
+            // A sheet of these values is the room's.
+            EXPECT_EQ(window->SheetSource(), QStringLiteral("Room 12"));
         } else {
             SpinFor(2500); // a reconnect would have come by now
             EXPECT_FALSE(window->Session().HasLink());
