@@ -334,11 +334,11 @@ void TfmMain::ShowRetryText()
     else if (changedOffLine && reconnectChoice != ConnectChoice::TakeUnit)
         next = reconnectChoice == ConnectChoice::SendEditor
             ? tr("When %1 is back, the editor's settings are sent to it.").arg(where)
-            : tr("When %1 is back, you are asked whether to send the changes made off line or "
-                 "take the unit's settings.")
+            : tr("When %1 is back, asks whether to send the changes made off line or take the "
+                 "unit's settings.")
                   .arg(where);
     else
-        next = tr("The editor connects again by itself when %1 is back.").arg(where);
+        next = tr("Reconnects by itself when %1 is back.").arg(where);
     text += QStringLiteral(". ") + next;
     lblLinkLost->setText(text);
     lblLinkLost->setToolTip(lostPort);

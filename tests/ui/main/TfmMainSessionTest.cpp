@@ -378,7 +378,7 @@ TEST_F(TfmMainDemoTest, LostLinkIsShownUntilTheLinkIsBack)
     const QString bar = Find<QLabel>(QStringLiteral("lblLinkLost"))->text();
     EXPECT_TRUE(bar.startsWith(sim->SlavePath() + QStringLiteral(": ") + lost))
         << bar.toStdString();
-    EXPECT_TRUE(bar.contains(QStringLiteral("connects again by itself"))) << bar.toStdString();
+    EXPECT_TRUE(bar.contains(QStringLiteral("Reconnects by itself"))) << bar.toStdString();
     EXPECT_EQ(panel0->text(), bar);
     EXPECT_TRUE(MessageTexts().isEmpty()); // nothing to click away
 
@@ -827,7 +827,7 @@ TEST_F(TfmMainReconnectTest, AnEditWhileLostAsksWhoseSettingsWinOnceTheUnitIsBac
         QTest::keyClick(Find<LMyTrackBar>(QStringLiteral("tbInAGain")), Qt::Key_Up);
         ASSERT_TRUE(window->ChangedOffLine());
         EXPECT_TRUE(window->ReconnectPending());
-        EXPECT_TRUE(BarText().contains(QStringLiteral("you are asked whether to send")))
+        EXPECT_TRUE(BarText().contains(QStringLiteral("asks whether to send")))
             << BarText().toStdString();
         const int edited = window->Unit().Record().inAGain;
         ASSERT_NE(edited, DefaultPreset().inAGain);
