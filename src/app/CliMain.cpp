@@ -1,5 +1,6 @@
 #include "app/Cli.h"
 #include "app/CliRooms.h"
+#include "app/StopSignals.h"
 
 #include "unit/DiskFiles.h"
 
@@ -7,7 +8,6 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -90,9 +90,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName("tunsora-cli");
     QCoreApplication::setApplicationVersion(PROJECT_VERSION_STRING);
 
-    // Past a file size limit a write then fails and is reported, rather
-    // than the signal ending the program in the middle of a save.
-    std::signal(SIGXFSZ, SIG_IGN);
+    IgnoreFileSizeSignal();
 
     QStringList args = ArgumentsAfterProgram(argc, argv);
     if (args.isEmpty()) {

@@ -7,16 +7,12 @@
 #include "sim/PseudoTerminal.h"
 #include "sim/PtyLine.h"
 #include "sim/SerialLine.h"
+#include "sim/SimLinkPath.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTextStream>
 
-#include <cerrno>
 #include <chrono>
-#include <climits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -28,40 +24,6 @@ FaultRates RatesOf(const SimOptions& o)
 {
     return { o.dropProbability, o.corruptProbability, o.lateProbability, o.duplicateProbability,
         o.resizeProbability };
-}
-
-enum class LinkSpot {
-    Free,
-    StaleLink, // ours from an earlier run: a link to a pseudo-terminal that is gone
-    LivePty, // a link to a pseudo-terminal in use, likely another simulator's
-    Taken, // the user's: a file, a directory, a link to anything else
-};
-
-bool IsPtyPath(const QString& path)
-{
-    static const QRegularExpression pattern(QStringLiteral("^/dev/pts/[0-9]+$"));
-    return pattern.match(path).hasMatch();
-}
-
-LinkSpot InspectLinkPath(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st { };
-    if (::lstat(name.constData(), &st) != 0)
-        return errno == ENOENT ? LinkSpot::Free : LinkSpot::Taken;
-    if (!S_ISLNK(st.st_mode))
-        return LinkSpot::Taken;
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink(name.constData(), target, sizeof target);
-    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target)
-        return LinkSpot::Taken;
-    const QByteArray to(target, static_cast<qsizetype>(n));
-    if (!IsPtyPath(QFile::decodeName(to)))
-        return LinkSpot::Taken;
-    struct stat pty { };
-    if (::stat(to.constData(), &pty) == 0 || errno != ENOENT)
-        return LinkSpot::LivePty;
-    return LinkSpot::StaleLink;
 }
 
 // Why nothing may be put at a link path found so; empty when a link may go there.
@@ -186,7 +148,7 @@ bool SimServer::MakeLink(QString* error)
     const LinkSpot spot = InspectLinkPath(options.linkPath);
     QString problem = LinkRefusal(spot);
     if (problem.isEmpty() && spot == LinkSpot::StaleLink
-        && ::unlink(QFile::encodeName(options.linkPath).constData()) != 0)
+        && !RemoveStaleLink(options.linkPath))
         problem = QStringLiteral("cannot remove the stale link %1");
     if (problem.isEmpty() && !QFile::link(path, options.linkPath))
         problem = QStringLiteral("cannot create the link %1");
