@@ -103,6 +103,37 @@ private:
     OVERLAPPED io {};
 };
 
+// Windows opens a COM port for one program at a time by itself. Wine does not, so our
+// programs also keep a named object per port while they have it open, as the Linux build
+// locks the device node: a second of ours is turned away on either system.
+class PortClaim {
+public:
+    PortClaim() = default;
+    PortClaim(const PortClaim&) = delete;
+    PortClaim& operator=(const PortClaim&) = delete;
+    ~PortClaim() { Release(); }
+
+    bool Take(const QString& portName)
+    {
+        const QString key = QStringLiteral("Local\\tunsora-port-") + portName.toUpper().remove(u'\\').remove(u'.');
+        claim = ::CreateMutexW(nullptr, FALSE, key.toStdWString().c_str());
+        if (claim != nullptr && ::GetLastError() != ERROR_ALREADY_EXISTS)
+            return true;
+        Release();
+        return false;
+    }
+
+    void Release()
+    {
+        if (claim != nullptr)
+            ::CloseHandle(claim);
+        claim = nullptr;
+    }
+
+private:
+    HANDLE claim = nullptr;
+};
+
 class SerialTransport : public LinkTransport {
 public:
     explicit SerialTransport(const QString& portName)
@@ -113,10 +144,15 @@ public:
 
     bool Open(const PortSettings& settings, QString& failure) override
     {
+        if (!claim.Take(name)) {
+            failure = OpenFailure(name, ERROR_ACCESS_DENIED);
+            return false;
+        }
         handle = ::CreateFileW(DeviceName(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
             OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             failure = OpenFailure(name, ::GetLastError());
+            claim.Release();
             return false;
         }
         if (!Configure(settings)) {
@@ -154,6 +190,7 @@ public:
         ::CancelIo(handle);
         ::CloseHandle(handle);
         handle = INVALID_HANDLE_VALUE;
+        claim.Release();
     }
 
 private:
@@ -226,12 +263,14 @@ private:
             poll->stop();
         const bool gone = error == ERROR_BAD_COMMAND || error == ERROR_DEVICE_REMOVED
             || error == ERROR_OPERATION_ABORTED || error == ERROR_ACCESS_DENIED
-            || error == ERROR_GEN_FAILURE || error == ERROR_INVALID_HANDLE;
+            || error == ERROR_GEN_FAILURE || error == ERROR_INVALID_HANDLE || error == ERROR_NOT_READY
+            || error == ERROR_DEV_NOT_EXIST;
         Fail(gone ? QString::fromStdString(std::generic_category().message(EIO))
                   : SystemText(error));
     }
 
     const QString name;
+    PortClaim claim;
     HANDLE handle = INVALID_HANDLE_VALUE;
     Overlapped reading;
     Overlapped writing;
@@ -248,6 +287,9 @@ std::unique_ptr<LinkTransport> MakeSerialTransport(const QString& portName)
 
 QString SerialOpenProblem(const QString& portName)
 {
+    PortClaim claim;
+    if (!claim.Take(portName))
+        return OpenFailure(portName, ERROR_ACCESS_DENIED);
     const HANDLE handle = ::CreateFileW(DeviceName(portName).c_str(), GENERIC_READ | GENERIC_WRITE,
         0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
