@@ -8,6 +8,7 @@
 #include "sim/PtyLine.h"
 #include "sim/SerialLine.h"
 #include "sim/SimLinkPath.h"
+#include "sim/TcpLine.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -65,7 +66,7 @@ bool SimServer::Start(QString* error)
     }
     if (!OpenLog(error))
         return false;
-    const bool opened = options.port.isEmpty() ? OpenPty(error) : OpenSerial(error);
+    const bool opened = options.port.isEmpty() ? OpenLocal(error) : OpenSerial(error);
     if (!opened) {
         logFile.close();
         return false;
@@ -117,6 +118,17 @@ bool SimServer::OpenPty(QString* error)
     return true;
 }
 
+bool SimServer::OpenTcp(QString* error)
+{
+    auto line = std::make_unique<TcpLine>(
+        [this](const ByteVector& f) { return OnFrame(f); }, options.wireSpeed);
+    if (!line->Start(error))
+        return false;
+    path = line->Address();
+    tcpLine = std::move(line);
+    return true;
+}
+
 bool SimServer::OpenSerial(QString* error)
 {
     auto line = std::make_unique<SerialLine>(
@@ -135,6 +147,7 @@ void SimServer::Stop()
     // The line goes first: after this no frame can reach the unit or the log.
     ptyLine.reset();
     serialLine.reset();
+    tcpLine.reset();
     RemoveLink();
     pty.reset();
     std::lock_guard<std::mutex> lock(logMutex);
