@@ -29,7 +29,8 @@ public:
             return;
         Active = this;
         ::SetConsoleCtrlHandler(OnControl, TRUE);
-        ::SetConsoleMode(input, (saved | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT) & ~ENABLE_ECHO_INPUT);
+        ::SetConsoleMode(
+            input, (saved | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT) & ~ENABLE_ECHO_INPUT);
         std::fputs(prompt, stderr);
         std::fflush(stderr);
     }

@@ -24,4 +24,3 @@ bool IsRoomsCommand(const QString& name);
 // backupFirst: a download or factory default without --no-backup.
 std::optional<int> PrepareRoomsJob(const QString& name, const QStringList& args, DeviceJob& job,
     DeviceJobOptions& options, bool& backupFirst);
-

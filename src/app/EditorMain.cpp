@@ -107,8 +107,8 @@ int main(int argc, char** argv)
     parser.addOption(roomsOption);
     parser.addOption(serviceOption);
     // What the desktop hands over when a preset file is opened from it.
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A preset file (.prs) to open."),
-        QStringLiteral("[FILE.prs]"));
+    parser.addPositionalArgument(QStringLiteral("file"),
+        QStringLiteral("A preset file (.prs) to open."), QStringLiteral("[FILE.prs]"));
 
     // --help and --version must work without a display, so they are answered
     // before the window system is touched; the rest waits for QApplication,

@@ -242,7 +242,8 @@ int main(int argc, char** argv)
     }
     // SIGINT and SIGTERM end the event loop, so that the port and the symlink
     // are cleaned up by the normal way out.
-    const std::unique_ptr<QSocketNotifier> stopRequests = InterruptOnSignals([&app] { app.quit(); });
+    const std::unique_ptr<QSocketNotifier> stopRequests
+        = InterruptOnSignals([&app] { app.quit(); });
     if (!stopRequests) {
         err << "tunsora-sim: cannot install the signal handlers" << Qt::endl;
         return 1;

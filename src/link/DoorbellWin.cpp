@@ -49,8 +49,8 @@ Doorbell::Doorbell()
     }
     // Rings are single bytes that must not wait for more to fill a segment.
     const BOOL noDelay = TRUE;
-    ::setsockopt(writer, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),
-        sizeof noDelay);
+    ::setsockopt(
+        writer, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
     // Socket handles are small numbers in practice; Qt takes them as such too.
     readEnd = static_cast<int>(reader);
     writeEnd = static_cast<int>(writer);

@@ -32,8 +32,8 @@ std::wstring DeviceName(const QString& portName)
 QString SystemText(DWORD error)
 {
     wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-            | FORMAT_MESSAGE_IGNORE_INSERTS,
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     QString result = length > 0 ? QString::fromWCharArray(text, length).trimmed()
                                 : QStringLiteral("Windows error %1").arg(error);
@@ -115,7 +115,8 @@ public:
 
     bool Take(const QString& portName)
     {
-        const QString key = QStringLiteral("Local\\tunsora-port-") + portName.toUpper().remove(u'\\').remove(u'.');
+        const QString key = QStringLiteral("Local\\tunsora-port-")
+            + portName.toUpper().remove(u'\\').remove(u'.');
         claim = ::CreateMutexW(nullptr, FALSE, key.toStdWString().c_str());
         if (claim != nullptr && ::GetLastError() != ERROR_ALREADY_EXISTS)
             return true;
@@ -174,11 +175,12 @@ public:
             return;
         DWORD written = 0;
         OVERLAPPED* io = writing.Reset();
-        const BOOL done = ::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()),
-            &written, io);
+        const BOOL done
+            = ::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, io);
         // The write time-outs bound this wait to about the time the bytes take on the line.
-        if (!done && (::GetLastError() != ERROR_IO_PENDING
-                         || !::GetOverlappedResult(handle, io, &written, TRUE)))
+        if (!done
+            && (::GetLastError() != ERROR_IO_PENDING
+                || !::GetOverlappedResult(handle, io, &written, TRUE)))
             Broke(::GetLastError());
     }
 
@@ -263,8 +265,8 @@ private:
             poll->stop();
         const bool gone = error == ERROR_BAD_COMMAND || error == ERROR_DEVICE_REMOVED
             || error == ERROR_OPERATION_ABORTED || error == ERROR_ACCESS_DENIED
-            || error == ERROR_GEN_FAILURE || error == ERROR_INVALID_HANDLE || error == ERROR_NOT_READY
-            || error == ERROR_DEV_NOT_EXIST;
+            || error == ERROR_GEN_FAILURE || error == ERROR_INVALID_HANDLE
+            || error == ERROR_NOT_READY || error == ERROR_DEV_NOT_EXIST;
         Fail(gone ? QString::fromStdString(std::generic_category().message(EIO))
                   : SystemText(error));
     }

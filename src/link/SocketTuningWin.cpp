@@ -3,6 +3,7 @@
 #include <QTcpSocket>
 
 #include <winsock2.h>
+// After winsock2.h.
 #include <mstcpip.h>
 #include <ws2tcpip.h>
 
@@ -20,12 +21,12 @@ void DetectDeadPeer(QTcpSocket& socket)
     values.keepalivetime = 5000;
     values.keepaliveinterval = 2000;
     DWORD returned = 0;
-    ::WSAIoctl(s, SIO_KEEPALIVE_VALS, &values, sizeof values, nullptr, 0, &returned, nullptr,
-        nullptr);
-#ifdef TCP_MAXRT
-    // Unacknowledged data: at most 10 s of retransmissions.
+    ::WSAIoctl(
+        s, SIO_KEEPALIVE_VALS, &values, sizeof values, nullptr, 0, &returned, nullptr, nullptr);
+    // Unacknowledged data: at most 10 s of retransmissions. TCP_MAXRT (5 in Windows'
+    // ws2ipdef.h) is missing from mingw's headers.
+    constexpr int kTcpMaxRetransmitTime = 5;
     const DWORD maxRetransmitSeconds = 10;
-    ::setsockopt(s, IPPROTO_TCP, TCP_MAXRT, reinterpret_cast<const char*>(&maxRetransmitSeconds),
-        sizeof maxRetransmitSeconds);
-#endif
+    ::setsockopt(s, IPPROTO_TCP, kTcpMaxRetransmitTime,
+        reinterpret_cast<const char*>(&maxRetransmitSeconds), sizeof maxRetransmitSeconds);
 }

@@ -16,7 +16,8 @@ namespace {
 QHash<QString, QString> FriendlyNames()
 {
     QHash<QString, QString> names;
-    const HDEVINFO devices = ::SetupDiGetClassDevsW(&GUID_DEVCLASS_PORTS, nullptr, nullptr, DIGCF_PRESENT);
+    const HDEVINFO devices
+        = ::SetupDiGetClassDevsW(&GUID_DEVCLASS_PORTS, nullptr, nullptr, DIGCF_PRESENT);
     if (devices == INVALID_HANDLE_VALUE)
         return names;
     SP_DEVINFO_DATA device {};
@@ -52,8 +53,8 @@ QList<SystemPort> SystemSerialPorts()
 {
     QList<SystemPort> ports;
     HKEY key = nullptr;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_QUERY_VALUE,
-            &key)
+    if (::RegOpenKeyExW(
+            HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_QUERY_VALUE, &key)
         != ERROR_SUCCESS)
         return ports;
     const QHash<QString, QString> friendly = FriendlyNames();

@@ -1,8 +1,8 @@
 #include "protocol/ConnectionDoctor.h"
 
 #include "link/PortList.h"
-#include "protocol/DoctorChecks.h"
 #include "protocol/DeviceSession.h"
+#include "protocol/DoctorChecks.h"
 #include "protocol/SessionView.h"
 
 #include <QEventLoop>

@@ -55,18 +55,17 @@ QList<DoctorLine> SerialPortChecks(const QString& port, bool& opened)
     opened = false;
     const QList<SystemPort> ports = SystemSerialPorts();
     const SystemPort* listed = Find(ports, port);
-    const bool comName
-        = QRegularExpression(QStringLiteral("^(\\\\\\\\\\.\\\\)?COM[0-9]+$"),
-            QRegularExpression::CaseInsensitiveOption)
-              .match(port)
-              .hasMatch();
+    const bool comName = QRegularExpression(
+        QStringLiteral("^(\\\\\\\\\\.\\\\)?COM[0-9]+$"), QRegularExpression::CaseInsensitiveOption)
+                             .match(port)
+                             .hasMatch();
     if (!comName)
         lines << Problem("is a COM port", port + " is not a COM port name",
             "name the port as Windows does, e.g. COM3");
     // A driver that is installed and running announces its ports in the system's list.
     if (listed != nullptr)
-        lines << Ok("exists", listed->description.isEmpty() ? port
-                                                            : port + " (" + listed->description + ")");
+        lines << Ok("exists",
+            listed->description.isEmpty() ? port : port + " (" + listed->description + ")");
     else
         lines << Problem("exists", port + " is not among the system's ports", kListFix);
     const QString problem = SerialOpenProblem(port);
@@ -75,8 +74,9 @@ QList<DoctorLine> SerialPortChecks(const QString& port, bool& opened)
         opened = true;
         lines << Ok(check, port);
     } else if (problem.contains(QLatin1String("in use by another program"))) {
-        lines << Problem(check, problem, "close the program that has it (another editor, a "
-                                         "terminal program) and try again");
+        lines << Problem(check, problem,
+            "close the program that has it (another editor, a "
+            "terminal program) and try again");
     } else {
         lines << Problem(check, problem,
             listed == nullptr ? QString(kListFix)

@@ -5,7 +5,8 @@
 bool PseudoTerminal::Open(QString* error)
 {
     if (error != nullptr)
-        *error = QStringLiteral("Windows has no pseudo-terminals; serve a COM port with --port COMn");
+        *error
+            = QStringLiteral("Windows has no pseudo-terminals; serve a COM port with --port COMn");
     return false;
 }
 

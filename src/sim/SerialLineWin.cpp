@@ -34,7 +34,7 @@ bool SerialLine::Open(const QString& device, QString* error)
             Pump();
             return true;
         },
-        [](const QString&) { });
+        [](const QString&) {});
     QString failure;
     if (!port->transport->Open(PortSettings {}, failure)) {
         if (error != nullptr)

@@ -160,8 +160,7 @@ bool SimServer::MakeLink(QString* error)
         return true;
     const LinkSpot spot = InspectLinkPath(options.linkPath);
     QString problem = LinkRefusal(spot);
-    if (problem.isEmpty() && spot == LinkSpot::StaleLink
-        && !RemoveStaleLink(options.linkPath))
+    if (problem.isEmpty() && spot == LinkSpot::StaleLink && !RemoveStaleLink(options.linkPath))
         problem = QStringLiteral("cannot remove the stale link %1");
     if (problem.isEmpty() && !QFile::link(path, options.linkPath))
         problem = QStringLiteral("cannot create the link %1");

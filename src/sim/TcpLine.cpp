@@ -75,7 +75,8 @@ void TcpLine::Run(std::shared_ptr<Served> s)
         engine.Tick(now);
         const ByteVector out = engine.TakeOutput();
         if (!out.empty() && client)
-            client->write(reinterpret_cast<const char*>(out.data()), static_cast<qint64>(out.size()));
+            client->write(
+                reinterpret_cast<const char*>(out.data()), static_cast<qint64>(out.size()));
         const std::int64_t next = engine.NextWake();
         if (next < 0) {
             wake.stop();

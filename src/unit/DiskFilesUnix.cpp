@@ -152,8 +152,7 @@ bool SameFile(const QString& a, const QString& b)
     struct stat sa { };
     struct stat sb { };
     return nameA && nameB && ::stat(nameA->constData(), &sa) == 0
-        && ::stat(nameB->constData(), &sb) == 0 && sa.st_dev == sb.st_dev
-        && sa.st_ino == sb.st_ino;
+        && ::stat(nameB->constData(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 QString FolderOf(const QString& path)

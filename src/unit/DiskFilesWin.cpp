@@ -86,8 +86,8 @@ HANDLE CreateFileIn(const std::wstring& folder, std::wstring& name)
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = folder + L"\\.tunsora-"
             + QString::number(QRandomGenerator::global()->generate64(), 36).toStdWString();
-        const HANDLE handle = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-            FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle = ::CreateFileW(
+            name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
             return handle;
     }
@@ -180,9 +180,9 @@ bool SameFile(const QString& a, const QString& b)
         const std::wstring name = WideName(*names[k]);
         if (name.empty())
             return false;
-        const OpenedFile file(::CreateFileW(name.c_str(), 0,
-            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        const OpenedFile file(
+            ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (!file.IsOpen() || !::GetFileInformationByHandle(file.handle, &info[k]))
             return false;
     }
@@ -246,8 +246,8 @@ QString ReplaceFile(const QString& path, const ByteVector& bytes)
         return WindowsReason(::GetLastError());
     DWORD error = FillAndClose(handle, bytes);
     if (error == 0
-        && !::MoveFileExW(temporary.c_str(), name.c_str(),
-            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        && !::MoveFileExW(
+            temporary.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         error = ::GetLastError();
     if (error == 0)
         return QString();

@@ -122,6 +122,12 @@ w=$?
 check "a missing port: exit $w (Linux $l)" status_is "$w" "$l"
 check "a missing port: the same message" same_but_port windows-missing.txt linux-missing.txt COM9 /dev/ttyNONE
 
+wcli doctor --port $com 2>/dev/null | unix_text >windows-doctor.txt
+w=$?
+check "doctor: exit $w, a unit answers on $com" grep -q "a unit answers on $com" windows-doctor.txt
+wcli doctor --port COM9 2>/dev/null | unix_text >windows-doctor-missing.txt
+check "doctor names a missing port" grep -q "PROBLEM  COM9: exists" windows-doctor-missing.txt
+
 # The editor holds the port: the tool is turned away.
 lines_before=$(wc -l <windows.log)
 wine "$win/tunsora-editor.exe" --port $com >editor.out 2>&1 &
