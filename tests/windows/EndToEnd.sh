@@ -70,14 +70,19 @@ wpty=$(cat windows.pty)
 lpty=$(cat linux.pty)
 map_com $com "$wpty"
 map_com COM6 "$(cat slow.pty)"
+# A fresh start of the prefix lists the new ports among the system's (SERIALCOMM).
+wineserver -k 2>/dev/null
 wineboot -r >/dev/null 2>&1
 
 echo "== End to end: tunsora-cli.exe on $com ($wpty), tunsora-cli on $lpty"
 
-lcli new linux-new.prs
-wcli new windows-new.prs
+wcli ports 2>/dev/null | unix_text >windows-ports.txt
+check "ports lists $com" grep -qx "$com" windows-ports.txt
+
+lcli new linux-new.prs >/dev/null
+wcli new windows-new.prs >/dev/null
 check "new writes the same file" same linux-new.prs windows-new.prs
-wcli new "房间 12.prs"
+wcli new "房间 12.prs" >/dev/null
 check "new under a CJK name" same linux-new.prs "房间 12.prs"
 
 lcli info --port "$lpty" >linux-info.txt 2>/dev/null
