@@ -243,7 +243,7 @@ int main(int argc, char** argv)
     // SIGINT and SIGTERM end the event loop, so that the port and the symlink
     // are cleaned up by the normal way out.
     const std::unique_ptr<QSocketNotifier> stopRequests
-        = InterruptOnSignals([&app] { app.quit(); });
+        = InterruptOnSignals([&app](int) { app.quit(); });
     if (!stopRequests) {
         err << "tunsora-sim: cannot install the signal handlers" << Qt::endl;
         return 1;

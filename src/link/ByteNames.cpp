@@ -1,4 +1,4 @@
-#include "unit/DiskFiles.h"
+#include "link/ByteNames.h"
 
 #include <QChar>
 
