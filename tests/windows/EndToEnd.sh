@@ -150,6 +150,15 @@ check "a port in use: exit $w, 'in use by another program'" grep -q "in use by a
 kill "$editor" 2>/dev/null
 wait "$editor" 2>/dev/null
 
+# tunsora-sim.exe without a port: a loopback TCP port, as in the editor's demo mode.
+wine "$win/tunsora-sim.exe" >winsim.out 2>/dev/null &
+pids="$pids $!"
+n=0
+while [ ! -s winsim.out ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+address=$(head -1 winsim.out | unix_text)
+lcli info --port "$address" 2>/dev/null >tcp-info.txt
+check "tunsora-sim.exe serves $address" grep -q '^version 4CHTUNSORA' tcp-info.txt
+
 # The adapter vanishes in the middle of an upload: the link ends, no half file.
 wcli download two.unt --no-backup --port COM6 >/dev/null 2>&1
 before=$(wc -l <slow.log)
