@@ -96,10 +96,20 @@ public:
         transport->SetHandlers(
             [this](const char* bytes, qint64 count) { return OnReceived(bytes, count); },
             [this](const QString& reason) { OnPortError(reason); });
+        transport->SetOpenAbort(&bell, [this] { return link.stopRequested.load(); });
         QString failure;
         if (!transport->Open(settings, failure)) {
-            link.openFailure = failure;
+            {
+                std::lock_guard<std::mutex> hold(link.portLock);
+                link.openFailure = failure;
+                if (link.openInBackground)
+                    link.failureReason = failure;
+            }
+            const bool told = link.openInBackground && !link.stopRequested;
+            link.open = false;
             opened.set_value(false);
+            if (told)
+                link.OnError(LinkError::OpenFailed, 0);
             return;
         }
 
@@ -124,7 +134,10 @@ public:
         link.open = true;
         opened.set_value(true);
         RestartAnswerTimer();
-        events.exec();
+        // A frame handed over while the port was opening goes out now.
+        OnWake();
+        if (!link.stopRequested)
+            events.exec();
 
         // A frame handed over just before Close still goes out (the goodbye to the unit).
         if (!failed && link.sendRequested.exchange(false))
@@ -315,10 +328,10 @@ bool LComm::Open(const QString& portName, qint32 baud, QSerialPort::DataBits byt
 
     stopRequested = false;
     sendRequested = false;
-    openFailure.clear();
     receivedSinceProgress = 0;
     {
         std::lock_guard<std::mutex> hold(portLock);
+        openFailure.clear();
         failureReason.clear();
         transmit.clear();
         resendable = false;
@@ -332,26 +345,33 @@ bool LComm::Open(const QString& portName, qint32 baud, QSerialPort::DataBits byt
         return false;
     }
 
-    std::promise<bool> opened;
-    std::future<bool> result = opened.get_future();
+    // Shared: in the background nobody waits for the promise.
+    const auto opened = std::make_shared<std::promise<bool>>();
+    std::future<bool> result = opened->get_future();
     const PortSettings settings { baud, byteSize, parity, stopBits };
     {
         std::lock_guard<std::mutex> hold(finishLock);
         finished = false;
     }
+    // Before the worker starts: it clears the flag again if the open fails.
+    if (openInBackground)
+        open = true;
     // A QThread, because Qt's socket notifiers (and so QSerialPort) refuse other threads.
-    thread.reset(QThread::create([this, portName, settings, &opened] {
-        worker->Run(portName, settings, opened);
+    thread.reset(QThread::create([this, portName, settings, opened] {
+        worker->Run(portName, settings, *opened);
         std::lock_guard<std::mutex> hold(finishLock);
         finished = true;
         finishChanged.notify_all();
     }));
     thread->start();
     if (!thread->isRunning() && !thread->isFinished()) {
+        open = false;
         thread.reset();
         worker.reset();
         return false;
     }
+    if (openInBackground)
+        return true;
     if (!result.get()) {
         // Join through our own lock first, so the worker's last notify is ordered before
         // the condition variable can go away (Qt's own join is invisible to TSan).
@@ -518,6 +538,12 @@ void LComm::Dispatch(const Message& message)
     if (state->state == HandOffState::Waiting)
         state->state = HandOffState::Done;
     state->changed.notify_all();
+}
+
+QString LComm::OpenFailure() const
+{
+    std::lock_guard<std::mutex> hold(portLock);
+    return openFailure;
 }
 
 QString LComm::FailureReason() const

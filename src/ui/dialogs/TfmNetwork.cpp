@@ -47,6 +47,11 @@ TfmNetwork::TfmNetwork(QWidget* parent, DeviceSession& session, PortSource ports
     btnHelp->setAutoDefault(false);
     btnHelp->hide();
     connect(btnHelp, &QPushButton::clicked, this, &TfmNetwork::btnHelpClick);
+    btnCancel = new QPushButton(tr("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setAutoDefault(false);
+    btnCancel->hide();
+    connect(btnCancel, &QPushButton::clicked, this, &TfmNetwork::btnCancelClick);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(cbCOM, 0, 0);
@@ -59,6 +64,7 @@ TfmNetwork::TfmNetwork(QWidget* parent, DeviceSession& session, PortSource ports
     buttons->addStretch();
     buttons->addWidget(btnOK);
     buttons->addWidget(btnExit);
+    buttons->addWidget(btnCancel);
     grid->addLayout(buttons, 4, 0, 1, 2);
 }
 
@@ -91,6 +97,21 @@ void TfmNetwork::btnOKClick()
 void TfmNetwork::btnExitClick()
 {
     reject();
+}
+
+void TfmNetwork::btnCancelClick()
+{
+    if (!scanning)
+        return;
+    session.CancelScan();
+    lblScan->setText(tr("Scan stopped."));
+}
+
+void TfmNetwork::reject()
+{
+    if (scanning)
+        btnCancelClick();
+    QDialog::reject();
 }
 
 void TfmNetwork::ShowScanStatus(const QString& text, int position, int count)
@@ -146,4 +167,6 @@ void TfmNetwork::SetButtonsEnabled(bool on)
 {
     btnOK->setEnabled(on);
     btnExit->setEnabled(on);
+    // The one way out while a port is being tried.
+    btnCancel->setVisible(!on);
 }

@@ -41,6 +41,11 @@ public:
     void btnOKClick();
     void btnExitClick();
     void btnHelpClick();
+    // Stops the scan: the port being tried is let go, however far it got.
+    void btnCancelClick();
+
+    // Escape or closing the window while a scan runs stops it as well.
+    void reject() override;
 
 private:
     void SetButtonsEnabled(bool on);
@@ -60,6 +65,7 @@ private:
     QPushButton* btnOK = nullptr;
     QPushButton* btnExit = nullptr;
     QPushButton* btnHelp = nullptr;
+    QPushButton* btnCancel = nullptr;
     std::function<void(const QStringList&)> connectionHelp;
     QStringList scannedPorts;
 };

@@ -222,6 +222,7 @@ void TfmMain::StartReconnect(const QString& port)
 
 void TfmMain::StopReconnect()
 {
+    reconnecting = false;
     tmReconnect->stop();
     reconnectPort.clear();
     probeAnswered = false;
@@ -272,9 +273,10 @@ void TfmMain::TryReconnect()
     ++reconnectAttempt;
     ShowRetryText();
     imageForUnit.reset();
+    // Until the attempt ends: a device server's port may fail only when its
+    // open, done in the background, gives up.
     reconnecting = true;
     ConnectPort(reconnectPort);
-    reconnecting = false;
 }
 
 bool TfmMain::LinkLostShown() const
@@ -489,6 +491,7 @@ void TfmMain::ShowScanStatus(const QString& text, int position, int count)
 
 void TfmMain::ScanFinished(bool found)
 {
+    reconnecting = false;
     // A scan without a unit leaves nothing to disconnect from.
     if (!found && linkState == ConnectionState::OffLine)
         ShowConnectCaption(false);
