@@ -13,7 +13,6 @@
 #include <chrono>
 #include <climits>
 #include <deque>
-#include <future>
 #include <utility>
 
 struct LComm::Message {
@@ -90,7 +89,7 @@ public:
     bool IsValid() const { return bell.IsValid(); }
     void Wake() { bell.Ring(); }
 
-    void Run(const QString& portName, const PortSettings& settings, std::promise<bool>& opened)
+    void Run(const QString& portName, const PortSettings& settings)
     {
         std::unique_ptr<LinkTransport> transport = MakeTransport(portName);
         transport->SetHandlers(
@@ -107,7 +106,7 @@ public:
             }
             const bool told = link.openInBackground && !link.stopRequested;
             link.open = false;
-            opened.set_value(false);
+            link.ReportOpen(false);
             if (told)
                 link.OnError(LinkError::OpenFailed, 0);
             return;
@@ -132,7 +131,7 @@ public:
         QObject::connect(&wake, &QSocketNotifier::activated, &wake, [this] { OnWake(); });
 
         link.open = true;
-        opened.set_value(true);
+        link.ReportOpen(true);
         RestartAnswerTimer();
         // A frame handed over while the port was opening goes out now.
         OnWake();
@@ -345,20 +344,18 @@ bool LComm::Open(const QString& portName, qint32 baud, QSerialPort::DataBits byt
         return false;
     }
 
-    // Shared: in the background nobody waits for the promise.
-    const auto opened = std::make_shared<std::promise<bool>>();
-    std::future<bool> result = opened->get_future();
     const PortSettings settings { baud, byteSize, parity, stopBits };
     {
         std::lock_guard<std::mutex> hold(finishLock);
         finished = false;
+        openState = OpenState::Opening;
     }
     // Before the worker starts: it clears the flag again if the open fails.
     if (openInBackground)
         open = true;
     // A QThread, because Qt's socket notifiers (and so QSerialPort) refuse other threads.
-    thread.reset(QThread::create([this, portName, settings, opened] {
-        worker->Run(portName, settings, *opened);
+    thread.reset(QThread::create([this, portName, settings] {
+        worker->Run(portName, settings);
         std::lock_guard<std::mutex> hold(finishLock);
         finished = true;
         finishChanged.notify_all();
@@ -372,7 +369,13 @@ bool LComm::Open(const QString& portName, qint32 baud, QSerialPort::DataBits byt
     }
     if (openInBackground)
         return true;
-    if (!result.get()) {
+    bool opened;
+    {
+        std::unique_lock<std::mutex> wait(finishLock);
+        finishChanged.wait(wait, [this] { return openState.load() != OpenState::Opening; });
+        opened = openState.load() == OpenState::Opened;
+    }
+    if (!opened) {
         // Join through our own lock first, so the worker's last notify is ordered before
         // the condition variable can go away (Qt's own join is invisible to TSan).
         {
@@ -385,6 +388,15 @@ bool LComm::Open(const QString& portName, qint32 baud, QSerialPort::DataBits byt
         return false;
     }
     return true;
+}
+
+void LComm::ReportOpen(bool opened)
+{
+    // Under our own lock rather than a std::promise, so the thread sanitizer sees
+    // the hand-over.
+    std::lock_guard<std::mutex> hold(finishLock);
+    openState = opened ? OpenState::Opened : OpenState::NotOpened;
+    finishChanged.notify_all();
 }
 
 void LComm::Close()

@@ -152,6 +152,8 @@ private:
     struct Message;
 
     void StopWorker();
+    // Worker thread: how the port's open went; a plain Open waits for it.
+    void ReportOpen(bool opened);
     void Dispatch(const Message& message);
     void CancelHandOff();
     std::uint8_t TransmitByteLocked(std::size_t index) const;
@@ -167,6 +169,9 @@ private:
     // Atomic as well as under finishLock: a sanitizer that meets the lock on
     // reused stack memory still sees the flag ordered.
     std::atomic<bool> finished { true };
+    enum class OpenState { Opening, Opened, NotOpened };
+    // Under finishLock, and atomic for the same reason as finished.
+    std::atomic<OpenState> openState { OpenState::NotOpened };
 
     std::atomic<bool> open { false };
     std::atomic<bool> stopRequested { false };

@@ -21,6 +21,8 @@ TfmNetwork::TfmNetwork(QWidget* parent, DeviceSession& session, PortSource ports
 
     cbCOM = new QComboBox(this);
     cbCOM->setObjectName(QStringLiteral("cbCOM"));
+    // A device server's address is read whole, not cut after its scheme.
+    cbCOM->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     pbScan = new QProgressBar(this);
     pbScan->setObjectName(QStringLiteral("pbScan"));
     pbScan->setTextVisible(false);
