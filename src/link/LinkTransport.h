@@ -2,13 +2,13 @@
 
 #include "link/Bytes.h"
 
-class Doorbell;
-
 #include <QSerialPort>
 #include <QString>
 
 #include <functional>
 #include <memory>
+
+class Doorbell;
 
 struct PortSettings {
     qint32 baudRate = 9600;

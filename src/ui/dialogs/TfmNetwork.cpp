@@ -5,6 +5,7 @@
 #include "ui/dialogs/TfmDoctor.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,11 +50,12 @@ TfmNetwork::TfmNetwork(QWidget* parent, DeviceSession& session, PortSource ports
     btnHelp->setAutoDefault(false);
     btnHelp->hide();
     connect(btnHelp, &QPushButton::clicked, this, &TfmNetwork::btnHelpClick);
-    btnCancel = new QPushButton(tr("&Cancel"), this);
+    btnCancel = new QPushButton(this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setAutoDefault(false);
     btnCancel->hide();
     connect(btnCancel, &QPushButton::clicked, this, &TfmNetwork::btnCancelClick);
+    ShowOwnTexts();
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(cbCOM, 0, 0);
@@ -107,6 +109,18 @@ void TfmNetwork::btnCancelClick()
         return;
     session.CancelScan();
     lblScan->setText(tr("Scan stopped."));
+}
+
+void TfmNetwork::ShowOwnTexts()
+{
+    btnCancel->setText(tr("&Cancel"));
+}
+
+void TfmNetwork::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ShowOwnTexts();
+    QDialog::changeEvent(event);
 }
 
 void TfmNetwork::reject()

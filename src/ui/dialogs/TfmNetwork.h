@@ -47,7 +47,12 @@ public:
     // Escape or closing the window while a scan runs stops it as well.
     void reject() override;
 
+protected:
+    // Our own texts follow a change of the installed translation.
+    void changeEvent(QEvent* event) override;
+
 private:
+    void ShowOwnTexts();
     void SetButtonsEnabled(bool on);
     // What the system knows of the port on show, beside its path.
     void ShowPortInfo(int index);
