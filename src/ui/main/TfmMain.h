@@ -63,7 +63,7 @@ class TfmMain : public QMainWindow, public SessionView {
 
 public:
     // makeLink opens the port of each connection attempt (a test may script it).
-    explicit TfmMain(SessionLinkFactory makeLink = MakeSerialLink, QWidget* parent = nullptr);
+    explicit TfmMain(SessionLinkFactory makeLink = MakePortLink, QWidget* parent = nullptr);
     ~TfmMain() override;
 
     DeviceSession& Session() { return *session; }
