@@ -94,6 +94,10 @@ public:
     virtual void OnError(LinkError code, std::uint8_t detail);
     virtual void SetTimeout(std::uint32_t ms);
     void SetResendLimit(std::uint32_t count);
+    // How long a new frame waits before its first re-send, when shorter than the
+    // answer time-out; the later re-sends and the idle time-outs wait the answer
+    // time-out. 0 (after construction): every wait is the answer time-out.
+    void SetFirstResendWait(std::uint32_t ms);
 
     bool IsOpen() const { return open.load(); }
     // Why the last Open failed, in words for the user; empty when it did not fail.
@@ -166,6 +170,7 @@ private:
     std::atomic<bool> sendRequested { false };
     std::atomic<std::uint32_t> answerTimeoutMs { kDefaultTimeoutMs };
     std::atomic<std::uint32_t> resendLimit { kDefaultResendLimit };
+    std::atomic<std::uint32_t> firstResendWaitMs { 0 };
     qint32 baudRate = 9600;
     QString openFailure; // written by the worker before it reports the open
     std::size_t receivedSinceProgress = 0; // worker thread only
