@@ -93,6 +93,8 @@ CliDeviceRun::CliDeviceRun(DeviceJob job, DeviceJobOptions options, RunOutput& o
     // file is written as soon as an upload's last piece is in.
     session.SetConnectRead(ConnectReadFor(job, this->options));
     session.SetLimitFlagPollEnabled(false);
+    // The tool reads every user preset back itself after a download.
+    session.SetReadAfterDownload(false);
     session.SetUploadSaveDelay(0);
     watchdog.setSingleShot(true);
     watchdog.setInterval(kWatchdogMs);
@@ -240,8 +242,8 @@ bool CliDeviceRun::JobDone() const
     case DeviceJob::Store: return true;
     case DeviceJob::Recall:
     case DeviceJob::FactoryDefault: return reread;
-    case DeviceJob::Download:
-        return reread && session.DownloadCounter() == DeviceSession::kTransferDone;
+    // The download ends with the unit's answer to the switch to F01.
+    case DeviceJob::Download: return session.DownloadCounter() == DeviceSession::kTransferDone;
     default: return false;
     }
 }

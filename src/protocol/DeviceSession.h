@@ -99,6 +99,10 @@ public:
     void SetFirstResendWait(std::uint32_t ms) { firstResendWait = ms; }
     // Off: the limiter lamps are never asked for (nobody sees them).
     void SetLimitFlagPollEnabled(bool on);
+    // Off: a download ends with the switch to F01 and reads nothing back (its
+    // caller reads every user preset back itself). On (the default) the
+    // running preset, stored flags and names are read again, as the editor shows them.
+    void SetReadAfterDownload(bool on) { readAfterDownload = on; }
     // The reading that connecting does has finished in this connection.
     bool ConnectReadDone() const { return connectReadDone; }
     // How long an upload waits after its last piece before the unit file is
@@ -263,6 +267,7 @@ private:
     ConnectRead connectRead = ConnectRead::Everything;
     bool connectReadDone = false;
     bool limitFlagPollEnabled = true;
+    bool readAfterDownload = true;
     std::uint32_t resendLimit = kResendLimit;
     std::uint32_t firstResendWait = 0;
     std::optional<Stall> lastStall;
