@@ -232,6 +232,9 @@ void CliDeviceRun::Apply(LUnitControl& unit)
     ReadPresetImage(options.image.data(), options.image.size(), target);
     const std::size_t sent = unit.ApplyDifference(target);
     Say(QStringLiteral("%1 changed value command%2 sent").arg(sent).arg(sent == 1 ? "" : "s"));
+    // No answer will come to say that it is done.
+    if (sent == 0)
+        Finish(CliExit::Ok);
 }
 
 bool CliDeviceRun::JobDone() const

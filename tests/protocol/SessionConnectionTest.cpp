@@ -4,6 +4,9 @@
 
 #include "protocol/LevelScale.h"
 
+#include <optional>
+#include <string>
+
 using Codes = std::vector<std::uint8_t>;
 
 namespace {
@@ -76,39 +79,65 @@ TEST_F(SessionFixture, HandshakeAsksForEachPieceOfStateInTurn)
     EXPECT_EQ(view.idles, 1) << "idle only once the last block is in";
 }
 
+// A version that does not match is asked for once more: the same answer twice
+// is the unit's real version, a right second answer is taken as right.
 TEST_F(SessionFixture, VersionTextMustBeExactlyTheKnownOne)
 {
     struct Case {
         std::string text;
+        std::optional<std::string> again; // the answer to a second question
         const char* message; // null: accepted
+        const char* detail = nullptr;
     };
     const Case cases[] = {
-        { "4CHTUNSORA D010M", nullptr },
-        { std::string("4CHTUNSORA D010M\0", 17), nullptr },
-        { "4CHTUNSORA D010MX", SessionText::VersionUnmatched },
-        { "4CHTUNSORA D011M", SessionText::VersionUnmatched },
-        { "4CHTUNSORA", SessionText::VersionUnmatched },
-        { "5CHTUNSORA D010M", SessionText::TypeUnmatched },
-        { "4CHTUNS", SessionText::TypeUnmatched },
-        { "", SessionText::TypeUnmatched },
+        { "4CHTUNSORA D010M", std::nullopt, nullptr },
+        { std::string("4CHTUNSORA D010M\0", 17), std::nullopt, nullptr },
+        { "4CHTUNSORA D010MX", "4CHTUNSORA D010MX", SessionText::VersionUnmatched },
+        { "4CHTUNSORA D011M", "4CHTUNSORA D011M", SessionText::VersionUnmatched },
+        { "4CHTUNSORA", "4CHTUNSORA", SessionText::VersionUnmatched },
+        { "5CHTUNSORA D010M", "5CHTUNSORA D010M", SessionText::TypeUnmatched },
+        { "4CHTUNS", "4CHTUNS", SessionText::TypeUnmatched },
+        { "", "", SessionText::TypeUnmatched },
+        // A damaged answer (one byte too many) and then the real one.
+        { "4CHTUNSORA D010M\x07", "4CHTUNSORA D010M", nullptr },
+        { "5CHTUNSORA D010M", "4CHTUNSORA D010M", nullptr },
+        // Two different wrong answers: the second one counts, and both are named.
+        { "4CHTUNSORA D010M\x07", "4CHTUNSORA D011M", SessionText::VersionUnmatched,
+            "the unit answered \"4CHTUNSORA D010M\\x07\", then \"4CHTUNSORA D011M\"" },
+        { "4CHTUNSORA D010MX", "XCHTUNSORA D010M", SessionText::TypeUnmatched,
+            "the unit answered \"4CHTUNSORA D010MX\", then \"XCHTUNSORA D010M\"" },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text + " / " + c.again.value_or("-"));
         FakeLinkLog log;
         RecorderView rec;
         DeviceSession s(rec, FakeLinkFactory(log));
         s.ConnectClick({ "/dev/ttyUSB0" });
         s.OnLinkFrame(Message(Msg::IdType), {}, 0);
+        const std::size_t beforeVersion = log.sent.size();
         s.OnLinkFrame(Message(Msg::Version, Text(c.text)), {}, 0);
+        const bool asksAgain = c.again.has_value();
+        if (asksAgain) {
+            // One more question and nothing else: no message, no goodbye, still scanning.
+            EXPECT_EQ(log.Codes(beforeVersion), std::vector<std::uint8_t> { Cmd::VersionQuery });
+            EXPECT_TRUE(rec.messages.isEmpty());
+            EXPECT_TRUE(rec.scanResults.empty());
+            s.OnLinkFrame(Message(Msg::Version, Text(*c.again)), {}, 0);
+        }
         const LCmd& last = log.sent.back().command;
         if (c.message == nullptr) {
             EXPECT_TRUE(rec.messages.isEmpty());
             EXPECT_EQ(last.code, Cmd::LockParamQuery);
+            EXPECT_EQ(log.Codes(beforeVersion).size(), asksAgain ? 2u : 1u);
             EXPECT_TRUE(s.IsConnected());
             continue;
         }
-        EXPECT_EQ(rec.messages, QStringList { c.message });
-        EXPECT_EQ(last.code, Cmd::EndLink);
+        const QString message = c.detail == nullptr
+            ? QString(c.message)
+            : QString(c.message) + " | " + QString::fromLatin1(c.detail);
+        EXPECT_EQ(rec.messages, QStringList { message });
+        EXPECT_EQ(log.Codes(beforeVersion),
+            (std::vector<std::uint8_t> { Cmd::VersionQuery, Cmd::EndLink }));
         EXPECT_EQ(last.unitId, 255);
         EXPECT_TRUE(log.pollSuspended.back());
         EXPECT_FALSE(s.IsConnected());
