@@ -372,6 +372,35 @@ TEST_F(SessionFixture, LinkTroubleWhileOnLineGoesOffLine)
     }
 }
 
+// A unit that answered its identify and then fell silent is told apart from a port
+// without a unit and from a port that failed, with the request it left unanswered.
+TEST_F(SessionFixture, AUnitThatStopsAnsweringIsNamedWithTheStepItLeftUnanswered)
+{
+    StartConnect({ "/dev/ttyS0", "/dev/ttyS1" });
+    session.OnLinkError(LinkError::Timeout, 1); // no unit on ttyS0
+    EXPECT_FALSE(session.LastStall());
+    ASSERT_TRUE(SpinUntil([&] { return link.opened.size() == 2; }));
+    Receive(Msg::IdType);
+    session.OnLinkError(LinkError::Timeout, 1); // the version never comes
+    ASSERT_TRUE(session.LastStall());
+    EXPECT_EQ(session.LastStall()->port, "/dev/ttyS1");
+    EXPECT_EQ(session.LastStall()->code, Cmd::VersionQuery);
+
+    // A new scan forgets it; on line, the step in flight is named.
+    Connect();
+    EXPECT_FALSE(session.LastStall());
+    session.RecallPreset(5);
+    session.OnLinkError(LinkError::PortFailed, 0);
+    EXPECT_FALSE(session.LastStall()) << "a failed port is no silent unit";
+    Connect();
+    session.RecallPreset(5);
+    session.OnLinkError(LinkError::Timeout, 1);
+    ASSERT_TRUE(session.LastStall());
+    EXPECT_EQ(session.LastStall()->port, "/dev/ttyUSB0");
+    EXPECT_EQ(session.LastStall()->code, Cmd::Recall);
+    EXPECT_EQ(view.LastState(), ConnectionState::OffLine);
+}
+
 TEST_F(SessionFixture, ConnectButtonWhileOnLineDisconnects)
 {
     Connect();
