@@ -23,9 +23,8 @@ QString Shown(const QByteArray& text)
     QString shown;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        shown += byte >= 0x20 && byte < 0x7F
-            ? QString(QChar(static_cast<char16_t>(byte)))
-            : QString("\\x%1").arg(byte, 2, 16, QChar('0'));
+        shown += byte >= 0x20 && byte < 0x7F ? QString(QChar(static_cast<char16_t>(byte)))
+                                             : QString("\\x%1").arg(byte, 2, 16, QChar('0'));
     }
     return shown;
 }

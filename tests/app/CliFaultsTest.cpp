@@ -22,9 +22,9 @@
 #include <csignal>
 #include <functional>
 #include <memory>
-#include <vector>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace {
 
@@ -343,7 +343,8 @@ TEST(CliFaults, AUnitThatStopsAnsweringIsGivenUpOnWithTheStepItLeft)
         EXPECT_TRUE(exit.err.contains(QString("the unit on %1 stopped answering: no answer to %2")
                                           .arg(sims[i]->Port(), c.step)))
             << exit.err.toStdString();
-        EXPECT_FALSE(exit.err.contains("the connection to the unit ended")) << exit.err.toStdString();
+        EXPECT_FALSE(exit.err.contains("the connection to the unit ended"))
+            << exit.err.toStdString();
         if (c.also != nullptr) {
             EXPECT_TRUE(exit.err.contains(c.also)) << exit.err.toStdString();
         }
@@ -374,8 +375,7 @@ SimOptions FullMix(std::uint32_t seed, const QByteArray& unitFile)
     options.lateProbability = 0.02;
     options.duplicateProbability = 0.02;
     options.resizeProbability = 0.02;
-    const UnitFileResult parsed
-        = ParseUnitFile(ByteVector(unitFile.begin(), unitFile.end()));
+    const UnitFileResult parsed = ParseUnitFile(ByteVector(unitFile.begin(), unitFile.end()));
     for (const UserSlot& line : parsed.userSlots)
         options.preload.push_back(line);
     return options;
@@ -406,16 +406,20 @@ TEST(CliFaults, FullMixOfFaultsEndsExactOrSaysWhy)
                 return RunningPresetFile(unit) == ReadAll(dir + "/in.prs");
             },
             nullptr },
-        { "save", 2, [](const QString& dir) { return QStringList { "save", "-o", dir + "/out.prs" }; },
+        { "save", 2,
+            [](const QString& dir) {
+                return QStringList { "save", "-o", dir + "/out.prs" };
+            },
             [](SimServer& unit, const QString& dir) {
                 return ReadAll(dir + "/out.prs") == RunningPresetFile(unit);
             },
             "out.prs" },
         { "upload", 3,
-            [](const QString& dir) { return QStringList { "upload", "-o", dir + "/out.unt" }; },
-            [&unitFile](SimServer&, const QString& dir) {
-                return ReadAll(dir + "/out.unt") == unitFile;
+            [](const QString& dir) {
+                return QStringList { "upload", "-o", dir + "/out.unt" };
             },
+            [&unitFile](
+                SimServer&, const QString& dir) { return ReadAll(dir + "/out.unt") == unitFile; },
             "out.unt" },
         { "download", 4,
             [](const QString& dir) {
@@ -461,8 +465,7 @@ TEST(CliFaults, FullMixOfFaultsEndsExactOrSaysWhy)
         run->unit = std::make_unique<SimServer>(FullMix(c.seed, unitFile));
         QString error;
         ASSERT_TRUE(run->unit->Start(&error)) << error.toStdString();
-        run->cli.start(
-            TUNSORA_CLI, c.args(dir) + QStringList { "--port", run->unit->SlavePath() });
+        run->cli.start(TUNSORA_CLI, c.args(dir) + QStringList { "--port", run->unit->SlavePath() });
         runs.push_back(std::move(run));
     }
     FaultCounts seen;

@@ -190,9 +190,8 @@ TEST_F(AnswerFilterTest, WrongSizedPieceIsAskedForAgainOnceTheLineIsQuiet)
 {
     link.SetTimeout(2000);
     std::size_t copies = 0;
-    device.AnswerWith([&](const ByteVector&) {
-        return PieceAnswer(Msg::RomData, 3, copies++ == 0 ? 39 : 40);
-    });
+    device.AnswerWith(
+        [&](const ByteVector&) { return PieceAnswer(Msg::RomData, 3, copies++ == 0 ? 39 : 40); });
     const ByteVector request = Request(Cmd::ReadStoredBlock, 3);
     QElapsedTimer clock;
     clock.start();
