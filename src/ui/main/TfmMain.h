@@ -11,7 +11,9 @@
 #include "protocol/SessionView.h"
 #include "ui/main/StripRow.h"
 #include "unit/ChannelIndex.h"
+#include "unit/FieldRanges.h"
 #include "unit/LUnitControl.h"
+#include "unit/StepRecords.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -26,6 +28,7 @@
 
 enum class CaptionProperty;
 class ValueEdit;
+struct TypedNumber;
 class RadioGroup;
 class LMyTrackBar;
 class UpDown;
@@ -320,6 +323,7 @@ private:
     void edOut1RatioExit(ValueEdit* sender);
     void edOut1RatioKeyDown(ValueEdit* sender);
     void TypedEntry(ValueEdit* sender, Scale scale);
+    void SayRange(const UpDown& upDown, const TypedNumber& typed);
     std::optional<int> udInALimitChangingEx(UpDown& sender, int requested);
     std::optional<int> udInALimitBackupChangingEx(UpDown& sender, int requested);
     std::optional<int> udInAEffectLimitChangingEx(UpDown& sender, int requested);
@@ -353,6 +357,10 @@ private:
     bool PortIsBack(const QString& port);
     // False when the user cancelled; may hold the editor's set for the unit.
     bool PrepareConnect();
+    // A message box naming each value outside its range; false when there is none.
+    bool RefuseOutOfRange(const QString& path, const RangeFaults& faults);
+    // The unit's values outside their range, in the status bar.
+    void ShowUnitOutOfRange(const RangeFaults& faults);
     // The box shows itself and goes when closed.
     QMessageBox* ShowMessageBox(
         const QString& text, const QString& informative, const QString& detail);
@@ -369,6 +377,10 @@ private:
     bool PrepareDownload(const UnitSlots& file);
     void WatchDownload(const QString& status);
     void EndBackupWork();
+    // A download to the port that did not end, told of once connected.
+    void ShowUnfinishedStep();
+    // The download's record follows it to the preset being written.
+    void RecordDownloadStep();
 
     // Preset and unit files (TfmMainFiles.cpp).
     void bnOpenClick();
@@ -411,6 +423,11 @@ private:
     template <class T> T* Find(const QString& name) const { return findChild<T*>(name); }
     // Each value box and its fader or up/down show the value as their tooltip.
     void ShowValuesInTooltips();
+    // Tool tips (TfmMainHelp.cpp): name, range and keys from the page tables.
+    void SetControlHelp();
+    void SetStripHelp(const StripRow& row);
+    void ShowValueTip(QLineEdit* box);
+    static QString ToolTipText(const QObject* control, const QString& value);
     void SetBoxText(const QString& name, const QString& text);
     QString BoxText(const QString& name) const;
 
@@ -465,6 +482,8 @@ private:
     std::function<void()> afterBackup;
     QString backupReason;
     std::optional<UnitSlots> heldBeforeStep; // the backup just taken
+    QString heldBackupPath; // and its file
+    StepRecorder downloadRecord;
     std::optional<UnitSlots> restoreSlots; // a backup to download instead of a file
     std::optional<UnitSlots> downloadSent;
     bool downloadRunning = false;

@@ -25,8 +25,6 @@ namespace {
 
 const QString kTextFilter = QStringLiteral("Text presets (*.json)");
 const QString kBinaryFilter = QStringLiteral("Preset or unit files (*.prs *.unt)");
-// A text preset is small; anything much larger is not one.
-constexpr std::size_t kTextLimit = 4 * 1024 * 1024;
 
 bool AnyStored(const LUnitControl& unit)
 {
@@ -75,6 +73,7 @@ void TfmMain::BackupThen(const QString& reason, int storeIndex,
     std::function<void(bool asked)> step, const QString& question)
 {
     heldBeforeStep.reset();
+    heldBackupPath.clear();
     // Off line the session says so itself; with nothing stored nothing is lost.
     const bool needed = session->IsConnected() && AnyStored(*unit)
         && (storeIndex < 0 || unit->IsStored(storeIndex));
@@ -123,6 +122,7 @@ bool TfmMain::TakeUpload(const LUnitControl& store)
         return true;
     }
     heldBeforeStep = SlotsOf(store);
+    heldBackupPath = backup.path;
     sbPanel0->setText(QStringLiteral("Backup: %1").arg(QFileInfo(backup.path).fileName()));
     // Not from inside the upload's own hand-off. A backup to restore is
     // taken by the step or not at all.
@@ -144,10 +144,47 @@ bool TfmMain::PrepareDownload(const UnitSlots& file)
                 lines))
             return false;
     }
+    // Before the reset goes out; a file the session refuses erases nothing.
+    // Without the record the download still runs: the backup keeps the data.
+    if (DownloadStoreMatches(file) && DownloadStoreHasPresets(file)) {
+        const QString problem
+            = downloadRecord.Begin(session->PortText(), QStringLiteral("download"), heldBackupPath,
+                QString(), DownloadStepAt(file, kFirstUserPreset));
+        if (!problem.isEmpty())
+            sbPanel0->setText(problem);
+    }
     downloadSent = file;
     readBackDone = false;
     readBackDifferences.clear();
     return true;
+}
+
+void TfmMain::RecordDownloadStep()
+{
+    if (!downloadRecord.Active() || !downloadSent)
+        return;
+    const QString at = DownloadStepAt(*downloadSent, session->DownloadCounter());
+    if (!at.isEmpty())
+        downloadRecord.Advance(at);
+}
+
+void TfmMain::ShowUnfinishedStep()
+{
+    const std::optional<StepRecord> earlier
+        = ReadStepRecord(StepRecordFolder(), session->PortText());
+    if (!earlier)
+        return;
+    QString restore = QStringLiteral("Download the unit file again with File > Download.");
+    if (const std::optional<BackupInfo> backup = earlier->backup.isEmpty()
+            ? std::nullopt
+            : FindBackup(BackupFolder(), QFileInfo(earlier->backup).fileName())) {
+        restore = QStringLiteral("To put it back, choose File > Backups..., select the backup of "
+                                 "%1 and click Restore.")
+                      .arg(backup->time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    } else if (!earlier->backup.isEmpty()) {
+        restore = QStringLiteral("The backup is no longer in %1.").arg(BackupFolder());
+    }
+    ShowMessageBox(InterruptedStepText(*earlier), restore, QString());
 }
 
 void TfmMain::WatchDownload(const QString& status)
@@ -165,6 +202,8 @@ void TfmMain::SessionIdle()
         || session->PendingAfterAck() != DeviceSession::AckNone)
         return;
     downloadRunning = false;
+    // Every preset is on the unit: nothing is left half done.
+    downloadRecord.End();
     QTimer::singleShot(0, this, [this] {
         if (!session->IsConnected() || !downloadSent)
             return;
@@ -197,6 +236,8 @@ void TfmMain::RestoreBackup(const QString& path)
         ShowMessageBox(opened.message, opened.detail, QString());
         return;
     }
+    if (RefuseOutOfRange(path, opened.outOfRange))
+        return;
     restoreSlots = opened.userSlots;
     DownloadClick();
     // Asked for and not taken (cancelled, or no link): not for a later download.
@@ -245,7 +286,7 @@ void TfmMain::ImportTextClick()
     if (source.isEmpty())
         return;
     lastFolder = QFileInfo(source).absolutePath();
-    const FileRead read = ReadRegularFile(source, kTextLimit);
+    const FileRead read = ReadRegularFile(source, kPresetTextLimit + 1);
     if (!read.ok) {
         ShowMessageBox(QStringLiteral("Cannot read %1").arg(source), read.reason, QString());
         return;

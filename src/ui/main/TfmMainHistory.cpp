@@ -215,9 +215,11 @@ TfmMain::UnsavedChoice TfmMain::AskUnsaved()
     switch (AskTwoOrCancel(this, QLatin1String(kMainWindowTitle),
         EditorTextFor(EditorText::UnsavedQuestion, chineseText),
         EditorTextFor(EditorText::UnsavedDetail, chineseText),
-        EditorTextFor(EditorText::SaveButton, chineseText),
-        EditorTextFor(EditorText::DiscardButton, chineseText), QMessageBox::DestructiveRole,
-        false)) {
+        WithMnemonic(
+            EditorTextFor(EditorText::SaveButton, chineseText), QLatin1Char('S'), chineseText),
+        WithMnemonic(
+            EditorTextFor(EditorText::DiscardButton, chineseText), QLatin1Char('D'), chineseText),
+        QMessageBox::DestructiveRole, false)) {
     case 0: return UnsavedChoice::Save;
     case 1: return UnsavedChoice::Discard;
     default: return UnsavedChoice::Cancel;

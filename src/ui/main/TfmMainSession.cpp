@@ -342,6 +342,7 @@ void TfmMain::RefreshPages()
     }
     RefreshFromModel();
     UnitSetRead(keepsEditorSet);
+    ShowUnitOutOfRange(RecordRangeFaults(unit->Record(), true));
 }
 
 void TfmMain::ShowConnectCaption(bool offersDisconnect)
@@ -455,6 +456,7 @@ void TfmMain::ShowLinkState(ConnectionState state)
         ShowConnectCaption(true);
         ShowLinkLost(false);
         sbPanel0->setText(session->PortText());
+        ShowUnfinishedStep();
     }
     if (state == ConnectionState::OffLine) {
         imageForUnit.reset();
@@ -526,6 +528,7 @@ void TfmMain::ShowProgress(const QString& status, int maximum)
 
 void TfmMain::SetProgressPosition(int position)
 {
+    RecordDownloadStep();
     if (dialogs)
         dialogs->SetProgressPosition(position);
 }
