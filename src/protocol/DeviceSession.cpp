@@ -453,6 +453,8 @@ void DeviceSession::OnVersion(const LCmd& frame)
         return;
     }
     state = ConnectionState::OnLine;
+    // A unit that fell silent on another port of the scan is not this one.
+    lastStall.reset();
     connectReadDone = false;
     view.ShowLinkState(state);
     Send(Cmd::LockParamQuery);

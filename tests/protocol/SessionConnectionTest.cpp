@@ -386,7 +386,17 @@ TEST_F(SessionFixture, AUnitThatStopsAnsweringIsNamedWithTheStepItLeftUnanswered
     EXPECT_EQ(session.LastStall()->port, "/dev/ttyS1");
     EXPECT_EQ(session.LastStall()->code, Cmd::VersionQuery);
 
-    // A new scan forgets it; on line, the step in flight is named.
+    // A unit found on a later port of the same scan is not the silent one.
+    StartConnect({ "/dev/ttyS1", "/dev/ttyUSB0" });
+    Receive(Msg::IdType);
+    session.OnLinkError(LinkError::Timeout, 1);
+    ASSERT_TRUE(session.LastStall());
+    ASSERT_TRUE(SpinUntil([&] { return session.PortText() == "/dev/ttyUSB0"; }));
+    Identify();
+    EXPECT_FALSE(session.LastStall());
+    session.GoOffline();
+
+    // On line, the step in flight is named.
     Connect();
     EXPECT_FALSE(session.LastStall());
     session.RecallPreset(5);
