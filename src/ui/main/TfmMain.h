@@ -13,7 +13,9 @@
 #include "unit/ChannelIndex.h"
 #include "unit/FieldRanges.h"
 #include "unit/LUnitControl.h"
-#include "unit/StepRecords.h"
+#include "workflow/ReadBack.h"
+#include "workflow/StepBackups.h"
+#include "workflow/StepJournal.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -389,10 +391,10 @@ private:
         const QString& text, const QString& informative, const QString& detail);
 
     // Runs step once the unit's user presets are in a backup, when it has
-    // any that the step would lose (storeIndex >= 0: only that one).
+    // any that the step would lose.
     // question: the step's own question, asked before the backup is taken;
     // step learns whether it was asked.
-    void BackupThen(const QString& reason, int storeIndex, std::function<void(bool asked)> step,
+    void BackupThen(const GuardedStep& guarded, std::function<void(bool asked)> step,
         const QString& question = QString());
     // The upload was for a backup or a read-back: handled here.
     bool TakeUpload(const LUnitControl& store);
@@ -523,12 +525,12 @@ private:
     enum class UploadUse { File, Backup, ReadBack };
     UploadUse uploadUse = UploadUse::File;
     std::function<void()> afterBackup;
-    QString backupReason;
+    GuardedStep backupStep;
     std::optional<UnitSlots> heldBeforeStep; // the backup just taken
     QString heldBackupPath; // and its file
-    StepRecorder downloadRecord;
+    StepJournal downloadRecord;
     std::optional<UnitSlots> restoreSlots; // a backup to download instead of a file
-    std::optional<UnitSlots> downloadSent;
+    ReadBack downloadReadBack;
     // Asked instead of the plain download question (a restore, a dropped file).
     QString downloadQuestion;
     // A unit file dropped on the window, downloaded instead of one chosen.
@@ -538,7 +540,7 @@ private:
     bool readBackDone = false;
     QStringList readBackDifferences;
     // What an opened file set, to hold against the unit's own read of it.
-    std::optional<PresetRecord> appliedForReadBack;
+    ReadBack applyReadBack;
     QStringList applyReadBackDifferences;
     bool applyReadBackDone = false;
     void CheckApplyReadBack();

@@ -216,7 +216,7 @@ void TfmMain::OpenPresetPath(const QString& path)
     history->push(step);
     RefreshFromModel();
     if (session->IsConnected() && Find<QAction>(QStringLiteral("ReadBackApply"))->isChecked()) {
-        appliedForReadBack = unit->Record();
+        applyReadBack.ExpectApply(opened.image);
         applyReadBackDone = false;
         session->ReadRunningPreset();
     }
@@ -224,10 +224,7 @@ void TfmMain::OpenPresetPath(const QString& path)
 
 void TfmMain::CheckApplyReadBack()
 {
-    const PresetRecord sent = *std::exchange(appliedForReadBack, std::nullopt);
-    applyReadBackDifferences.clear();
-    for (const ParamDiff& diff : DiffPresets(sent, unit->Record(), false))
-        applyReadBackDifferences << DiffLine(diff);
+    applyReadBackDifferences = DifferenceLines(applyReadBack.Check(*unit));
     applyReadBackDone = true;
     if (applyReadBackDifferences.isEmpty()) {
         sbPanel0->setText(QStringLiteral("Read back: the unit holds the file's values."));
@@ -249,7 +246,7 @@ void TfmMain::SaveUnitFile(const LUnitControl& store)
         ShowMessage(saved.message);
     // The file is a copy of the unit, values outside their range included.
     if (saved.ok)
-        ShowUnitOutOfRange(ParseUnitFile(BuildUnitFile(store)).outOfRange);
+        ShowUnitOutOfRange(UnitRangeFaults(UserSlotsOf(store)));
 }
 
 void TfmMain::dragEnterEvent(QDragEnterEvent* event)

@@ -78,7 +78,7 @@ void TfmMain::ConnectMenuActions()
     for (const SessionRow& row : started)
         connect(Find<QAction>(QLatin1String(row.name)), &QAction::triggered, this, row.click);
     dialogs->StoreName()->SetStoreHandler([this](int index, const QString& name) {
-        BackupThen(QStringLiteral("store U%1").arg(index + 1, 2, 10, QChar('0')), index,
+        BackupThen(GuardedStep::Store(index),
             [this, index, name](bool) { session->StorePreset(index, name); });
     });
 }
@@ -94,15 +94,14 @@ void TfmMain::DownloadClick()
     if (session->IsConnected() && !MaySetAsideWork())
         return;
     BackupThen(
-        QStringLiteral("download"), -1, [this](bool asked) { session->DownloadClick(asked); },
+        GuardedStep::Download(), [this](bool asked) { session->DownloadClick(asked); },
         QLatin1String(SessionText::ConfirmDownload));
 }
 
 void TfmMain::FactoryDefaultClick()
 {
     BackupThen(
-        QStringLiteral("factory-default"), -1,
-        [this](bool asked) { session->FactoryDefaultClick(asked); },
+        GuardedStep::FactoryDefault(), [this](bool asked) { session->FactoryDefaultClick(asked); },
         QLatin1String(SessionText::ConfirmFactoryDefault));
 }
 
@@ -386,7 +385,7 @@ void TfmMain::RefreshPages()
 {
     if (downloadRunning && session->DownloadCounter() == DeviceSession::kTransferDone)
         downloadReread = true;
-    if (appliedForReadBack && !imageForUnit)
+    if (applyReadBack.Expecting() && !imageForUnit)
         CheckApplyReadBack();
     // The handshake has read the unit: now the editor's set replaces it.
     const bool keepsEditorSet = imageForUnit && session->IsConnected();
