@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
+#include <QUrl>
 
 #include <array>
 #include <cstdint>
@@ -107,6 +108,16 @@ public:
     int ReconnectAttempts() const { return reconnectAttempt; }
     // Shows the menu items of the two service windows.
     void SetServiceMode(bool on);
+
+    // Help > Manual (F1): the first folder holding the manual's index.html is
+    // opened in the desktop's browser; none found says where it looked.
+    void ManualClick();
+    // Where the manual is looked for, in order: installed, beside the
+    // program, then the source tree a build folder sits in.
+    QStringList ManualFolders() const;
+    // Tests point the search elsewhere and take the opened address.
+    void SetManualFolders(const QStringList& folders) { manualFolders = folders; }
+    void SetUrlOpener(std::function<bool(const QUrl&)> open) { urlOpener = std::move(open); }
 
     // The response calculator of an equaliser page (null for tag 5 and out of
     // range) and the empty place where its plot and PEQ group belong.
@@ -363,6 +374,8 @@ private:
     void FactoryDefaultClick();
     void ParameterBackupClick(bool ticked);
     void LanguageClick();
+    // Help menu texts of our own (TfmMainManual.cpp).
+    void ShowHelpCaptions();
     void ShowConnectCaption(bool offersDisconnect);
     void ShowLinkLost(bool lost);
     void ShowRetryText();
@@ -498,6 +511,8 @@ private:
     std::optional<PresetImage> imageForUnit;
     QTimer* tmPortWatch = nullptr;
     QTimer* tmReconnect = nullptr;
+    QStringList manualFolders;
+    std::function<bool(const QUrl&)> urlOpener;
     // The port of the lost link and how often it was tried since.
     QString reconnectPort;
     int reconnectAttempt = 0;
