@@ -4,7 +4,6 @@
 // and every handler that turns a control into a working-set change.
 
 #include "editor/ValueScales.h"
-#include "editor/WorkingSets.h"
 #include "eq/Plot.h"
 #include "protocol/DeviceSession.h"
 #include "protocol/SessionLink.h"
@@ -13,6 +12,7 @@
 #include "unit/ChannelIndex.h"
 #include "unit/FieldRanges.h"
 #include "unit/LUnitControl.h"
+#include "workflow/PresetWork.h"
 #include "workflow/ReadBack.h"
 #include "workflow/StepBackups.h"
 #include "workflow/StepJournal.h"
@@ -160,12 +160,12 @@ public:
     // Pushes the change the pages have just made, if any (it is otherwise
     // taken once the event that made it has been handled).
     void TakeChange();
-    const WorkingSets& Sets() const { return sets; }
+    const WorkingSets& Sets() const { return work.Sets(); }
     // The working set differs from the file last saved or opened, or from
     // the unit's set after a read.
     bool Modified() const;
     // The preset file the working set came from or went to; empty for none.
-    const QString& OpenFile() const { return openFile; }
+    const QString& OpenFile() const { return work.OpenFile(); }
     // What a room sheet of the working set is headed with: the open file
     // only while the working set equals it, the room (or port) on line.
     QString SheetSource() const;
@@ -452,17 +452,9 @@ private:
     void UnitSetRead(bool keepsEditorSet);
     void ShowTitle();
     void ShowCompareSide();
-    // path holds image now: it is the open file.
-    void RememberFile(const QString& path, const PresetImage& image);
-    // The open file as an undo step puts it back.
-    struct FileState {
-        QString file;
-        std::optional<PresetImage> fileImage;
-        PresetImage saved {};
-        bool fromFile = false;
-    };
-    FileState CurrentFileState() const;
-    void ApplyFileState(const FileState& state);
+    // The open file heads the recent files.
+    void RememberFile(const QString& path);
+    void ApplyFileState(const PresetWork::FileState& state);
     void RebuildRecentMenu();
     void RecallClick();
     bool SaveToFile();
@@ -564,18 +556,14 @@ private:
     QUndoStack* history = nullptr;
     PressWatch* presses = nullptr;
     QTimer* tmTakeChange = nullptr;
-    WorkingSets sets;
+    // The compare sets, the unit's set and the open file.
+    PresetWork work;
     // The working set as the history last saw it.
     PresetRecord historyRecord {};
     int pendingGesture = 0;
     bool showingSet = false;
-    QString openFile;
-    // What openFile holds, as a preset image; none without a file.
-    std::optional<PresetImage> openFileImage;
     // The port of the last link that came on line.
     QString lastPort;
-    // The working set came from a file, not from a preset of the unit.
-    bool presetFromFile = false;
     QLabel* sbPanel0 = nullptr;
     QLabel* sbPanel1 = nullptr;
     QLabel* sbPanel2 = nullptr;

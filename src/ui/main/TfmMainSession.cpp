@@ -392,7 +392,7 @@ void TfmMain::RefreshPages()
     if (keepsEditorSet) {
         const PresetImage image = *imageForUnit;
         imageForUnit.reset();
-        sets.SetUnitSet(unit->Record());
+        work.Sets().SetUnitSet(unit->Record());
         showingSet = true;
         unit->ApplyPresetImage(image.data(), image.size());
         showingSet = false;
@@ -596,13 +596,9 @@ void TfmMain::ScanFinished(bool found)
 void TfmMain::ShowPreset(int number, const QString& name)
 {
     currentPreset = number;
-    presetFromFile = false;
     // Stored or read: the unit holds this set now, and the name a store
     // gives it is no edit of the user's.
-    sets.SetUnitSet(unit->Record());
-    // Without a file the unit is where the work is kept: a store loses nothing.
-    if (openFile.isEmpty())
-        sets.MarkSaved(unit->Record());
+    work.PresetShown(unit->Record());
     historyRecord.name = unit->Record().name;
     RefreshPresetBoxes();
     SetBoxText(QStringLiteral("edPreset"), name);
