@@ -415,8 +415,9 @@ TEST_F(TfmMainBackupsTest, RestoreOfAnotherRoomsBackupSaysSoFirst)
         ASSERT_EQ(window->questions.size(), 1);
         const QString question = window->questions.constFirst();
         EXPECT_TRUE(question.endsWith(QLatin1String(SessionText::ConfirmDownload)));
-        if (c.named.isEmpty())
+        if (c.named.isEmpty()) {
             EXPECT_EQ(question, QLatin1String(SessionText::ConfirmDownload));
+        }
         for (const QString& name : c.named)
             EXPECT_TRUE(question.contains(name)) << question.toStdString();
         EXPECT_EQ(SentCount(Cmd::FactoryReset), 0);
