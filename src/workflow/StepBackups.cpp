@@ -4,8 +4,6 @@
 #include "unit/LUnitControl.h"
 #include "unit/PresetFiles.h"
 
-#include <algorithm>
-
 GuardedStep GuardedStep::Download()
 {
     return { QStringLiteral("download"), -1 };

@@ -2,9 +2,9 @@
 
 #include "protocol/DeviceSession.h"
 
-StepJournal::StepJournal(QString folder)
-    : folder(folder)
-    , recorder(std::move(folder))
+StepJournal::StepJournal(QString given)
+    : folder(given)
+    , recorder(std::move(given))
 {
 }
 
