@@ -167,8 +167,7 @@ int main(int argc, char** argv)
             QTextStream(stderr) << "tunsora-editor: --screenshots needs --demo" << Qt::endl;
             return 1;
         }
-        chineseText = false;
-        window.ApplyCaptions();
+        LanguageSetting::Instance().Set(Language::English);
         TakeScreenshots(window, demoUnit->SlavePath(), parser.value(screenshotsOption),
             [](const QString& failure) {
                 if (!failure.isEmpty())

@@ -69,7 +69,7 @@ QString SaveSheetPage(TfmMain& window, const QString& path)
     info.source = QStringLiteral("demo room");
     info.unitVersion = window.Session().VersionText().trimmed();
     info.date = QDate::currentDate();
-    info.chinese = chineseText;
+    info.language = CurrentLanguage();
     SheetSection section;
     section.record = window.Unit().Record();
     if (const auto* number = window.findChild<QLineEdit*>(QStringLiteral("edPresetNum")))

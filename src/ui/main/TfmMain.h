@@ -3,6 +3,7 @@
 // The editor's main window: menus, tool bar, preset bar, the channel pages
 // and every handler that turns a control into a working-set change.
 
+#include "editor/Language.h"
 #include "editor/ValueScales.h"
 #include "editor/WorkingSets.h"
 #include "eq/Plot.h"
@@ -337,7 +338,10 @@ private:
     void DownloadClick();
     void FactoryDefaultClick();
     void ParameterBackupClick(bool ticked);
-    void LanguageClick();
+    void BuildLanguageMenu(QMenu* menu);
+    void LanguageClick(Language language);
+    // Ticks the language menu's item of the language shown.
+    void ShowLanguageChoice();
     void ShowConnectCaption(bool offersDisconnect);
     void ShowLinkLost(bool lost);
     void ShowRetryText();
@@ -496,7 +500,6 @@ private:
     QLabel* sbPanel2 = nullptr;
     QToolButton* bnConnect = nullptr;
     QAction* actConnect = nullptr;
-    QAction* actLanguage = nullptr;
     QAction* actParameterBackup = nullptr;
 };
 

@@ -232,7 +232,7 @@ void TfmMain::ExportSheetClick()
                                      : QFileInfo(openFile).fileName();
     info.unitVersion = session->HasLink() ? session->VersionText().trimmed() : QString();
     info.date = QDate::currentDate();
-    info.chinese = chineseText;
+    info.language = CurrentLanguage();
     info.sections.push_back(section);
     const QString failed = WriteRoomSheet(chosen, RoomSheet(info));
     if (!failed.isEmpty())
@@ -258,8 +258,7 @@ void TfmMain::OverlayFileClick()
 void TfmMain::OverlayOtherSetClick()
 {
     ShowOverlay(sets.OtherSet(),
-        EditorTextFor(
-            sets.LiveSide() == CompareSide::A ? EditorText::SetB : EditorText::SetA, chineseText));
+        EditorTextFor(sets.LiveSide() == CompareSide::A ? EditorText::SetB : EditorText::SetA));
 }
 
 void TfmMain::ShowOverlay(const PresetRecord& other, const QString& name)

@@ -348,7 +348,7 @@ void TfmMain::ShowConnectCaption(bool offersDisconnect)
 {
     actConnect->setText(
         WithMnemonic(LoadText(offersDisconnect ? TextId::Disconnect : TextId::Connect),
-            MnemonicOf(actConnect->objectName()), chineseText));
+            MnemonicOf(actConnect->objectName()), IsChinese(CurrentLanguage())));
 }
 
 void TfmMain::ParameterBackupClick(bool ticked)

@@ -587,12 +587,12 @@ TEST_F(TfmMainReconnectTest, UnitBackOnTheSamePathIsReconnectedByItself)
     LoseTheUnit();
     EXPECT_EQ(BarText(), LoadText(TextId::LinkLost));
     // The bar follows the language at once.
-    const bool chinese = chineseText;
-    Find<QAction>(QStringLiteral("Language"))->trigger();
-    ASSERT_NE(chineseText, chinese);
-    EXPECT_EQ(BarText(), LoadText(TextId::LinkLost));
-    EXPECT_EQ(Panel0(), LoadText(TextId::LinkLost));
-    Find<QAction>(QStringLiteral("Language"))->trigger();
+    for (const char* language :
+        { "LanguageEnglish", "LanguageSimplified", "LanguageTraditional" }) {
+        Find<QAction>(QLatin1String(language))->trigger();
+        EXPECT_EQ(BarText(), LoadText(TextId::LinkLost)) << language;
+        EXPECT_EQ(Panel0(), LoadText(TextId::LinkLost)) << language;
+    }
 
     // Something is at the path again but opens as no port: tried, shown,
     // and no box to click away for each attempt.
