@@ -146,13 +146,13 @@ void DialogSet::OpenScan()
 
 void DialogSet::OpenStore()
 {
-    storePreset->SetPresetSelect(QStringLiteral("Store Preset"));
+    storePreset->SetPresetSelect(PresetList::tr("Store Preset"));
     storePreset->open();
 }
 
 void DialogSet::OpenRecall()
 {
-    recallPreset->SetPresetSelect(QStringLiteral("Recall Preset"));
+    recallPreset->SetPresetSelect(PresetList::tr("Recall Preset"));
     recallPreset->open();
 }
 

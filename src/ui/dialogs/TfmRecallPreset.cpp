@@ -28,7 +28,7 @@ QStringList StartNames()
 TfmRecallPreset::TfmRecallPreset(QWidget* parent)
     : PresetList(parent, QStringLiteral("TfmRecallPreset"), PresetCodes(), StartNames())
 {
-    SetPresetSelect(QStringLiteral("Recall Preset"));
+    SetPresetSelect(PresetList::tr("Recall Preset"));
 }
 
 void TfmRecallPreset::SetRecallRowName(int presetNumber, const PresetName& name)

@@ -7,6 +7,7 @@
 #include "link/PortList.h"
 #include "ui/dialogs/DialogButtons.h"
 #include "ui/dialogs/DialogSet.h"
+#include "ui/dialogs/ShownTexts.h"
 #include "ui/dialogs/TfmCom.h"
 #include "ui/dialogs/TfmDoctor.h"
 #include "ui/dialogs/TfmNetwork.h"
@@ -32,11 +33,17 @@
 
 namespace {
 
-constexpr char kNoPortHint[]
-    = "Start tunsora-editor --demo to try every feature with a simulated unit.";
-constexpr char kPortAccessHint[] = "Serial ports belong to the group dialout. Add yourself with\n"
-                                   "    sudo usermod -aG dialout $USER\n"
-                                   "then log out and in again.";
+QString NoPortHint()
+{
+    return TfmMain::tr("Start tunsora-editor --demo to try every feature with a simulated unit.");
+}
+
+QString PortAccessHint()
+{
+    return TfmMain::tr("Serial ports belong to the group dialout. Add yourself with\n"
+                       "    sudo usermod -aG dialout $USER\n"
+                       "then log out and in again.");
+}
 
 } // namespace
 
@@ -134,7 +141,7 @@ bool TfmMain::CheckPortsAtStart()
 {
     if (!PortsToScan().isEmpty())
         return true;
-    ShowMessageBox(QLatin1String(TfmCom::kNoPortText), QLatin1String(kNoPortHint), QString());
+    ShowMessageBox(QLatin1String(TfmCom::kNoPortText), NoPortHint(), QString());
     SetConnectEnabled(false);
     // An adapter plugged in later, or a port named in COM Setup, will do.
     tmPortWatch->start();
@@ -194,8 +201,7 @@ bool TfmMain::UseRoomsFile(const QString& path)
 {
     const QStringList problems = dialogs->Com()->UseRoomsFile(path);
     if (!problems.isEmpty())
-        ShowMessageBox(
-            QStringLiteral("The rooms file cannot be used."), problems.join('\n'), QString());
+        ShowMessageBox(tr("The rooms file cannot be used."), problems.join('\n'), QString());
     return problems.isEmpty();
 }
 
@@ -386,8 +392,9 @@ QMessageBox* TfmMain::ShowMessageBox(
     const QMessageBox::Icon icon = text == QLatin1String(SessionText::CheckTimeOut)
         ? QMessageBox::NoIcon
         : QMessageBox::Information;
-    auto* box = new QMessageBox(icon, QLatin1String(kMainWindowTitle), text, QMessageBox::Ok, this);
-    box->setInformativeText(informative);
+    auto* box = new QMessageBox(
+        icon, QLatin1String(kMainWindowTitle), ShownText(text), QMessageBox::Ok, this);
+    box->setInformativeText(ShownText(informative));
     if (!detail.isEmpty())
         box->setDetailedText(detail);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -408,12 +415,11 @@ void TfmMain::ShowMessage(const QString& text, const QString& detail)
         dialogs->Network()->ShowPortError(detail);
     QString reason = detail;
     if (detail.contains(QStringLiteral("permission"), Qt::CaseInsensitive))
-        reason += QStringLiteral("\n\n") + QLatin1String(kPortAccessHint);
+        reason += QStringLiteral("\n\n") + PortAccessHint();
     // The reason in plain sight, not behind "Show Details".
     QMessageBox* box = ShowMessageBox(text, reason, QString());
     if (portError && dialogs) {
-        QPushButton* help = box->addButton(
-            QString::fromUtf8(TfmDoctor::kHelpButtonText), QMessageBox::ActionRole);
+        QPushButton* help = box->addButton(TfmDoctor::HelpButtonText(), QMessageBox::ActionRole);
         help->setObjectName(QStringLiteral("btnConnectionHelp"));
         const QString port = session->PortText();
         connect(help, &QPushButton::clicked, this,
@@ -428,7 +434,7 @@ bool TfmMain::Confirm(const QString& text)
 
 bool TfmMain::AskQuestion(const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, QLatin1String(kMainWindowTitle), text,
+    QMessageBox box(QMessageBox::Information, QLatin1String(kMainWindowTitle), ShownText(text),
         QMessageBox::Ok | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
@@ -521,7 +527,7 @@ void TfmMain::ShowProgress(const QString& status, int maximum)
 {
     WatchDownload(status);
     if (dialogs)
-        dialogs->ShowProgress(status, maximum);
+        dialogs->ShowProgress(ShownText(status), maximum);
 }
 
 void TfmMain::SetProgressPosition(int position)
