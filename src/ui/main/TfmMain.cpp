@@ -329,15 +329,16 @@ void TfmMain::BuildToolBar()
         const char* hint;
     };
     static const ButtonRow buttons[] = {
-        { "bnOpen", QStyle::SP_DialogOpenButton, "Open" },
-        { "bnSave", QStyle::SP_DialogSaveButton, "Save" },
-        { "bnConnect", QStyle::SP_DriveNetIcon, "Connect" },
+        { "bnOpen", QStyle::SP_DialogOpenButton, QT_TR_NOOP("Open") },
+        { "bnSave", QStyle::SP_DialogSaveButton, QT_TR_NOOP("Save") },
+        { "bnConnect", QStyle::SP_DriveNetIcon, QT_TR_NOOP("Connect") },
     };
     for (const ButtonRow& b : buttons) {
         auto* button = new QToolButton(bar);
         button->setObjectName(QLatin1String(b.name));
         button->setIcon(style()->standardIcon(b.icon));
-        button->setToolTip(QLatin1String(b.hint));
+        const char* hint = b.hint;
+        FollowLanguage(button, [button, hint] { button->setToolTip(tr(hint)); });
         bar->addWidget(button);
     }
     bnConnect = Find<QToolButton>(QStringLiteral("bnConnect"));

@@ -23,8 +23,16 @@
 
 namespace {
 
-const QString kTextFilter = QStringLiteral("Text presets (*.json)");
-const QString kBinaryFilter = QStringLiteral("Preset or unit files (*.prs *.unt)");
+QString TextFilter()
+{
+    return TfmMain::tr("Text presets (*.json)");
+}
+
+QString BinaryFilter()
+{
+    return TfmMain::tr("Preset or unit files (*.prs *.unt)");
+}
+
 // A text preset is small; anything much larger is not one.
 constexpr std::size_t kTextLimit = 4 * 1024 * 1024;
 
@@ -104,9 +112,9 @@ bool TfmMain::TakeUpload(const LUnitControl& store)
             = downloadSent ? Lines(DiffDownloaded(*downloadSent, SlotsOf(store))) : QStringList();
         downloadSent.reset();
         if (readBackDifferences.isEmpty()) {
-            sbPanel0->setText(QStringLiteral("Read back: the unit holds every preset as sent."));
+            sbPanel0->setText(tr("Read back: the unit holds every preset as sent."));
         } else {
-            ShowMessageBox(QStringLiteral("Read back: the unit did not keep every preset as sent."),
+            ShowMessageBox(tr("Read back: the unit did not keep every preset as sent."),
                 readBackDifferences.join('\n'), QString());
         }
         return true;
@@ -117,13 +125,12 @@ bool TfmMain::TakeUpload(const LUnitControl& store)
         session->PortText(), session->VersionText(), backupReason, QDateTime::currentDateTime());
     if (!backup.ok) {
         restoreSlots.reset();
-        ShowMessageBox(QStringLiteral("No backup of the unit could be written, so nothing was "
-                                      "changed."),
+        ShowMessageBox(tr("No backup of the unit could be written, so nothing was changed."),
             backup.message, QString());
         return true;
     }
     heldBeforeStep = SlotsOf(store);
-    sbPanel0->setText(QStringLiteral("Backup: %1").arg(QFileInfo(backup.path).fileName()));
+    sbPanel0->setText(tr("Backup: %1").arg(QFileInfo(backup.path).fileName()));
     // Not from inside the upload's own hand-off. A backup to restore is
     // taken by the step or not at all.
     QTimer::singleShot(0, this, [this, step] {
@@ -139,8 +146,9 @@ bool TfmMain::PrepareDownload(const UnitSlots& file)
     if (heldBeforeStep) {
         const QStringList lines = Lines(DiffUnits(*heldBeforeStep, file));
         if (!lines.isEmpty()
-            && !ConfirmDifferences(QStringLiteral("The download replaces these values of the unit "
-                                                  "(they are in the backup just taken):"),
+            && !ConfirmDifferences(
+                tr("The download replaces these values of the unit (they are in the "
+                   "backup just taken):"),
                 lines))
             return false;
     }
@@ -206,7 +214,7 @@ void TfmMain::RestoreBackup(const QString& path)
 
 void TfmMain::ExportTextClick()
 {
-    const QString source = ChooseOpenFile(kBinaryFilter);
+    const QString source = ChooseOpenFile(BinaryFilter());
     if (source.isEmpty())
         return;
     lastFolder = QFileInfo(source).absolutePath();
@@ -228,40 +236,39 @@ void TfmMain::ExportTextClick()
         text = PresetToText(opened.image);
     }
     if (!text) {
-        ShowMessageBox(QStringLiteral("The file cannot be written as text."), problem, QString());
+        ShowMessageBox(tr("The file cannot be written as text."), problem, QString());
         return;
     }
-    const QString target = ChooseSaveName(kTextFilter, QStringLiteral(".json"));
+    const QString target = ChooseSaveName(TextFilter(), QStringLiteral(".json"));
     if (target.isEmpty())
         return;
     const QString failed = ReplaceFile(target, ByteVector(text->begin(), text->end()));
     if (!failed.isEmpty())
-        ShowMessageBox(QStringLiteral("Cannot save %1").arg(target), failed, QString());
+        ShowMessageBox(tr("Cannot save %1").arg(target), failed, QString());
 }
 
 void TfmMain::ImportTextClick()
 {
-    const QString source = ChooseOpenFile(kTextFilter);
+    const QString source = ChooseOpenFile(TextFilter());
     if (source.isEmpty())
         return;
     lastFolder = QFileInfo(source).absolutePath();
     const FileRead read = ReadRegularFile(source, kTextLimit);
     if (!read.ok) {
-        ShowMessageBox(QStringLiteral("Cannot read %1").arg(source), read.reason, QString());
+        ShowMessageBox(tr("Cannot read %1").arg(source), read.reason, QString());
         return;
     }
     const TextPreset text
         = ParsePresetText(QByteArray(reinterpret_cast<const char*>(read.bytes.data()),
             static_cast<qsizetype>(read.bytes.size())));
     if (!text.ok) {
-        ShowMessageBox(QStringLiteral("The text preset was not imported; nothing was written."),
-            text.message, QString());
+        ShowMessageBox(
+            tr("The text preset was not imported; nothing was written."), text.message, QString());
         return;
     }
     const bool preset = text.kind == FileKind::Preset;
     const QString target = ChooseSaveName(
-        preset ? QStringLiteral("Preset files (*.prs)") : QStringLiteral("Unit files (*.unt)"),
-        FileExtension(text.kind));
+        preset ? tr("Preset files (*.prs)") : tr("Unit files (*.unt)"), FileExtension(text.kind));
     if (target.isEmpty())
         return;
     const SaveResult saved = WriteFileAtomically(

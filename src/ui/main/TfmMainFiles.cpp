@@ -25,11 +25,23 @@
 
 namespace {
 
-const QString kPresetFilter = QStringLiteral("Preset files (*.prs)");
-const QString kUnitFilter = QStringLiteral("Unit files (*.unt)");
+QString PresetFilter()
+{
+    return TfmMain::tr("Preset files (*.prs)");
+}
+
+QString UnitFilter()
+{
+    return TfmMain::tr("Unit files (*.unt)");
+}
+
 const QString kPresetExtension = QStringLiteral(".prs");
 const QString kUnitExtension = QStringLiteral(".unt");
-const QString kSheetFilter = QStringLiteral("Room sheets (*.pdf)");
+QString SheetFilter()
+{
+    return TfmMain::tr("Room sheets (*.pdf)");
+}
+
 const QString kSheetExtension = QStringLiteral(".pdf");
 
 // The pages with a response plot.
@@ -84,8 +96,8 @@ QString TfmMain::ChooseSaveName(const QString& filter, const QString& extension)
     // The dialog asked about the name as chosen; with its extension replaced
     // it may name another file that exists.
     if (path != chosen && QFileInfo::exists(path)
-        && !Confirm(QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                        .arg(QFileInfo(path).fileName())))
+        && !Confirm(
+            tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName())))
         return QString();
     lastFolder = QFileInfo(path).absolutePath();
     return path;
@@ -99,7 +111,7 @@ void TfmMain::bnSaveClick()
 bool TfmMain::SaveToFile()
 {
     TakeChange();
-    const QString path = ChooseSaveName(kPresetFilter, kPresetExtension);
+    const QString path = ChooseSaveName(PresetFilter(), kPresetExtension);
     if (path.isEmpty())
         return false;
     const SaveResult saved = SavePresetFile(path, unit->ToPresetImage());
@@ -117,7 +129,7 @@ void TfmMain::bnOpenClick()
 {
     if (!MaySetAsideWork())
         return;
-    const QString path = ChooseOpenFile(kPresetFilter);
+    const QString path = ChooseOpenFile(PresetFilter());
     if (path.isEmpty())
         return;
     OpenPresetPath(path);
@@ -141,7 +153,7 @@ void TfmMain::OpenPresetPath(const QString& path)
             lines << DiffLine(diff);
         if (!lines.isEmpty()
             && !ConfirmDifferences(
-                QStringLiteral("Applying this file changes these values of the unit:"), lines))
+                tr("Applying this file changes these values of the unit:"), lines))
             return;
     }
     // Its commands reach the unit only while a link is open.
@@ -168,9 +180,9 @@ void TfmMain::CheckApplyReadBack()
         applyReadBackDifferences << DiffLine(diff);
     applyReadBackDone = true;
     if (applyReadBackDifferences.isEmpty()) {
-        sbPanel0->setText(QStringLiteral("Read back: the unit holds the file's values."));
+        sbPanel0->setText(tr("Read back: the unit holds the file's values."));
     } else {
-        ShowMessageBox(QStringLiteral("Read back: the unit did not keep every value of the file."),
+        ShowMessageBox(tr("Read back: the unit did not keep every value of the file."),
             applyReadBackDifferences.join('\n'), QString());
     }
 }
@@ -179,7 +191,7 @@ void TfmMain::SaveUnitFile(const LUnitControl& store)
 {
     if (TakeUpload(store))
         return;
-    const QString path = ChooseSaveName(kUnitFilter, kUnitExtension);
+    const QString path = ChooseSaveName(UnitFilter(), kUnitExtension);
     if (path.isEmpty())
         return;
     const SaveResult saved = ::SaveUnitFile(path, store);
@@ -196,7 +208,7 @@ std::optional<UnitSlots> TfmMain::ReadUnitFile()
             return std::nullopt;
         return restored;
     }
-    const QString path = ChooseOpenFile(kUnitFilter);
+    const QString path = ChooseOpenFile(UnitFilter());
     if (path.isEmpty())
         return std::nullopt;
     lastFolder = QFileInfo(path).absolutePath();
@@ -212,7 +224,7 @@ std::optional<UnitSlots> TfmMain::ReadUnitFile()
 
 void TfmMain::ExportSheetClick()
 {
-    const QString chosen = ChooseSaveFile(kSheetFilter, kSheetExtension.mid(1));
+    const QString chosen = ChooseSaveFile(SheetFilter(), kSheetExtension.mid(1));
     if (chosen.isEmpty())
         return;
     lastFolder = QFileInfo(chosen).absolutePath();
@@ -241,7 +253,7 @@ void TfmMain::ExportSheetClick()
 
 void TfmMain::OverlayFileClick()
 {
-    const QString path = ChooseOpenFile(kPresetFilter);
+    const QString path = ChooseOpenFile(PresetFilter());
     if (path.isEmpty())
         return;
     lastFolder = QFileInfo(path).absolutePath();
