@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Editor for the four-channel digital vocal and music processor of KTV rooms, over a serial port.</source>
+        <translation>KTV 包房四通道数字人声及音乐处理器的编辑软件,通过串口连接。</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>版本 %1</translation>
+    </message>
+    <message>
+        <source>Version %1, build %2</source>
+        <translation>版本 %1,构建 %2</translation>
+    </message>
+</context>
+<context>
     <name>Captions</name>
     <message>
         <source>Edit</source>
@@ -66,6 +85,531 @@
     <message>
         <source>(none)</source>
         <translation>(无)</translation>
+    </message>
+</context>
+<context>
+    <name>DialogButtons</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>PresetList</name>
+    <message>
+        <source>Store Preset</source>
+        <translation>存储预设</translation>
+    </message>
+    <message>
+        <source>Recall Preset</source>
+        <translation>调用预设</translation>
+    </message>
+    <message>
+        <source>Preset Select</source>
+        <translation>选择预设</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>预设</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>QGnomeTheme</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>确定(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>取消(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>关闭(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+</context>
+<context>
+    <name>QMessageBox</name>
+    <message>
+        <source>Show Details...</source>
+        <translation>显示详情...</translation>
+    </message>
+    <message>
+        <source>Hide Details...</source>
+        <translation>隐藏详情...</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>放弃</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>是(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>否(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>SessionText</name>
+    <message>
+        <source>COM Port Error!!</source>
+        <translation>COM 口错误!!</translation>
+    </message>
+    <message>
+        <source>You Must Connect First !!</source>
+        <translation>请先连接!!</translation>
+    </message>
+    <message>
+        <source>The Control Unit&apos;s Type is UnMatched!!</source>
+        <translation>机器型号不符!!</translation>
+    </message>
+    <message>
+        <source>The Control Unit&apos;s Version is UnMatched!!</source>
+        <translation>机器版本不符!!</translation>
+    </message>
+    <message>
+        <source>No Saving Preset Exist!!</source>
+        <translation>没有已存储的预设!!</translation>
+    </message>
+    <message>
+        <source>Are you Sure to Reset Unit to Factory Default?</source>
+        <translation>确定要将机器恢复出厂设置吗?</translation>
+    </message>
+    <message>
+        <source>Download replaces every user preset and the running settings of the unit. Go on?</source>
+        <translation>下传会替换机器的所有用户预设和当前设置。要继续吗?</translation>
+    </message>
+    <message>
+        <source>Password Error!!</source>
+        <translation>密码错误!!</translation>
+    </message>
+    <message>
+        <source>Check Time Out!</source>
+        <translation>检查超时!</translation>
+    </message>
+    <message>
+        <source>Upload preset now , please wait...</source>
+        <translation>正在上传预设,请稍候...</translation>
+    </message>
+    <message>
+        <source>Download preset now , please wait...</source>
+        <translation>正在下传预设,请稍候...</translation>
+    </message>
+    <message>
+        <source>No COM Port Found.</source>
+        <translation>找不到 COM 口。</translation>
+    </message>
+    <message>
+        <source>No Device found.</source>
+        <translation>找不到机器。</translation>
+    </message>
+    <message>
+        <source>The unit file holds no stored preset: nothing to restore.</source>
+        <translation>整机文件中没有已存储的预设,无可恢复。</translation>
+    </message>
+    <message>
+        <source>The download was interrupted.</source>
+        <translation>下传已中断。</translation>
+    </message>
+    <message>
+        <source> The unit type is unmatched!! </source>
+        <translation> 机器型号不符!! </translation>
+    </message>
+    <message>
+        <source> The file can not be loaded all presets !! </source>
+        <translation> 文件无法载入全部预设!! </translation>
+    </message>
+    <message>
+        <source> The file not match the machine !! </source>
+        <translation> 文件与机器不符!! </translation>
+    </message>
+    <message>
+        <source>USB Hardware Error!! 
+ Enter Demo Mode.</source>
+        <translation>USB 硬件错误!! 
+ 进入演示模式。</translation>
+    </message>
+    <message>
+        <source>Scaning Port %1 ......</source>
+        <translation>正在扫描 %1 ......</translation>
+    </message>
+</context>
+<context>
+    <name>TMyPEQHpLp</name>
+    <message>
+        <source>EQ</source>
+        <translation>段</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation>Q值</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation>增益</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>ByPass</source>
+        <translation>旁通</translation>
+    </message>
+</context>
+<context>
+    <name>TfmBackups</name>
+    <message>
+        <source>(unreadable)</source>
+        <translation>(无法读取)</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>download</source>
+        <translation>下传</translation>
+    </message>
+    <message>
+        <source>factory default</source>
+        <translation>恢复出厂</translation>
+    </message>
+    <message>
+        <source>store %1</source>
+        <translation>存储 %1</translation>
+    </message>
+    <message>
+        <source>Backups</source>
+        <translation>整机数据备份</translation>
+    </message>
+    <message>
+        <source>Taken before each download, factory default and store over a stored preset; the newest %1 are kept.</source>
+        <translation>每次下传、恢复出厂设置及覆盖已存储预设之前自动备份;保留最新的 %1 份。</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Unit version</source>
+        <translation>机器版本</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>备份原因</translation>
+    </message>
+    <message>
+        <source>Stored presets</source>
+        <translation>已存储的预设</translation>
+    </message>
+    <message>
+        <source>Restore...</source>
+        <translation>恢复...</translation>
+    </message>
+</context>
+<context>
+    <name>TfmCom</name>
+    <message>
+        <source>COM Setup</source>
+        <translation>COM口设置</translation>
+    </message>
+    <message>
+        <source>COM Port</source>
+        <translation>COM 口</translation>
+    </message>
+    <message>
+        <source>Rooms</source>
+        <translation>房间</translation>
+    </message>
+    <message>
+        <source>Other port:</source>
+        <translation>其他端口:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>TfmDoctor</name>
+    <message>
+        <source>Connection help</source>
+        <translation>连接帮助</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>再检查一次</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Connection help…</source>
+        <translation>连接帮助…</translation>
+    </message>
+    <message>
+        <source>Checking the connection…</source>
+        <translation>正在检查连接…</translation>
+    </message>
+    <message>
+        <source>Verdict: %1</source>
+        <translation>结论:%1</translation>
+    </message>
+</context>
+<context>
+    <name>TfmLevel</name>
+    <message>
+        <source>Level Meter</source>
+        <translation>音量表</translation>
+    </message>
+</context>
+<context>
+    <name>TfmLockPassWord</name>
+    <message>
+        <source>UnLock</source>
+        <translation>解锁</translation>
+    </message>
+    <message>
+        <source>UnLock Password</source>
+        <translation>解锁密码</translation>
+    </message>
+</context>
+<context>
+    <name>TfmLockSetup</name>
+    <message>
+        <source>The unit is locked. Its password will be asked for at the next connection.</source>
+        <translation>机器已上锁。下次连接时会要求输入密码。</translation>
+    </message>
+    <message>
+        <source>Lock Setup</source>
+        <translation>操作锁</translation>
+    </message>
+    <message>
+        <source>Lock Password</source>
+        <translation>锁定密码</translation>
+    </message>
+    <message>
+        <source>Confirm Password</source>
+        <translation>确认密码</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>显示密码</translation>
+    </message>
+</context>
+<context>
+    <name>TfmMain</name>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Text presets (*.json)</source>
+        <translation>文本预设 (*.json)</translation>
+    </message>
+    <message>
+        <source>Preset or unit files (*.prs *.unt)</source>
+        <translation>预设或整机文件 (*.prs *.unt)</translation>
+    </message>
+    <message>
+        <source>Read back: the unit holds every preset as sent.</source>
+        <translation>读回核对:机器的所有预设与发送的一致。</translation>
+    </message>
+    <message>
+        <source>Read back: the unit did not keep every preset as sent.</source>
+        <translation>读回核对:机器有预设与发送的不一致。</translation>
+    </message>
+    <message>
+        <source>No backup of the unit could be written, so nothing was changed.</source>
+        <translation>无法写入机器的备份,所以没有做任何修改。</translation>
+    </message>
+    <message>
+        <source>Backup: %1</source>
+        <translation>备份:%1</translation>
+    </message>
+    <message>
+        <source>The download replaces these values of the unit (they are in the backup just taken):</source>
+        <translation>下传会替换机器的以下数值(已在刚才的备份中):</translation>
+    </message>
+    <message>
+        <source>The file cannot be written as text.</source>
+        <translation>此文件无法写成文本。</translation>
+    </message>
+    <message>
+        <source>Cannot save %1</source>
+        <translation>无法保存 %1</translation>
+    </message>
+    <message>
+        <source>Cannot read %1</source>
+        <translation>无法读取 %1</translation>
+    </message>
+    <message>
+        <source>The text preset was not imported; nothing was written.</source>
+        <translation>文本预设未导入,没有写入任何内容。</translation>
+    </message>
+    <message>
+        <source>Preset files (*.prs)</source>
+        <translation>预设文件 (*.prs)</translation>
+    </message>
+    <message>
+        <source>Unit files (*.unt)</source>
+        <translation>整机文件 (*.unt)</translation>
+    </message>
+    <message>
+        <source>Room sheets (*.pdf)</source>
+        <translation>房间设定表 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 已存在。
+要替换它吗?</translation>
+    </message>
+    <message>
+        <source>Applying this file changes these values of the unit:</source>
+        <translation>应用此文件会修改机器的以下数值:</translation>
+    </message>
+    <message>
+        <source>Read back: the unit holds the file&apos;s values.</source>
+        <translation>读回核对:机器的数值与文件一致。</translation>
+    </message>
+    <message>
+        <source>Read back: the unit did not keep every value of the file.</source>
+        <translation>读回核对:机器有数值与文件不一致。</translation>
+    </message>
+    <message>
+        <source>Start tunsora-editor --demo to try every feature with a simulated unit.</source>
+        <translation>运行 tunsora-editor --demo,可用模拟机器试用所有功能。</translation>
+    </message>
+    <message>
+        <source>Serial ports belong to the group dialout. Add yourself with
+    sudo usermod -aG dialout $USER
+then log out and in again.</source>
+        <translation>串口属于 dialout 组。用以下命令加入:
+    sudo usermod -aG dialout $USER
+然后注销再重新登录。</translation>
+    </message>
+    <message>
+        <source>The rooms file cannot be used.</source>
+        <translation>房间文件无法使用。</translation>
+    </message>
+</context>
+<context>
+    <name>TfmNetwork</name>
+    <message>
+        <source>Device Scan</source>
+        <translation>扫描机器</translation>
+    </message>
+    <message>
+        <source>Start Scan</source>
+        <translation>开始扫描</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+</context>
+<context>
+    <name>TfmPhaser</name>
+    <message>
+        <source>Phaser Setting</source>
+        <translation>移相器设置</translation>
+    </message>
+    <message>
+        <source>Bypass</source>
+        <translation>旁通</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>TfmProcess</name>
+    <message>
+        <source>Process</source>
+        <translation>处理中</translation>
+    </message>
+</context>
+<context>
+    <name>TfmReverb</name>
+    <message>
+        <source>Reverb Setting</source>
+        <translation>混响设置</translation>
+    </message>
+</context>
+<context>
+    <name>TfmStoreName</name>
+    <message>
+        <source>Preset Name</source>
+        <translation>预设名称</translation>
     </message>
 </context>
 </TS>

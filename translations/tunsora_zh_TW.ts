@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>About</source>
+        <translation>關於</translation>
+    </message>
+    <message>
+        <source>Editor for the four-channel digital vocal and music processor of KTV rooms, over a serial port.</source>
+        <translation>KTV 包廂四通道數位人聲及音樂處理器的編輯軟件,經串口連線。</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>版本 %1</translation>
+    </message>
+    <message>
+        <source>Version %1, build %2</source>
+        <translation>版本 %1,構建 %2</translation>
+    </message>
+</context>
+<context>
     <name>Captions</name>
     <message>
         <source>Edit</source>
@@ -66,6 +85,531 @@
     <message>
         <source>(none)</source>
         <translation>(無)</translation>
+    </message>
+</context>
+<context>
+    <name>DialogButtons</name>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>PresetList</name>
+    <message>
+        <source>Store Preset</source>
+        <translation>存儲預設</translation>
+    </message>
+    <message>
+        <source>Recall Preset</source>
+        <translation>調用預設</translation>
+    </message>
+    <message>
+        <source>Preset Select</source>
+        <translation>選擇預設</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>預設</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>QGnomeTheme</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>確定(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>取消(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>關閉(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+</context>
+<context>
+    <name>QMessageBox</name>
+    <message>
+        <source>Show Details...</source>
+        <translation>顯示詳情...</translation>
+    </message>
+    <message>
+        <source>Hide Details...</source>
+        <translation>隱藏詳情...</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>放棄</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>是(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>否(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>套用</translation>
+    </message>
+</context>
+<context>
+    <name>SessionText</name>
+    <message>
+        <source>COM Port Error!!</source>
+        <translation>COM 口錯誤!!</translation>
+    </message>
+    <message>
+        <source>You Must Connect First !!</source>
+        <translation>請先連線!!</translation>
+    </message>
+    <message>
+        <source>The Control Unit&apos;s Type is UnMatched!!</source>
+        <translation>機器型號不符!!</translation>
+    </message>
+    <message>
+        <source>The Control Unit&apos;s Version is UnMatched!!</source>
+        <translation>機器版本不符!!</translation>
+    </message>
+    <message>
+        <source>No Saving Preset Exist!!</source>
+        <translation>沒有已存儲的預設!!</translation>
+    </message>
+    <message>
+        <source>Are you Sure to Reset Unit to Factory Default?</source>
+        <translation>確定要將機器恢復出廠設置嗎?</translation>
+    </message>
+    <message>
+        <source>Download replaces every user preset and the running settings of the unit. Go on?</source>
+        <translation>下傳會取代機器的所有用戶預設和目前設置。要繼續嗎?</translation>
+    </message>
+    <message>
+        <source>Password Error!!</source>
+        <translation>密碼錯誤!!</translation>
+    </message>
+    <message>
+        <source>Check Time Out!</source>
+        <translation>檢查逾時!</translation>
+    </message>
+    <message>
+        <source>Upload preset now , please wait...</source>
+        <translation>正在上傳預設,請稍候...</translation>
+    </message>
+    <message>
+        <source>Download preset now , please wait...</source>
+        <translation>正在下傳預設,請稍候...</translation>
+    </message>
+    <message>
+        <source>No COM Port Found.</source>
+        <translation>找不到 COM 口。</translation>
+    </message>
+    <message>
+        <source>No Device found.</source>
+        <translation>找不到機器。</translation>
+    </message>
+    <message>
+        <source>The unit file holds no stored preset: nothing to restore.</source>
+        <translation>整機文件中沒有已存儲的預設,無可恢復。</translation>
+    </message>
+    <message>
+        <source>The download was interrupted.</source>
+        <translation>下傳已中斷。</translation>
+    </message>
+    <message>
+        <source> The unit type is unmatched!! </source>
+        <translation> 機器型號不符!! </translation>
+    </message>
+    <message>
+        <source> The file can not be loaded all presets !! </source>
+        <translation> 文件無法載入全部預設!! </translation>
+    </message>
+    <message>
+        <source> The file not match the machine !! </source>
+        <translation> 文件與機器不符!! </translation>
+    </message>
+    <message>
+        <source>USB Hardware Error!! 
+ Enter Demo Mode.</source>
+        <translation>USB 硬件錯誤!! 
+ 進入演示模式。</translation>
+    </message>
+    <message>
+        <source>Scaning Port %1 ......</source>
+        <translation>正在掃描 %1 ......</translation>
+    </message>
+</context>
+<context>
+    <name>TMyPEQHpLp</name>
+    <message>
+        <source>EQ</source>
+        <translation>段</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>頻率</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation>Q值</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation>增益</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>ByPass</source>
+        <translation>旁通</translation>
+    </message>
+</context>
+<context>
+    <name>TfmBackups</name>
+    <message>
+        <source>(unreadable)</source>
+        <translation>(無法讀取)</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>download</source>
+        <translation>下傳</translation>
+    </message>
+    <message>
+        <source>factory default</source>
+        <translation>恢復出廠</translation>
+    </message>
+    <message>
+        <source>store %1</source>
+        <translation>存儲 %1</translation>
+    </message>
+    <message>
+        <source>Backups</source>
+        <translation>整機數據備份</translation>
+    </message>
+    <message>
+        <source>Taken before each download, factory default and store over a stored preset; the newest %1 are kept.</source>
+        <translation>每次下傳、恢復出廠設置及覆蓋已存儲預設之前自動備份;保留最新的 %1 份。</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Unit version</source>
+        <translation>機器版本</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>備份原因</translation>
+    </message>
+    <message>
+        <source>Stored presets</source>
+        <translation>已存儲的預設</translation>
+    </message>
+    <message>
+        <source>Restore...</source>
+        <translation>恢復...</translation>
+    </message>
+</context>
+<context>
+    <name>TfmCom</name>
+    <message>
+        <source>COM Setup</source>
+        <translation>COM口設置</translation>
+    </message>
+    <message>
+        <source>COM Port</source>
+        <translation>COM 口</translation>
+    </message>
+    <message>
+        <source>Rooms</source>
+        <translation>房間</translation>
+    </message>
+    <message>
+        <source>Other port:</source>
+        <translation>其他端口:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>TfmDoctor</name>
+    <message>
+        <source>Connection help</source>
+        <translation>連線說明</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>再檢查一次</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Connection help…</source>
+        <translation>連線說明…</translation>
+    </message>
+    <message>
+        <source>Checking the connection…</source>
+        <translation>正在檢查連線…</translation>
+    </message>
+    <message>
+        <source>Verdict: %1</source>
+        <translation>結論:%1</translation>
+    </message>
+</context>
+<context>
+    <name>TfmLevel</name>
+    <message>
+        <source>Level Meter</source>
+        <translation>音量表</translation>
+    </message>
+</context>
+<context>
+    <name>TfmLockPassWord</name>
+    <message>
+        <source>UnLock</source>
+        <translation>解鎖</translation>
+    </message>
+    <message>
+        <source>UnLock Password</source>
+        <translation>解鎖密碼</translation>
+    </message>
+</context>
+<context>
+    <name>TfmLockSetup</name>
+    <message>
+        <source>The unit is locked. Its password will be asked for at the next connection.</source>
+        <translation>機器已上鎖。下次連線時會要求輸入密碼。</translation>
+    </message>
+    <message>
+        <source>Lock Setup</source>
+        <translation>操作鎖</translation>
+    </message>
+    <message>
+        <source>Lock Password</source>
+        <translation>鎖定密碼</translation>
+    </message>
+    <message>
+        <source>Confirm Password</source>
+        <translation>確認密碼</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>顯示密碼</translation>
+    </message>
+</context>
+<context>
+    <name>TfmMain</name>
+    <message>
+        <source>Open</source>
+        <translation>打開</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>連線</translation>
+    </message>
+    <message>
+        <source>Text presets (*.json)</source>
+        <translation>文字預設 (*.json)</translation>
+    </message>
+    <message>
+        <source>Preset or unit files (*.prs *.unt)</source>
+        <translation>預設或整機文件 (*.prs *.unt)</translation>
+    </message>
+    <message>
+        <source>Read back: the unit holds every preset as sent.</source>
+        <translation>讀回核對:機器的所有預設與送出的一致。</translation>
+    </message>
+    <message>
+        <source>Read back: the unit did not keep every preset as sent.</source>
+        <translation>讀回核對:機器有預設與送出的不一致。</translation>
+    </message>
+    <message>
+        <source>No backup of the unit could be written, so nothing was changed.</source>
+        <translation>無法寫入機器的備份,所以沒有做任何修改。</translation>
+    </message>
+    <message>
+        <source>Backup: %1</source>
+        <translation>備份:%1</translation>
+    </message>
+    <message>
+        <source>The download replaces these values of the unit (they are in the backup just taken):</source>
+        <translation>下傳會取代機器的以下數值(已在剛才的備份中):</translation>
+    </message>
+    <message>
+        <source>The file cannot be written as text.</source>
+        <translation>此文件無法寫成文字。</translation>
+    </message>
+    <message>
+        <source>Cannot save %1</source>
+        <translation>無法保存 %1</translation>
+    </message>
+    <message>
+        <source>Cannot read %1</source>
+        <translation>無法讀取 %1</translation>
+    </message>
+    <message>
+        <source>The text preset was not imported; nothing was written.</source>
+        <translation>文字預設未匯入,沒有寫入任何內容。</translation>
+    </message>
+    <message>
+        <source>Preset files (*.prs)</source>
+        <translation>預設文件 (*.prs)</translation>
+    </message>
+    <message>
+        <source>Unit files (*.unt)</source>
+        <translation>整機文件 (*.unt)</translation>
+    </message>
+    <message>
+        <source>Room sheets (*.pdf)</source>
+        <translation>房間設定表 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 已存在。
+要取代它嗎?</translation>
+    </message>
+    <message>
+        <source>Applying this file changes these values of the unit:</source>
+        <translation>套用此文件會修改機器的以下數值:</translation>
+    </message>
+    <message>
+        <source>Read back: the unit holds the file&apos;s values.</source>
+        <translation>讀回核對:機器的數值與文件一致。</translation>
+    </message>
+    <message>
+        <source>Read back: the unit did not keep every value of the file.</source>
+        <translation>讀回核對:機器有數值與文件不一致。</translation>
+    </message>
+    <message>
+        <source>Start tunsora-editor --demo to try every feature with a simulated unit.</source>
+        <translation>執行 tunsora-editor --demo,可用模擬機器試用所有功能。</translation>
+    </message>
+    <message>
+        <source>Serial ports belong to the group dialout. Add yourself with
+    sudo usermod -aG dialout $USER
+then log out and in again.</source>
+        <translation>串口屬於 dialout 群組。用以下命令加入:
+    sudo usermod -aG dialout $USER
+然後登出再登入。</translation>
+    </message>
+    <message>
+        <source>The rooms file cannot be used.</source>
+        <translation>房間文件無法使用。</translation>
+    </message>
+</context>
+<context>
+    <name>TfmNetwork</name>
+    <message>
+        <source>Device Scan</source>
+        <translation>掃描機器</translation>
+    </message>
+    <message>
+        <source>Start Scan</source>
+        <translation>開始掃描</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>離開</translation>
+    </message>
+</context>
+<context>
+    <name>TfmPhaser</name>
+    <message>
+        <source>Phaser Setting</source>
+        <translation>移相器設置</translation>
+    </message>
+    <message>
+        <source>Bypass</source>
+        <translation>旁通</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>送出</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>TfmProcess</name>
+    <message>
+        <source>Process</source>
+        <translation>處理中</translation>
+    </message>
+</context>
+<context>
+    <name>TfmReverb</name>
+    <message>
+        <source>Reverb Setting</source>
+        <translation>混響設置</translation>
+    </message>
+</context>
+<context>
+    <name>TfmStoreName</name>
+    <message>
+        <source>Preset Name</source>
+        <translation>預設名稱</translation>
     </message>
 </context>
 </TS>

@@ -171,8 +171,8 @@ TEST_F(TfmMainBackupsTest, ReadBackNamesASlotTheUnitStoredWrongly)
     ASSERT_EQ(window->ReadBackDifferences().size(), 1);
     EXPECT_TRUE(window->ReadBackDifferences()[0].startsWith("U03  Mic  gain  "))
         << window->ReadBackDifferences()[0].toStdString();
-    EXPECT_EQ(
-        MessageTexts(), QStringList { "Read back: the unit did not keep every preset as sent." });
+    EXPECT_EQ(MessageTexts(),
+        QStringList { TfmMain::tr("Read back: the unit did not keep every preset as sent.") });
 }
 
 TEST_F(TfmMainBackupsTest, AFailedBackupStopsFactoryDefaultAndStore)
@@ -186,7 +186,8 @@ TEST_F(TfmMainBackupsTest, AFailedBackupStopsFactoryDefaultAndStore)
     Find<QAction>(QStringLiteral("FactoryDefault"))->trigger();
     ASSERT_TRUE(SpinUntil([&] { return !MessageTexts().isEmpty(); }, 10000));
     EXPECT_EQ(MessageTexts(),
-        QStringList { "No backup of the unit could be written, so nothing was changed." });
+        QStringList {
+            TfmMain::tr("No backup of the unit could be written, so nothing was changed.") });
     CloseMessages();
     window->Dialogs()->StoreName()->ShowFor(TfmStoreName::Mode::Store, 1, "U02", "New", nullptr);
     window->Dialogs()->StoreName()->btnOKClick();
@@ -220,7 +221,8 @@ TEST_F(TfmMainBackupsTest, BackupListRestoresThroughTheDownload)
     ASSERT_EQ(list->RowCount(), 1);
     const QStringList row = list->RowTexts(0);
     EXPECT_EQ(row.mid(1),
-        QStringList({ sim->SlavePath(), "4CHTUNSORA D010M", "factory-default", "U02, U04" }));
+        QStringList({ sim->SlavePath(), "4CHTUNSORA D010M", TfmBackups::tr("factory default"),
+            "U02, U04" }));
     list->SelectRow(0);
     list->RestoreClick();
     ASSERT_TRUE(SpinUntil([this] { return DownloadDone(); }, 20000))
@@ -294,8 +296,8 @@ TEST_F(TfmMainBackupsTest, TextExportAndImportFromTheFileMenu)
     ASSERT_TRUE(WriteAll(text, bad));
     QFile::remove(back);
     Find<QAction>(QStringLiteral("ImportText"))->trigger();
-    EXPECT_EQ(
-        MessageTexts(), QStringList { "The text preset was not imported; nothing was written." });
+    EXPECT_EQ(MessageTexts(),
+        QStringList { TfmMain::tr("The text preset was not imported; nothing was written.") });
     EXPECT_FALSE(QFile::exists(back));
 }
 

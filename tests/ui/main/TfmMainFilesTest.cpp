@@ -130,7 +130,7 @@ TEST_F(TfmMainFilesTest, BadPresetFilesAreRefusedAndChangeNothing)
         SCOPED_TRACE(path.toStdString());
         window->openAnswer = [&] { return path; };
         QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnOpen")), Qt::LeftButton);
-        EXPECT_EQ(MessageTexts(), QStringList { " The unit type is unmatched!! " });
+        EXPECT_EQ(MessageTexts(), QStringList { ShownText(" The unit type is unmatched!! ") });
         // Which file, and why.
         for (const QMessageBox* box : window->findChildren<QMessageBox*>()) {
             if (box->isVisible()) {
@@ -183,7 +183,7 @@ TEST_F(TfmMainFilesTest, UnitFilesAreWrittenAndReadWithTheirChecks)
         SCOPED_TRACE(message);
         WriteAll(badFile, bytes);
         EXPECT_FALSE(window->ReadUnitFile().has_value());
-        EXPECT_EQ(MessageTexts(), QStringList { QLatin1String(message) });
+        EXPECT_EQ(MessageTexts(), QStringList { ShownText(QLatin1String(message)) });
         CloseMessages();
     }
 }

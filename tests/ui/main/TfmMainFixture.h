@@ -14,6 +14,7 @@
 #include "link/LCmd.h"
 #include "protocol/SessionLink.h"
 #include "sim/SimServer.h"
+#include "ui/dialogs/ShownTexts.h"
 #include "ui/main/TfmMain.h"
 
 #include <QCoreApplication>

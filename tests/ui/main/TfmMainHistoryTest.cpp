@@ -12,6 +12,7 @@
 #include "paint/ResponsePicture.h"
 #include "protocol/Commands.h"
 #include "sim/SimServer.h"
+#include "ui/dialogs/PresetList.h"
 #include "ui/eq/EqEditor.h"
 #include "ui/eq/LMyFFTDraw.h"
 #include "ui/eq/TMyPEQHpLp.h"
@@ -403,7 +404,7 @@ TEST_F(TfmMainHistoryTest, UnsavedWorkIsAskedAboutBeforeCloseOpenRecallAndDownlo
             },
             [this] {
                 for (QDialog* d : window->findChildren<QDialog*>()) {
-                    if (d->isVisible() && d->windowTitle() == QStringLiteral("Preset Select"))
+                    if (d->isVisible() && d->windowTitle() == PresetList::tr("Preset Select"))
                         return true;
                 }
                 return false;

@@ -194,7 +194,7 @@ TEST_F(TfmMainDemoTest, UnitGoneDuringADownloadLeavesTheWindowEnabledAndOffLine)
     EXPECT_FALSE(window->Dialogs()->Process()->isVisible());
     // A lost link says so in the status bar only; a download cut short also
     // says what the unit holds now.
-    EXPECT_EQ(MessageTexts(), QStringList { SessionText::DownloadInterrupted });
+    EXPECT_EQ(MessageTexts(), QStringList { ShownText(SessionText::DownloadInterrupted) });
 }
 
 TEST_F(TfmMainDemoTest, DownloadAsksFirstAndCancelSendsNothing)
@@ -418,7 +418,7 @@ TEST_F(TfmMainPortTest, PortThatCannotBeOpenedSaysWhy)
         QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnConnect")), Qt::LeftButton);
         ASSERT_TRUE(SpinUntil([&] { return !window->Session().IsScanning(); }));
 
-        ASSERT_EQ(MessageTexts(), QStringList { "COM Port Error!!" });
+        ASSERT_EQ(MessageTexts(), QStringList { ShownText(SessionText::ComPortError) });
         const QString detail = window->findChild<QMessageBox*>()->informativeText();
         EXPECT_FALSE(detail.isEmpty());
         if (c.reason != nullptr) {
@@ -432,7 +432,8 @@ TEST_F(TfmMainPortTest, PortThatCannotBeOpenedSaysWhy)
         // The scan window's last line names the port and why it failed.
         const QString scanLine
             = window->Dialogs()->Network()->findChild<QLabel*>(QStringLiteral("lblScan"))->text();
-        EXPECT_TRUE(scanLine.startsWith(QStringLiteral("No Device found. ") + c.port + ": "))
+        EXPECT_TRUE(
+            scanLine.startsWith(ShownText(SessionText::NoDeviceFound) + " " + c.port + ": "))
             << scanLine.toStdString();
         EXPECT_TRUE(detail.startsWith(scanLine.mid(scanLine.indexOf(": ") + 2)))
             << scanLine.toStdString();
@@ -451,7 +452,7 @@ TEST_F(TfmMainPortTest, PortErrorOffersConnectionHelpOnThatPort)
     ASSERT_NE(box, nullptr);
     auto* help = box->findChild<QPushButton*>(QStringLiteral("btnConnectionHelp"));
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->text(), QString::fromUtf8("Connection help\u2026"));
+    EXPECT_EQ(help->text(), TfmDoctor::tr("Connection help…"));
 
     TfmDoctor* doctor = window->Dialogs()->Doctor();
     help->click();
@@ -470,7 +471,7 @@ TEST_F(TfmMainPortTest, WithoutAnyPortConnectIsOffAndDemoModeIsSuggested)
 
     window->Dialogs()->SetPortSource([] { return QStringList(); });
     EXPECT_FALSE(window->CheckPortsAtStart());
-    ASSERT_EQ(MessageTexts(), QStringList { "USB Hardware Error!! \n Enter Demo Mode." });
+    ASSERT_EQ(MessageTexts(), QStringList { ShownText(TfmCom::kNoPortText) });
     EXPECT_TRUE(
         window->findChild<QMessageBox*>()->informativeText().contains(QStringLiteral("--demo")));
     EXPECT_FALSE(Find<QToolButton>(QStringLiteral("bnConnect"))->isEnabled());

@@ -179,7 +179,7 @@ TEST_F(TfmMainTest, MessagesAndLogReachTheUser)
     window->ShowMessage(QStringLiteral("COM Port Error!!"), QStringLiteral("/dev/ttyUSB0: busy"));
     auto* box = window->findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), QStringLiteral("COM Port Error!!"));
+    EXPECT_EQ(box->text(), ShownText(SessionText::ComPortError));
     // In plain sight, not behind "Show Details".
     EXPECT_EQ(box->informativeText(), QStringLiteral("/dev/ttyUSB0: busy"));
     EXPECT_TRUE(box->detailedText().isEmpty());
@@ -364,7 +364,7 @@ TEST_F(TfmMainTest, MessageBoxesCarryTheirIcon)
         window->ShowMessage(QLatin1String(text), QString());
         const QMessageBox* shown = nullptr;
         for (const QMessageBox* box : window->findChildren<QMessageBox*>()) {
-            if (box->isVisible() && box->text() == QLatin1String(text))
+            if (box->isVisible() && box->text() == ShownText(QLatin1String(text)))
                 shown = box;
         }
         ASSERT_NE(shown, nullptr);
