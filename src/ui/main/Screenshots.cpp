@@ -110,6 +110,11 @@ void TakeAll(const std::shared_ptr<Shot>& shot)
         failure = Save(window.grab(), folder.filePath(QStringLiteral("mic-equaliser.png")));
     if (failure.isEmpty())
         failure = SaveSheetPage(window, folder.filePath(QStringLiteral("room-sheet.png")));
+    // The same page as a user of Simplified Chinese sees it.
+    LanguageSetting::Instance().Set(Language::Simplified);
+    if (failure.isEmpty())
+        failure = Save(window.grab(), folder.filePath(QStringLiteral("mic-equaliser-zh-hans.png")));
+    LanguageSetting::Instance().Set(Language::English);
     if (!failure.isEmpty()) {
         Finish(shot, failure);
         return;
