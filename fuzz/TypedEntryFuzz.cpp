@@ -24,7 +24,7 @@ bool InRange(const std::optional<int>& value, int lo, int hi)
 }
 
 // The time boxes by their plain rule: each unit suffix found anywhere takes
-// two characters off the end, the rest must be digits, then 1..max+1 ms.
+// two characters off the end, the rest must be digits within 1..max+1 ms.
 std::optional<int> ModelTime(std::string text, int maxRaw)
 {
     if (text.size() > static_cast<std::size_t>(kMaxTypedLength))
@@ -39,34 +39,36 @@ std::optional<int> ModelTime(std::string text, int maxRaw)
     long long ms = 0;
     for (const char c : text)
         ms = std::min<long long>(ms * 10 + (c - '0'), 1'000'000);
-    return static_cast<int>(std::clamp<long long>(ms, 1, maxRaw + 1)) - 1;
+    if (ms < 1 || ms > maxRaw + 1)
+        return std::nullopt;
+    return static_cast<int>(ms) - 1;
 }
 
 void CheckText(const QString& text, const std::string* ascii)
 {
-    const std::optional<int> freq = ParseTypedFreq(text);
+    const std::optional<int> freq = ParseTypedFreq(text).raw;
     FUZZ_CHECK(InRange(freq, kFreqIndexMin, kFreqIndexMax));
-    const std::optional<int> q = ParseTypedQ(text);
+    const std::optional<int> q = ParseTypedQ(text).raw;
     FUZZ_CHECK(InRange(q, 0, kPeqQIndexMax));
-    const std::optional<int> gain = ParseTypedGain(text);
+    const std::optional<int> gain = ParseTypedGain(text).raw;
     FUZZ_CHECK(InRange(gain, 0, kPeqGainIndexMax));
-    const std::optional<int> attack = ParseTypedAttack(text);
+    const std::optional<int> attack = ParseTypedAttack(text).raw;
     FUZZ_CHECK(InRange(attack, 0, 199));
-    const std::optional<int> release = ParseTypedRelease(text);
+    const std::optional<int> release = ParseTypedRelease(text).raw;
     FUZZ_CHECK(InRange(release, 0, 998));
-    const std::optional<int> ratio = ParseTypedRatio(text);
+    const std::optional<int> ratio = ParseTypedRatio(text).raw;
     FUZZ_CHECK(InRange(ratio, 0, 15));
-    const std::optional<int> agc = ParseTypedAgc(text);
+    const std::optional<int> agc = ParseTypedAgc(text).raw;
     FUZZ_CHECK(InRange(agc, 0, 60));
 
     // After a good entry the box shows the value taken; Enter on that text
     // must keep it.
     if (freq)
-        FUZZ_CHECK(ParseTypedFreq(FormatPeqFreq(IndexToFreq(*freq))) == freq);
+        FUZZ_CHECK(ParseTypedFreq(FormatPeqFreq(IndexToFreq(*freq))).raw == freq);
     if (gain)
-        FUZZ_CHECK(ParseTypedGain(FormatPeqGain((*gain - kPeqGainIndexZero) / 2.0)) == gain);
+        FUZZ_CHECK(ParseTypedGain(FormatPeqGain((*gain - kPeqGainIndexZero) / 2.0)).raw == gain);
     if (ratio && *ratio < 15)
-        FUZZ_CHECK(ParseTypedRatio(FormatRatio(*ratio)) == ratio);
+        FUZZ_CHECK(ParseTypedRatio(FormatRatio(*ratio)).raw == ratio);
 
     if (ascii) {
         FUZZ_CHECK(attack == ModelTime(*ascii, 199));

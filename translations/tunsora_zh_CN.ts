@@ -88,6 +88,217 @@
     </message>
 </context>
 <context>
+    <name>ControlNames</name>
+    <message>
+        <source>Mic</source>
+        <translation>话筒</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>音乐</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>主输出</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>中置</translation>
+    </message>
+    <message>
+        <source>Woofer</source>
+        <translation>低音</translation>
+    </message>
+    <message>
+        <source>Aux</source>
+        <translation>辅助</translation>
+    </message>
+    <message>
+        <source>Effect return</source>
+        <translation>效果返回</translation>
+    </message>
+    <message>
+        <source>%1 level</source>
+        <translation>%1音量</translation>
+    </message>
+    <message>
+        <source>%1 BGM level</source>
+        <translation>%1 BGM 音量</translation>
+    </message>
+    <message>
+        <source>%1 DVD level</source>
+        <translation>%1 DVD 音量</translation>
+    </message>
+    <message>
+        <source>%1 limit</source>
+        <translation>%1限制器</translation>
+    </message>
+    <message>
+        <source>%1 left delay</source>
+        <translation>%1左延时</translation>
+    </message>
+    <message>
+        <source>%1 right delay</source>
+        <translation>%1右延时</translation>
+    </message>
+    <message>
+        <source>%1 delay</source>
+        <translation>%1延时</translation>
+    </message>
+    <message>
+        <source>Echo delay</source>
+        <translation>回声延时</translation>
+    </message>
+    <message>
+        <source>Echo double</source>
+        <translation>回声厚度</translation>
+    </message>
+    <message>
+        <source>Echo repeat</source>
+        <translation>回声重复</translation>
+    </message>
+    <message>
+        <source>Reverb stereo</source>
+        <translation>混响环绕</translation>
+    </message>
+    <message>
+        <source>Echo level</source>
+        <translation>回声量</translation>
+    </message>
+    <message>
+        <source>Reverb level</source>
+        <translation>混响量</translation>
+    </message>
+    <message>
+        <source>Reverb pre-delay</source>
+        <translation>混响预延时</translation>
+    </message>
+    <message>
+        <source>Reverb time</source>
+        <translation>混响时间</translation>
+    </message>
+    <message>
+        <source>Exciter</source>
+        <translation>激励</translation>
+    </message>
+    <message>
+        <source>Effect level</source>
+        <translation>效果音量</translation>
+    </message>
+    <message>
+        <source>Effect limit</source>
+        <translation>效果限制器</translation>
+    </message>
+    <message>
+        <source>%1 balance</source>
+        <translation>%1比例</translation>
+    </message>
+    <message>
+        <source>%1 low cut</source>
+        <translation>%1低切</translation>
+    </message>
+    <message>
+        <source>%1 high cut</source>
+        <translation>%1高切</translation>
+    </message>
+    <message>
+        <source>Reverb high cut</source>
+        <translation>混响高切</translation>
+    </message>
+    <message>
+        <source>%1 limiter threshold</source>
+        <translation>%1压缩阀值</translation>
+    </message>
+    <message>
+        <source>%1 attack</source>
+        <translation>%1启动时间</translation>
+    </message>
+    <message>
+        <source>%1 release</source>
+        <translation>%1恢复时间</translation>
+    </message>
+    <message>
+        <source>%1 ratio</source>
+        <translation>%1比率</translation>
+    </message>
+    <message>
+        <source>%1 AGC</source>
+        <translation>%1衰减值</translation>
+    </message>
+    <message>
+        <source>%1: %2 to %3</source>
+        <translation>%1:%2 至 %3</translation>
+    </message>
+    <message>
+        <source>Up/Down: 1 step; PageUp/PageDown: %1 steps; the wheel after a click or Tab</source>
+        <translation>上/下键:1 格;PageUp/PageDown:%1 格;点击或 Tab 后可用滚轮</translation>
+    </message>
+    <message>
+        <source>Up/Down or the arrows: 1 step; the wheel after a click or Tab</source>
+        <translation>上/下键或箭头:1 格;点击或 Tab 后可用滚轮</translation>
+    </message>
+    <message>
+        <source>Type a value and press Enter or Tab; Esc puts the value back</source>
+        <translation>输入数值后按 Enter 或 Tab;Esc 恢复原值</translation>
+    </message>
+    <message>
+        <source>Up/Down: the next item; the wheel after a click or Tab</source>
+        <translation>上/下键:下一项;点击或 Tab 后可用滚轮</translation>
+    </message>
+    <message>
+        <source>%1 type</source>
+        <translation>%1种类</translation>
+    </message>
+    <message>
+        <source>Space ticks and unticks it</source>
+        <translation>空格键勾选或取消</translation>
+    </message>
+    <message>
+        <source>The arrow keys choose among the items</source>
+        <translation>用箭头键选择</translation>
+    </message>
+    <message>
+        <source>Mic polarity: ticked inverts it</source>
+        <translation>话筒极性:勾选即反相</translation>
+    </message>
+    <message>
+        <source>Echo polarity: ticked inverts it</source>
+        <translation>回声极性:勾选即反相</translation>
+    </message>
+    <message>
+        <source>Reverb polarity: ticked inverts it</source>
+        <translation>混响极性:勾选即反相</translation>
+    </message>
+    <message>
+        <source>Main polarity: ticked inverts it</source>
+        <translation>主输出极性:勾选即反相</translation>
+    </message>
+    <message>
+        <source>Center polarity: ticked inverts it</source>
+        <translation>中置极性:勾选即反相</translation>
+    </message>
+    <message>
+        <source>Woofer polarity: ticked inverts it</source>
+        <translation>低音极性:勾选即反相</translation>
+    </message>
+    <message>
+        <source>Center mic effect: ticked sends the mic effect to the center</source>
+        <translation>中置话筒效果:勾选即将话筒效果送到中置</translation>
+    </message>
+    <message>
+        <source>Mic feedback suppression: Normal, Level 1 to Level 6</source>
+        <translation>话筒反馈抑制:Normal、Level 1 至 Level 6</translation>
+    </message>
+    <message>
+        <source>Music source: AUTO, DVD or BGM</source>
+        <translation>音乐来源:AUTO、DVD 或 BGM</translation>
+    </message>
+    <message>
+        <source>Mute: mic and music off while pressed</source>
+        <translation>静音:按下时话筒和音乐静音</translation>
+    </message>
+</context>
+<context>
     <name>DialogButtons</name>
     <message>
         <source>OK</source>
@@ -123,6 +334,10 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>(空)</translation>
     </message>
 </context>
 <context>
@@ -300,6 +515,34 @@
     <message>
         <source>ByPass</source>
         <translation>旁通</translation>
+    </message>
+    <message>
+        <source>Band %1 frequency</source>
+        <translation>第 %1 段频率</translation>
+    </message>
+    <message>
+        <source>Band %1 Q</source>
+        <translation>第 %1 段 Q 值</translation>
+    </message>
+    <message>
+        <source>Band %1 gain</source>
+        <translation>第 %1 段增益</translation>
+    </message>
+    <message>
+        <source>Band %1 type</source>
+        <translation>第 %1 段类型</translation>
+    </message>
+    <message>
+        <source>Band %1 bypass: the band is heard flat while ticked</source>
+        <translation>第 %1 段旁通:勾选时此段不起作用</translation>
+    </message>
+    <message>
+        <source>Space ticks and unticks it</source>
+        <translation>空格键勾选或取消</translation>
+    </message>
+    <message>
+        <source>%1: %2 to %3</source>
+        <translation>%1:%2 至 %3</translation>
     </message>
 </context>
 <context>

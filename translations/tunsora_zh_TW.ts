@@ -88,6 +88,217 @@
     </message>
 </context>
 <context>
+    <name>ControlNames</name>
+    <message>
+        <source>Mic</source>
+        <translation>話筒</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>音樂</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>主輸出</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>中置</translation>
+    </message>
+    <message>
+        <source>Woofer</source>
+        <translation>低音</translation>
+    </message>
+    <message>
+        <source>Aux</source>
+        <translation>輔助</translation>
+    </message>
+    <message>
+        <source>Effect return</source>
+        <translation>效果返回</translation>
+    </message>
+    <message>
+        <source>%1 level</source>
+        <translation>%1音量</translation>
+    </message>
+    <message>
+        <source>%1 BGM level</source>
+        <translation>%1 BGM 音量</translation>
+    </message>
+    <message>
+        <source>%1 DVD level</source>
+        <translation>%1 DVD 音量</translation>
+    </message>
+    <message>
+        <source>%1 limit</source>
+        <translation>%1限制器</translation>
+    </message>
+    <message>
+        <source>%1 left delay</source>
+        <translation>%1左延時</translation>
+    </message>
+    <message>
+        <source>%1 right delay</source>
+        <translation>%1右延時</translation>
+    </message>
+    <message>
+        <source>%1 delay</source>
+        <translation>%1延時</translation>
+    </message>
+    <message>
+        <source>Echo delay</source>
+        <translation>回聲延時</translation>
+    </message>
+    <message>
+        <source>Echo double</source>
+        <translation>回聲厚度</translation>
+    </message>
+    <message>
+        <source>Echo repeat</source>
+        <translation>回聲重複</translation>
+    </message>
+    <message>
+        <source>Reverb stereo</source>
+        <translation>混響環繞</translation>
+    </message>
+    <message>
+        <source>Echo level</source>
+        <translation>回聲量</translation>
+    </message>
+    <message>
+        <source>Reverb level</source>
+        <translation>混響量</translation>
+    </message>
+    <message>
+        <source>Reverb pre-delay</source>
+        <translation>混響預延時</translation>
+    </message>
+    <message>
+        <source>Reverb time</source>
+        <translation>混響時間</translation>
+    </message>
+    <message>
+        <source>Exciter</source>
+        <translation>激勵</translation>
+    </message>
+    <message>
+        <source>Effect level</source>
+        <translation>效果音量</translation>
+    </message>
+    <message>
+        <source>Effect limit</source>
+        <translation>效果限制器</translation>
+    </message>
+    <message>
+        <source>%1 balance</source>
+        <translation>%1比例</translation>
+    </message>
+    <message>
+        <source>%1 low cut</source>
+        <translation>%1低切</translation>
+    </message>
+    <message>
+        <source>%1 high cut</source>
+        <translation>%1高切</translation>
+    </message>
+    <message>
+        <source>Reverb high cut</source>
+        <translation>混響高切</translation>
+    </message>
+    <message>
+        <source>%1 limiter threshold</source>
+        <translation>%1壓縮閥值</translation>
+    </message>
+    <message>
+        <source>%1 attack</source>
+        <translation>%1啟動時間</translation>
+    </message>
+    <message>
+        <source>%1 release</source>
+        <translation>%1恢復時間</translation>
+    </message>
+    <message>
+        <source>%1 ratio</source>
+        <translation>%1比率</translation>
+    </message>
+    <message>
+        <source>%1 AGC</source>
+        <translation>%1衰減值</translation>
+    </message>
+    <message>
+        <source>%1: %2 to %3</source>
+        <translation>%1:%2 至 %3</translation>
+    </message>
+    <message>
+        <source>Up/Down: 1 step; PageUp/PageDown: %1 steps; the wheel after a click or Tab</source>
+        <translation>上/下鍵:1 格;PageUp/PageDown:%1 格;點擊或 Tab 後可用滾輪</translation>
+    </message>
+    <message>
+        <source>Up/Down or the arrows: 1 step; the wheel after a click or Tab</source>
+        <translation>上/下鍵或箭頭:1 格;點擊或 Tab 後可用滾輪</translation>
+    </message>
+    <message>
+        <source>Type a value and press Enter or Tab; Esc puts the value back</source>
+        <translation>輸入數值後按 Enter 或 Tab;Esc 恢復原值</translation>
+    </message>
+    <message>
+        <source>Up/Down: the next item; the wheel after a click or Tab</source>
+        <translation>上/下鍵:下一項;點擊或 Tab 後可用滾輪</translation>
+    </message>
+    <message>
+        <source>%1 type</source>
+        <translation>%1種類</translation>
+    </message>
+    <message>
+        <source>Space ticks and unticks it</source>
+        <translation>空白鍵勾選或取消</translation>
+    </message>
+    <message>
+        <source>The arrow keys choose among the items</source>
+        <translation>用箭頭鍵選擇</translation>
+    </message>
+    <message>
+        <source>Mic polarity: ticked inverts it</source>
+        <translation>話筒極性:勾選即反相</translation>
+    </message>
+    <message>
+        <source>Echo polarity: ticked inverts it</source>
+        <translation>回聲極性:勾選即反相</translation>
+    </message>
+    <message>
+        <source>Reverb polarity: ticked inverts it</source>
+        <translation>混響極性:勾選即反相</translation>
+    </message>
+    <message>
+        <source>Main polarity: ticked inverts it</source>
+        <translation>主輸出極性:勾選即反相</translation>
+    </message>
+    <message>
+        <source>Center polarity: ticked inverts it</source>
+        <translation>中置極性:勾選即反相</translation>
+    </message>
+    <message>
+        <source>Woofer polarity: ticked inverts it</source>
+        <translation>低音極性:勾選即反相</translation>
+    </message>
+    <message>
+        <source>Center mic effect: ticked sends the mic effect to the center</source>
+        <translation>中置話筒效果:勾選即將話筒效果送到中置</translation>
+    </message>
+    <message>
+        <source>Mic feedback suppression: Normal, Level 1 to Level 6</source>
+        <translation>話筒反饋抑制:Normal、Level 1 至 Level 6</translation>
+    </message>
+    <message>
+        <source>Music source: AUTO, DVD or BGM</source>
+        <translation>音樂來源:AUTO、DVD 或 BGM</translation>
+    </message>
+    <message>
+        <source>Mute: mic and music off while pressed</source>
+        <translation>靜音:按下時話筒和音樂靜音</translation>
+    </message>
+</context>
+<context>
     <name>DialogButtons</name>
     <message>
         <source>OK</source>
@@ -123,6 +334,10 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>(空)</translation>
     </message>
 </context>
 <context>
@@ -300,6 +515,34 @@
     <message>
         <source>ByPass</source>
         <translation>旁通</translation>
+    </message>
+    <message>
+        <source>Band %1 frequency</source>
+        <translation>第 %1 段頻率</translation>
+    </message>
+    <message>
+        <source>Band %1 Q</source>
+        <translation>第 %1 段 Q 值</translation>
+    </message>
+    <message>
+        <source>Band %1 gain</source>
+        <translation>第 %1 段增益</translation>
+    </message>
+    <message>
+        <source>Band %1 type</source>
+        <translation>第 %1 段類型</translation>
+    </message>
+    <message>
+        <source>Band %1 bypass: the band is heard flat while ticked</source>
+        <translation>第 %1 段旁通:勾選時此段不起作用</translation>
+    </message>
+    <message>
+        <source>Space ticks and unticks it</source>
+        <translation>空白鍵勾選或取消</translation>
+    </message>
+    <message>
+        <source>%1: %2 to %3</source>
+        <translation>%1:%2 至 %3</translation>
     </message>
 </context>
 <context>

@@ -43,65 +43,69 @@ bool IsPlainNumber(const QString& text)
     return IsDigits(body.left(dot)) && IsDigits(body.mid(dot + 1));
 }
 
-std::optional<int> ParseTypedTime(const QString& text, int maxRaw)
+TypedNumber ParseTypedTime(const QString& text, int maxRaw)
 {
     if (text.size() > kMaxTypedLength)
-        return std::nullopt;
+        return {};
     const QString number = DropSuffixes(text, MsSuffixes);
     if (!IsDigits(number))
-        return std::nullopt;
+        return {};
     bool ok = false;
     const qlonglong ms = number.toLongLong(&ok);
     // Digits only, so a failed conversion can only be an overflow.
-    const qlonglong limited = ok ? std::clamp<qlonglong>(ms, 1, maxRaw + 1) : maxRaw + 1;
-    return static_cast<int>(limited) - 1;
+    if (!ok || ms < 1 || ms > maxRaw + 1)
+        return { std::nullopt, true };
+    return { static_cast<int>(ms) - 1 };
 }
 
 } // namespace
 
-std::optional<int> ParseTypedAttack(const QString& text)
+TypedNumber ParseTypedAttack(const QString& text)
 {
     return ParseTypedTime(text, kAttackMaxRaw);
 }
 
-std::optional<int> ParseTypedRelease(const QString& text)
+TypedNumber ParseTypedRelease(const QString& text)
 {
     return ParseTypedTime(text, kReleaseMaxRaw);
 }
 
-std::optional<int> ParseTypedRatio(const QString& text)
+TypedNumber ParseTypedRatio(const QString& text)
 {
     if (text.size() > kMaxTypedLength)
-        return std::nullopt;
+        return {};
     const QString entry = DropSuffixes(text, DbSuffixes);
     if (entry.isEmpty() || entry == QLatin1String(":") || entry == QLatin1String(".")
         || !OnlyChars(entry, QLatin1String("0123456789:.")) || entry.count(QLatin1Char('.')) > 1)
-        return std::nullopt;
+        return {};
     const int colons = entry.count(QLatin1Char(':'));
     if (colons > 1 || (colons == 1 && !entry.startsWith(QLatin1Char('1'))))
-        return std::nullopt;
+        return {};
     // "1:x" gives x; a colon elsewhere ("13:5") leaves no number behind.
     const QString number = colons == 1 ? entry.mid(2) : entry;
     bool ok = false;
     const double ratio = number.toDouble(&ok);
     if (!ok || number.endsWith(QLatin1Char('.')))
-        return std::nullopt;
-    return UnitsToRaw(Scale::Ratio, ratio);
+        return {};
+    // Above the table is the limiter, an end of the range; below 1:1 is none.
+    if (ratio < RatioTable[0])
+        return { std::nullopt, true };
+    return { UnitsToRaw(Scale::Ratio, ratio) };
 }
 
-std::optional<int> ParseTypedAgc(const QString& text)
+TypedNumber ParseTypedAgc(const QString& text)
 {
     if (text.size() > kMaxTypedLength)
-        return std::nullopt;
+        return {};
     QString entry = DropSuffixes(text, DbSuffixes);
     if (entry.isEmpty() || entry == QLatin1String("-") || entry == QLatin1String(".")
         || !OnlyChars(entry, QLatin1String("0123456789.-")) || entry.count(QLatin1Char('.')) > 1
         || entry.count(QLatin1Char('-')) > 1)
-        return std::nullopt;
+        return {};
     const int dot = entry.indexOf(QLatin1Char('.'));
     if (dot >= 0) {
         if (dot + 1 >= entry.size() || !entry.at(dot + 1).isDigit())
-            return std::nullopt;
+            return {};
         // The box works in half-dB steps: below .5 is the whole dB, .5 stays,
         // above keeps one decimal so that doubling rounds to the half.
         const QChar d = entry.at(dot + 1);
@@ -111,8 +115,10 @@ std::optional<int> ParseTypedAgc(const QString& text)
             entry.truncate(dot + 2);
     }
     if (!IsPlainNumber(entry))
-        return std::nullopt;
-    const double db = std::clamp(entry.toDouble(), -60.0, 0.0);
-    const long position = std::clamp(std::lround(2.0 * db), -static_cast<long>(kAgcMaxRaw), 0L);
-    return static_cast<int>(-position);
+        return {};
+    // The box shows half the up/down's position: -30..0 dB.
+    const double twice = 2.0 * entry.toDouble();
+    if (!(twice > -kAgcMaxRaw - 0.5 && twice < 0.5))
+        return { std::nullopt, true };
+    return { static_cast<int>(-std::lround(twice)) };
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 const std::array<double, 16> RatioTable = {
     1.0,
@@ -396,6 +397,16 @@ std::optional<TypedUnit> SuffixUnit(const QString& suffix, const TypedRule& rule
 
 } // namespace
 
+RangeTexts ScaleRangeTexts(Scale scale)
+{
+    const ScaleRange range = RawRange(scale);
+    int low = range.min;
+    int high = range.max;
+    if (RawToUnits(scale, low) > RawToUnits(scale, high))
+        std::swap(low, high);
+    return { FormatValue(scale, low).trimmed(), FormatValue(scale, high).trimmed() };
+}
+
 bool TakesTypedValue(Scale scale)
 {
     return TypedRuleOf(scale) != nullptr;
@@ -426,6 +437,9 @@ TypedFaderValue ParseTypedFaderValue(Scale scale, const QString& text, bool inMe
     const double ends[] = { RawToUnits(scale, range.min), RawToUnits(scale, range.max) };
     const double low = std::min(ends[0], ends[1]);
     const double high = std::max(ends[0], ends[1]);
-    const bool limited = value < low || value > high;
-    return { UnitsToRaw(scale, std::clamp(value, low, high)), limited, QString() };
+    // Beyond an end is refused, not limited: a slip of the keyboard must not
+    // throw a room to the loudest setting.
+    if (value < low || value > high)
+        return { std::nullopt, true, QString() };
+    return { UnitsToRaw(scale, value), false, QString() };
 }

@@ -103,13 +103,22 @@ QString FormatRatio(int index); // "1:3.0", "Limit"
 QString FormatAgc(int raw); // "  +0.0dB", " -30.0dB"; raw 0..60 is 0..-30 dB
 
 // What a user typed into a fader's box: the raw value it stands for, or why
-// it stands for none. Values beyond the fader's ends are limited to them,
-// as a drag would be, and say so.
+// it stands for none. A value beyond the fader's ends stands for none and
+// sets outOfRange (the caller names the range); other refusals say why in
+// problem.
 struct TypedFaderValue {
     std::optional<int> raw;
-    bool limited = false;
+    bool outOfRange = false;
     QString problem;
 };
+
+// The range of a scale in its boxes' own texts, low end first
+// ("-60dB", "+12dB").
+struct RangeTexts {
+    QString low;
+    QString high;
+};
+RangeTexts ScaleRangeTexts(Scale scale);
 
 // Gains, delays and levels take typed values; the other boxes only show.
 bool TakesTypedValue(Scale scale);

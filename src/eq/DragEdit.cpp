@@ -56,6 +56,9 @@ int FindGrabbedSlot(const std::vector<MarkerTarget>& markers, int column, double
     return grabbed;
 }
 
+// The same window as a press, at any pixel density: the crosshair shows
+// exactly where a press would grab. A narrower hover window would leave
+// pixels where a press grabs a marker the cursor never pointed out.
 int FindHoveredSlot(const std::vector<MarkerTarget>& markers, int column, double mouseGain)
 {
     int hovered = -1;
@@ -76,6 +79,10 @@ double DragFrequency(const PlotGeometry& geometry, int column)
     return std::min(snapped, kDragFreqTopHz);
 }
 
+// The nearest whole dB to the row. Cutting the row toward zero and taking
+// one dB more for a band that is below 0 dB would make the gain depend on
+// the band's last gain: a band at -3 dB dragged only sideways could drop to
+// -4 dB, and the same pixel would give two gains either side of 0 dB.
 int DragGain(const PlotGeometry& geometry, int row)
 {
     const double gain = geometry.PlotY(row);

@@ -144,48 +144,64 @@ int GainValueToPosition(double gain)
         std::trunc(2.0 * gain), -double(kPeqGainPositionMax), double(kPeqGainPositionMax)));
 }
 
-std::optional<int> ParseTypedFreq(const QString& text)
+namespace {
+
+TypedNumber WithinRange(double index, int lo, int hi)
+{
+    if (!(index >= lo && index <= hi))
+        return { std::nullopt, true };
+    return { static_cast<int>(index) };
+}
+
+} // namespace
+
+TypedNumber ParseTypedFreq(const QString& text)
 {
     static const std::array<const char*, 4> hertz = { "HZ", "Hz", "hZ", "hz" };
     static const std::array<const char*, 2> kilo = { "k", "K" };
     if (text.size() > kPeqMaxTypedLength)
-        return std::nullopt;
+        return {};
     const QString withoutHz = DropSuffixes(text, hertz, 2);
     const QString number = DropSuffixes(withoutHz, kilo, 1);
     const std::optional<double> value = PositiveDecimal(number);
     if (!value)
-        return std::nullopt;
-    return TypedFreqToIndex(*value, number.size() != withoutHz.size());
+        return {};
+    const bool isKilo = number.size() != withoutHz.size();
+    // The index the scale's rounding gives, before any limiting.
+    return WithinRange(
+        FreqToIndex(isKilo ? *value * 1000.0 : *value), kFreqIndexMin, kFreqIndexMax);
 }
 
-std::optional<int> ParseTypedQ(const QString& text)
+TypedNumber ParseTypedQ(const QString& text)
 {
     if (text.size() > kPeqMaxTypedLength)
-        return std::nullopt;
+        return {};
     const std::optional<double> value = PositiveDecimal(text);
     if (!value)
-        return std::nullopt;
-    return QToIndex(*value);
+        return {};
+    const double steps = std::log(kQTop / *value) / std::log(kQStep);
+    return WithinRange(100.0 - std::floor(steps + 0.5), 0, kPeqQIndexMax);
 }
 
-std::optional<int> ParseTypedGain(const QString& text)
+TypedNumber ParseTypedGain(const QString& text)
 {
     static const std::array<const char*, 4> decibels = { "DB", "Db", "dB", "db" };
     if (text.size() > kPeqMaxTypedLength)
-        return std::nullopt;
+        return {};
     const QString number = DropSuffixes(text, decibels, 2);
     if (number.isEmpty() || number == QLatin1String("-") || number == QLatin1String(".")
         || !OnlyChars(number, QLatin1String("0123456789.-")) || number.count(QLatin1Char('.')) > 1
         || number.count(QLatin1Char('-')) > 1)
-        return std::nullopt;
+        return {};
     const int dot = number.indexOf(QLatin1Char('.'));
     if (dot >= 0 && (dot + 1 >= number.size() || !number.at(dot + 1).isDigit()))
-        return std::nullopt;
+        return {};
     bool ok = false;
     const double gain = number.toDouble(&ok);
     if (!ok)
-        return std::nullopt;
-    return GainValueToPosition(gain) + kPeqGainIndexZero;
+        return {};
+    // Cut toward zero to the half dB, then within -12..+12 dB.
+    return WithinRange(std::trunc(2.0 * gain) + kPeqGainIndexZero, 0, kPeqGainIndexMax);
 }
 
 const QStringList& PeqTypeTexts()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "eq/TypedNumber.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -33,10 +35,12 @@ double PeqGainOfPosition(int position);
 
 // Typed text -> band record index, or nothing when the text is bad (the
 // caller restores the text from the up/down position and fires the change
-// as for a good entry).
-std::optional<int> ParseTypedFreq(const QString& text); // frequency index 0..300
-std::optional<int> ParseTypedQ(const QString& text); // Q index 0..100
-std::optional<int> ParseTypedGain(const QString& text); // gain index 0..48
+// as for a good entry) or when the value, after the box's own rounding to
+// its steps, lies beyond the range (the caller restores the text and sends
+// nothing).
+TypedNumber ParseTypedFreq(const QString& text); // frequency index 0..300
+TypedNumber ParseTypedQ(const QString& text); // Q index 0..100
+TypedNumber ParseTypedGain(const QString& text); // gain index 0..48
 
 // Frequency index of a typed value (x1000 with a k), limited to 0..300.
 int TypedFreqToIndex(double value, bool kilo);

@@ -267,10 +267,10 @@ struct TypedValueCase {
     const char* text;
     bool inMetres;
     int raw; // -1: refused
-    bool limited;
+    bool outOfRange;
 };
 
-TEST(ValueScalesTyped, FaderBoxesTakeTheirUnitsAndTheFadersLimits)
+TEST(ValueScalesTyped, FaderBoxesTakeTheirUnitsAndRefuseValuesBeyondTheEnds)
 {
     const TypedValueCase cases[] = {
         { Scale::ChannelGain, "-20", false, 50, false },
@@ -280,9 +280,12 @@ TEST(ValueScalesTyped, FaderBoxesTakeTheirUnitsAndTheFadersLimits)
         { Scale::ChannelGain, "-0.5", false, 89, false },
         { Scale::ChannelGain, "-31", false, 29, false }, // the 1 dB region
         { Scale::ChannelGain, "-12.3", false, 65, false }, // nearest step, -12.5
-        { Scale::ChannelGain, "+20", false, 114, true },
-        { Scale::ChannelGain, "-80", false, 0, true },
-        { Scale::OutputGain, "+12", false, 102, true }, { Scale::PreGain, "3", false, 90, true },
+        { Scale::ChannelGain, "+20", false, -1, true },
+        { Scale::ChannelGain, "-80", false, -1, true },
+        { Scale::ChannelGain, "+12", false, 114, false },
+        { Scale::ChannelGain, "-60", false, 0, false },
+        { Scale::ChannelGain, "50", false, -1, true },
+        { Scale::OutputGain, "+12", false, -1, true }, { Scale::PreGain, "3", false, -1, true },
         { Scale::PreGain, "-30dB", false, 30, false },
         { Scale::OutputDelay, "12.5 ms", false, 600, false },
         { Scale::OutputDelay, "12.5", false, 600, false },
@@ -291,13 +294,14 @@ TEST(ValueScalesTyped, FaderBoxesTakeTheirUnitsAndTheFadersLimits)
         { Scale::OutputDelay, "4.3", true, 600, false },
         { Scale::OutputDelay, "0.344", true, 48, false },
         { Scale::OutputDelay, "12.5 ms", true, 600, false }, // a unit beats the box
-        { Scale::OutputDelay, "200", false, 4800, true },
-        { Scale::OutputDelay, "-1", false, 0, true },
+        { Scale::OutputDelay, "200", false, -1, true },
+        { Scale::OutputDelay, "-1", false, -1, true },
         { Scale::EchoDelay, "250ms", false, 250, false },
-        { Scale::ReverbPreDelay, "300", false, 250, true },
+        { Scale::ReverbPreDelay, "300", false, -1, true },
         { Scale::EchoRepeat, "48%", false, 48, false },
-        { Scale::EchoLevel, "30", false, 30, false }, { Scale::Exciter, "60", false, 50, true },
+        { Scale::EchoLevel, "30", false, 30, false }, { Scale::Exciter, "60", false, -1, true },
         { Scale::EffectLevel, "70.4", false, 70, false },
+        { Scale::EffectLevel, "100.2", false, -1, true },
         // Refused: not a number, a unit of another box, no value at all.
         { Scale::ChannelGain, "", false, -1, false },
         { Scale::ChannelGain, "loud", false, -1, false },
@@ -313,14 +317,15 @@ TEST(ValueScalesTyped, FaderBoxesTakeTheirUnitsAndTheFadersLimits)
         const TypedFaderValue typed
             = ParseTypedFaderValue(c.scale, QLatin1String(c.text), c.inMetres);
         const std::string label = std::string("\"") + c.text + "\"";
+        EXPECT_EQ(typed.outOfRange, c.outOfRange) << label;
         if (c.raw < 0) {
             EXPECT_FALSE(typed.raw.has_value()) << label;
-            EXPECT_FALSE(typed.problem.isEmpty()) << label;
+            // Out of range the caller names the range; otherwise the problem says why.
+            EXPECT_EQ(typed.problem.isEmpty(), c.outOfRange) << label;
             continue;
         }
         ASSERT_TRUE(typed.raw.has_value()) << label << ": " << typed.problem.toStdString();
         EXPECT_EQ(*typed.raw, c.raw) << label;
-        EXPECT_EQ(typed.limited, c.limited) << label;
         EXPECT_TRUE(typed.problem.isEmpty()) << label;
     }
 }

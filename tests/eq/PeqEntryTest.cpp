@@ -83,9 +83,12 @@ TEST(PeqEntry, QAndGainText)
     EXPECT_EQ(FormatPeqGain(PeqGainOfPosition(24)).toStdString(), "12dB");
 }
 
+// A number beyond the box's range.
+constexpr std::optional<int> kOut = -1;
+
 struct TypedCase {
     const char* text;
-    std::optional<int> index;
+    std::optional<int> index; // nullopt: bad text; kOut: out of range
     const char* shown; // text of the selected index, when good
 };
 
@@ -102,8 +105,10 @@ TEST(PeqEntry, TypedFrequency)
         { "100", 70, "99.2Hz" },
         { "50hz", 40, "49.6Hz" },
         { "1.2kHz", 178, "1.20KHz" },
-        { "5", 0, "19.7Hz" },
-        { "30000", 300, "20.16KHz" },
+        { "19.5", 0, "19.7Hz" }, // the end step by the scale's rounding
+        { "20.2k", 300, "20.16KHz" },
+        { "5", kOut, "" }, // beyond the ends: refused, not limited
+        { "30000", kOut, "" },
         { "300.8", 118, "300.8Hz" },
         { "0", std::nullopt, "" },
         { ".", std::nullopt, "" },
@@ -119,8 +124,10 @@ TEST(PeqEntry, TypedFrequency)
     };
     for (const TypedCase& c : cases) {
         SCOPED_TRACE(c.text);
-        const std::optional<int> index = ParseTypedFreq(QString::fromLatin1(c.text));
-        ASSERT_EQ(index, c.index);
+        const TypedNumber typed = ParseTypedFreq(QString::fromLatin1(c.text));
+        const std::optional<int> index = typed.raw;
+        EXPECT_EQ(typed.outOfRange, c.index == kOut);
+        ASSERT_EQ(index, c.index == kOut ? std::nullopt : c.index);
         if (index) {
             EXPECT_EQ(FormatPeqFreq(IndexToFreq(*index)).toStdString(), c.shown);
         }
@@ -132,8 +139,9 @@ TEST(PeqEntry, TypedQ)
     const TypedCase cases[] = {
         { "2", 28, "2" },
         { "1.3", 20, "1.26" },
-        { "500", 100, "128" },
-        { "0.1", 0, "0.4" },
+        { "500", kOut, "" },
+        { "0.1", kOut, "" },
+        { "0.4", 0, "0.4" },
         { "1.26", 20, "1.26" },
         { "128", 100, "128" },
         { "0", std::nullopt, "" },
@@ -146,8 +154,10 @@ TEST(PeqEntry, TypedQ)
     };
     for (const TypedCase& c : cases) {
         SCOPED_TRACE(c.text);
-        const std::optional<int> index = ParseTypedQ(QString::fromLatin1(c.text));
-        ASSERT_EQ(index, c.index);
+        const TypedNumber typed = ParseTypedQ(QString::fromLatin1(c.text));
+        const std::optional<int> index = typed.raw;
+        EXPECT_EQ(typed.outOfRange, c.index == kOut);
+        ASSERT_EQ(index, c.index == kOut ? std::nullopt : c.index);
         if (index) {
             EXPECT_EQ(FormatPeqQ(QTable[*index]).toStdString(), c.shown);
         }
@@ -161,8 +171,10 @@ TEST(PeqEntry, TypedGain)
         { "3.7", 31, "3.5dB" },
         { "3.4", 30, "3dB" },
         { "-3.7", 17, "-3.5dB" },
-        { "-20", 0, "-12dB" },
-        { "12.5", 48, "12dB" },
+        { "-20", kOut, "" },
+        { "12.5", kOut, "" },
+        { "12.4", 48, "12dB" }, // cut to the half dB first
+        { "-12", 0, "-12dB" },
         { "0", 24, "0dB" },
         { "-0.4", 24, "0dB" },
         { "5DB", 34, "5dB" },
@@ -182,8 +194,10 @@ TEST(PeqEntry, TypedGain)
     };
     for (const TypedCase& c : cases) {
         SCOPED_TRACE(c.text);
-        const std::optional<int> index = ParseTypedGain(QString::fromLatin1(c.text));
-        ASSERT_EQ(index, c.index);
+        const TypedNumber typed = ParseTypedGain(QString::fromLatin1(c.text));
+        const std::optional<int> index = typed.raw;
+        EXPECT_EQ(typed.outOfRange, c.index == kOut);
+        ASSERT_EQ(index, c.index == kOut ? std::nullopt : c.index);
         if (index) {
             EXPECT_EQ(FormatPeqGain(PeqGainOfPosition(*index - kPeqGainIndexZero)).toStdString(),
                 c.shown);
@@ -194,9 +208,9 @@ TEST(PeqEntry, TypedGain)
 TEST(PeqEntry, OverlongTextIsRefused)
 {
     const QString longDigits(kPeqMaxTypedLength + 1, QLatin1Char('1'));
-    EXPECT_FALSE(ParseTypedFreq(longDigits));
-    EXPECT_FALSE(ParseTypedQ(longDigits));
-    EXPECT_FALSE(ParseTypedGain(longDigits));
+    EXPECT_FALSE(ParseTypedFreq(longDigits).raw);
+    EXPECT_FALSE(ParseTypedQ(longDigits).raw);
+    EXPECT_FALSE(ParseTypedGain(longDigits).raw);
 }
 
 TEST(PeqEntry, QToIndexFollowsTheFormulaNotTheTable)

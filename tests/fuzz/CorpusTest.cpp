@@ -212,14 +212,14 @@ void ExpectRoundTrip(
     const char* box, const QString& text, Parse parse, Format format, int lo, int hi)
 {
     SCOPED_TRACE(box);
-    const std::optional<int> value = parse(text);
+    const std::optional<int> value = parse(text).raw;
     if (!value)
         return;
     EXPECT_GE(*value, lo);
     EXPECT_LE(*value, hi);
     // Enter on the text the box then shows keeps the value.
     if (format) {
-        EXPECT_EQ(parse(format(*value)), value);
+        EXPECT_EQ(parse(format(*value)).raw, value);
     }
 }
 
@@ -237,10 +237,10 @@ void ParseTypedText(const ByteVector& bytes)
     ExpectRoundTrip("attack", text, ParseTypedAttack, Format {}, 0, 199);
     ExpectRoundTrip("release", text, ParseTypedRelease, Format {}, 0, 998);
     ExpectRoundTrip("agc", text, ParseTypedAgc, Format {}, 0, 60);
-    const std::optional<int> ratio = ParseTypedRatio(text);
+    const std::optional<int> ratio = ParseTypedRatio(text).raw;
     EXPECT_TRUE(!ratio || (*ratio >= 0 && *ratio <= 15));
     if (ratio && *ratio < 15) { // the last ratio shows as a word of its own
-        EXPECT_EQ(ParseTypedRatio(FormatRatio(*ratio)), ratio);
+        EXPECT_EQ(ParseTypedRatio(FormatRatio(*ratio)).raw, ratio);
     }
 }
 

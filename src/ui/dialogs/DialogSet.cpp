@@ -120,6 +120,17 @@ void DialogSet::ShowUserPresetName(int userIndex, const PresetName& name)
 {
     storePreset->SetStoreRowName(userIndex, name);
     recallPreset->SetRecallRowName(userIndex + kFirstUserPreset, name);
+    // A store names its row before the slot counts as stored.
+    QMetaObject::invokeMethod(this, &DialogSet::ShowStoredSlots, Qt::QueuedConnection);
+}
+
+void DialogSet::ShowStoredSlots()
+{
+    const LUnitControl& unit = session.Unit();
+    for (int i = 0; i < kUserPresetCount; ++i) {
+        storePreset->SetRowStored(i, unit.IsStored(i));
+        recallPreset->SetRowStored(i + kFirstUserPreset, unit.IsStored(i));
+    }
 }
 
 void DialogSet::LockSetupFinished()
@@ -147,12 +158,14 @@ void DialogSet::OpenScan()
 void DialogSet::OpenStore()
 {
     storePreset->SetPresetSelect(PresetList::tr("Store Preset"));
+    ShowStoredSlots();
     storePreset->open();
 }
 
 void DialogSet::OpenRecall()
 {
     recallPreset->SetPresetSelect(PresetList::tr("Recall Preset"));
+    ShowStoredSlots();
     recallPreset->open();
 }
 

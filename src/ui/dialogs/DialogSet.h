@@ -63,6 +63,8 @@ public:
     void CloseUnlockPrompt();
     void ShowLevels(const LevelPositions& positions);
     void ShowUserPresetName(int userIndex, const PresetName& name);
+    // The store and recall lists mark the slots that hold no preset.
+    void ShowStoredSlots();
     void LockSetupFinished();
 
     // Openers for the main window's buttons and menu items. OpenScan is the

@@ -18,6 +18,9 @@ constexpr int kCodeColumn = 0;
 constexpr int kNameColumn = 1;
 const QString kKeyIndent = QStringLiteral("     ");
 const QString kValueIndent = QStringLiteral("  ");
+// The name column keeps the row's name and whether the slot holds a preset.
+constexpr int kNameRole = Qt::UserRole;
+constexpr int kStoredRole = Qt::UserRole + 1;
 
 QString NameText(const PresetName& name)
 {
@@ -61,8 +64,10 @@ PresetList::PresetList(
     vledPresetName->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     for (int row = 0; row < codes.size(); ++row) {
         vledPresetName->setItem(row, kCodeColumn, new QTableWidgetItem(kKeyIndent + codes.at(row)));
-        vledPresetName->setItem(
-            row, kNameColumn, new QTableWidgetItem(kValueIndent + names.at(row)));
+        auto* name = new QTableWidgetItem;
+        name->setData(kNameRole, kValueIndent + names.at(row));
+        vledPresetName->setItem(row, kNameColumn, name);
+        ShowRowName(row);
     }
     vledPresetName->resizeColumnToContents(kCodeColumn);
     vledPresetName->setMinimumHeight(300);
@@ -102,7 +107,42 @@ QString PresetList::RowText(int row) const
     if (row < 0 || row >= RowCount())
         return QString();
     return vledPresetName->item(row, kCodeColumn)->text() + QLatin1Char('=')
-        + vledPresetName->item(row, kNameColumn)->text();
+        + vledPresetName->item(row, kNameColumn)->data(kNameRole).toString();
+}
+
+QString PresetList::RowShown(int row) const
+{
+    if (row < 0 || row >= RowCount())
+        return QString();
+    return vledPresetName->item(row, kNameColumn)->text().trimmed();
+}
+
+bool PresetList::RowStored(int row) const
+{
+    if (row < 0 || row >= RowCount())
+        return false;
+    return vledPresetName->item(row, kNameColumn)->data(kStoredRole).toBool();
+}
+
+void PresetList::SetRowStored(int row, bool stored)
+{
+    if (row < 0 || row >= RowCount() || RowStored(row) == stored)
+        return;
+    vledPresetName->item(row, kNameColumn)->setData(kStoredRole, stored);
+    ShowRowName(row);
+}
+
+// A slot with nothing stored says so: its name is only the unit's filler.
+void PresetList::ShowRowName(int row)
+{
+    QTableWidgetItem* item = vledPresetName->item(row, kNameColumn);
+    const bool stored = item->data(kStoredRole).toBool();
+    item->setText(stored ? item->data(kNameRole).toString() : kValueIndent + tr("(empty)"));
+    QFont font = vledPresetName->font();
+    font.setItalic(!stored);
+    item->setFont(font);
+    item->setForeground(stored ? vledPresetName->palette().brush(QPalette::Text)
+                               : vledPresetName->palette().brush(QPalette::PlaceholderText));
 }
 
 QString PresetList::RowCode(int row) const
@@ -119,7 +159,8 @@ void PresetList::SetRowName(int row, const PresetName& name)
 {
     if (row < 0 || row >= RowCount())
         return;
-    vledPresetName->item(row, kNameColumn)->setText(kValueIndent + NameText(name));
+    vledPresetName->item(row, kNameColumn)->setData(kNameRole, kValueIndent + NameText(name));
+    ShowRowName(row);
 }
 
 void PresetList::bnCancelClick()

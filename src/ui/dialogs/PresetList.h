@@ -3,7 +3,8 @@
 // What the store and the recall list share: a caption line and a list of
 // rows "     U01=  Default" (five spaces, code, "=", two spaces, seven name
 // characters). Choosing a row hands it to the name dialog; the list stays
-// open under it.
+// open under it. A row whose slot holds no preset shows "(empty)" in place
+// of its name.
 
 #include "unit/PresetRecord.h"
 
@@ -27,6 +28,11 @@ public:
     QString RowText(int row) const;
     QString RowCode(int row) const;
     QString RowName(int row) const;
+    // What the row shows for its name: the name, or "(empty)" for a slot
+    // that holds no preset (drawn in italics and grey).
+    QString RowShown(int row) const;
+    bool RowStored(int row) const;
+    void SetRowStored(int row, bool stored);
 
     // A row was chosen (clicked or activated).
     virtual void vledPresetNameSelectCell(int row) = 0;
@@ -40,6 +46,8 @@ protected:
     TfmStoreName* nameDialog = nullptr;
 
 private:
+    void ShowRowName(int row);
+
     QLabel* lPresetSelect = nullptr;
     QTableWidget* vledPresetName = nullptr;
     QPushButton* bnCancel = nullptr;

@@ -29,6 +29,9 @@ TfmRecallPreset::TfmRecallPreset(QWidget* parent)
     : PresetList(parent, QStringLiteral("TfmRecallPreset"), PresetCodes(), StartNames())
 {
     SetPresetSelect(PresetList::tr("Recall Preset"));
+    // The factory presets are always there.
+    for (int p = 0; p < kFirstUserPreset; ++p)
+        SetRowStored(p, true);
 }
 
 void TfmRecallPreset::SetRecallRowName(int presetNumber, const PresetName& name)

@@ -10,7 +10,9 @@
 #include "ui/eq/TMyPEQHpLp.h"
 #include "unit/LUnitControl.h"
 
+#include <QMainWindow>
 #include <QSlider>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 
 namespace {
 
+constexpr int kRefusalShownMs = 5000;
 constexpr int kInputTags = 2; // tags 0 and 1 are inputs, the rest outputs
 // Above this the change handler moves a woofer band back to the top.
 constexpr double kWooferBandLimitHz = 300.0;
@@ -169,6 +172,10 @@ void EqEditor::Attach(LMyFFTDraw* plot)
 void EqEditor::Attach(TMyPEQHpLp* group)
 {
     connect(group, &TMyPEQHpLp::OnChange, this, [this, group] { peqInAPeqChange(group); });
+    connect(group, &TMyPEQHpLp::Refused, this, [this](const QString& text) {
+        if (auto* main = qobject_cast<QMainWindow*>(window))
+            main->statusBar()->showMessage(text, kRefusalShownMs);
+    });
 }
 
 // --- band changes from the group ---------------------------------------------

@@ -1,5 +1,6 @@
 #include "ui/eq/TMyPEQHpLp.h"
 
+#include "editor/ControlNames.h"
 #include "editor/Language.h"
 #include "eq/ChannelCurves.h"
 #include "eq/FreqScale.h"
@@ -35,8 +36,10 @@ struct FieldRule {
     int max;
     int initial;
     QString (*text)(int position);
-    // The up/down position a typed text selects, or nothing when it is bad.
-    std::optional<int> (*typed)(const QString& text);
+    // The up/down position a typed text selects, or nothing when it is bad
+    // or beyond the range.
+    TypedNumber (*typed)(const QString& text);
+    const char* name; // in the refusal and the tool tip
 };
 
 QString FreqText(int position)
@@ -54,28 +57,36 @@ QString GainText(int position)
     return FormatPeqGain(PeqGainOfPosition(position));
 }
 
-std::optional<int> TypedFreq(const QString& text)
+TypedNumber Shifted(TypedNumber typed, int offset)
 {
-    const std::optional<int> index = ParseTypedFreq(text);
-    return index ? std::optional<int>(*index - kFreqIndex1k) : std::nullopt;
+    if (typed.raw)
+        *typed.raw -= offset;
+    return typed;
 }
 
-std::optional<int> TypedQ(const QString& text)
+TypedNumber TypedFreq(const QString& text)
+{
+    return Shifted(ParseTypedFreq(text), kFreqIndex1k);
+}
+
+TypedNumber TypedQ(const QString& text)
 {
     return ParseTypedQ(text);
 }
 
-std::optional<int> TypedGain(const QString& text)
+TypedNumber TypedGain(const QString& text)
 {
-    const std::optional<int> index = ParseTypedGain(text);
-    return index ? std::optional<int>(*index - kPeqGainIndexZero) : std::nullopt;
+    return Shifted(ParseTypedGain(text), kPeqGainIndexZero);
 }
 
 // By field: frequency, Q, gain.
 const FieldRule kFields[] = {
-    { "edFreq", "udFreq", kPeqFreqPositionMin, kPeqFreqPositionMax, 0, FreqText, TypedFreq },
-    { "edQ", "udQ", 0, kPeqQIndexMax, kPeqQIndexInitial, QText, TypedQ },
-    { "edGain", "udGain", -kPeqGainPositionMax, kPeqGainPositionMax, 0, GainText, TypedGain },
+    { "edFreq", "udFreq", kPeqFreqPositionMin, kPeqFreqPositionMax, 0, FreqText, TypedFreq,
+        QT_TRANSLATE_NOOP("TMyPEQHpLp", "Band %1 frequency") },
+    { "edQ", "udQ", 0, kPeqQIndexMax, kPeqQIndexInitial, QText, TypedQ,
+        QT_TRANSLATE_NOOP("TMyPEQHpLp", "Band %1 Q") },
+    { "edGain", "udGain", -kPeqGainPositionMax, kPeqGainPositionMax, 0, GainText, TypedGain,
+        QT_TRANSLATE_NOOP("TMyPEQHpLp", "Band %1 gain") },
 };
 
 // Rows 1..10 match the band markers on the plot; the rest are our own.
@@ -169,6 +180,8 @@ void TMyPEQHpLp::BuildRow(int row)
             UpDownClick(field, row);
             return std::optional<int>();
         });
+        connect(boxes.upDown, &UpDown::PositionChanged, this,
+            [this, field, row] { ShowFieldHelp(field, row); });
         connect(boxes.edit, &ValueEdit::Exit, this, [this, field, row] { TypedEntry(field, row); });
         connect(
             boxes.edit, &ValueEdit::EnterKey, this, [this, field, row] { TypedEntry(field, row); });
@@ -187,6 +200,7 @@ void TMyPEQHpLp::BuildRow(int row)
     r.bypass->setObjectName(RowName("cbByPass", row));
     r.bypass->setProperty("Tag", row);
     connect(r.bypass, &QCheckBox::clicked, this, [this, row] { Touched(row); });
+    ShowRowHelp(row);
 }
 
 // --- values ------------------------------------------------------------------
@@ -345,11 +359,61 @@ void TMyPEQHpLp::TypedEntry(Field field, int row)
 {
     ShowMovedBands();
     const FieldBoxes& boxes = rows[static_cast<std::size_t>(row)].fields[field];
-    const std::optional<int> position = kFields[field].typed(boxes.edit->text());
-    SetPosition(field, row, position.value_or(boxes.upDown->Position()));
-    if (!position)
+    const TypedNumber typed = kFields[field].typed(boxes.edit->text());
+    // Refused for its range: the box goes back, and nothing is sent.
+    if (typed.outOfRange) {
+        SetPosition(field, row, boxes.upDown->Position());
+        boxes.edit->CaretToEnd();
+        emit Refused(RangeText(field, row));
+        return;
+    }
+    SetPosition(field, row, typed.raw.value_or(boxes.upDown->Position()));
+    if (!typed.raw)
         boxes.edit->CaretToEnd();
     Touched(row);
+}
+
+void TMyPEQHpLp::ShowRowHelp(int row)
+{
+    for (int f = 0; f < kFieldCount; ++f)
+        ShowFieldHelp(static_cast<Field>(f), row);
+    const Row& r = rows[static_cast<std::size_t>(row)];
+    if (r.type != nullptr)
+        r.type->setToolTip(
+            tr("Band %1 type").arg(row + 1) + QLatin1Char('\n') + ControlNames::ListKeys());
+    if (r.bypass != nullptr)
+        r.bypass->setToolTip(tr("Band %1 bypass: the band is heard flat while ticked").arg(row + 1)
+            + QLatin1Char('\n') + tr("Space ticks and unticks it"));
+}
+
+// Name and range, the value in force, the keys.
+void TMyPEQHpLp::ShowFieldHelp(Field field, int row)
+{
+    const FieldBoxes& boxes = rows[static_cast<std::size_t>(row)].fields[field];
+    const QString head = RangeText(field, row) + QLatin1Char('\n')
+        + kFields[field].text(boxes.upDown->Position()) + QLatin1Char('\n');
+    boxes.edit->setToolTip(head + ControlNames::TypedBoxKeys());
+    boxes.upDown->setToolTip(head + ControlNames::UpDownKeys());
+}
+
+void TMyPEQHpLp::changeEvent(QEvent* event)
+{
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        for (int row = 0; row < kRowCount; ++row)
+            ShowRowHelp(row);
+    }
+}
+
+QString TMyPEQHpLp::FieldName(int field, int row)
+{
+    return tr(kFields[field].name).arg(row + 1);
+}
+
+QString TMyPEQHpLp::RangeText(int field, int row)
+{
+    const FieldRule& rule = kFields[field];
+    return tr("%1: %2 to %3").arg(FieldName(field, row), rule.text(rule.min), rule.text(rule.max));
 }
 
 // --- layout ------------------------------------------------------------------

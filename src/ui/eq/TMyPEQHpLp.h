@@ -66,11 +66,19 @@ public:
 
     QSize sizeHint() const override;
 
+    // "Band 2 gain: -12dB to 12dB": a box's name and range (field 0
+    // frequency, 1 Q, 2 gain; row 0-based).
+    static QString FieldName(int field, int row);
+    static QString RangeText(int field, int row);
+
 signals:
     void OnChange();
+    // A typed value beyond a box's range was refused; text names the range.
+    void Refused(const QString& text);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     enum Field { Freq, Q, Gain, kFieldCount };
@@ -93,6 +101,8 @@ private:
     void ShowPosition(Field field, int row);
     int Position(Field field, int row) const;
     void Touched(int row);
+    void ShowRowHelp(int row);
+    void ShowFieldHelp(Field field, int row);
     static bool ValidRow(int row) { return row >= 0 && row < kRowCount; }
 
     std::array<Row, kRowCount> rows {};

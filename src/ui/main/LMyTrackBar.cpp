@@ -1,5 +1,6 @@
 #include "ui/main/LMyTrackBar.h"
 
+#include "ui/main/FocusFrame.h"
 #include "ui/main/FocusWheel.h"
 
 #include <QApplication>
@@ -136,6 +137,9 @@ void LMyTrackBar::paintEvent(QPaintEvent* event)
 {
     QSlider::paintEvent(event);
     QPainter painter(this);
+    // Under the mark and the thumb, which must stay readable.
+    if (hasFocus())
+        PaintFocusFrame(painter, *this);
     if (enableRange && selEnd > selStart) {
         const int top = GroovePixel(selStart);
         const int bottom = GroovePixel(selEnd);
@@ -148,6 +152,12 @@ void LMyTrackBar::paintEvent(QPaintEvent* event)
     painter.setPen(QPen(Qt::black, 1));
     const int y = thumb.bottom() - 3;
     painter.drawLine(thumb.left(), y, thumb.right(), y);
+}
+
+void LMyTrackBar::focusInEvent(QFocusEvent* event)
+{
+    QSlider::focusInEvent(event);
+    update();
 }
 
 void LMyTrackBar::mousePressEvent(QMouseEvent* event)
@@ -194,6 +204,7 @@ void LMyTrackBar::wheelEvent(QWheelEvent* event)
 void LMyTrackBar::focusOutEvent(QFocusEvent* event)
 {
     QSlider::focusOutEvent(event);
+    update();
     const QSet<int> released = std::exchange(keysDown, {});
     for (int key : released)
         emit KeyUp(key);

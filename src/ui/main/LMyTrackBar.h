@@ -66,6 +66,8 @@ protected:
     // A key released after the focus left would never reach us; count it as
     // released here so no caller waits for it forever.
     void focusOutEvent(QFocusEvent* event) override;
+    // The focus frame comes and goes with the focus.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     // Where the style puts the handle: now, or at another position.

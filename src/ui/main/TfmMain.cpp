@@ -464,6 +464,7 @@ void TfmMain::ApplyCaptions()
     for (const ::Caption& caption : AddedCaptionsFor())
         ApplyCaption(caption.objectName, caption.property, caption.text);
     ShowLanguageChoice();
+    SetControlHelp();
     if (lblCompareSide != nullptr && mnRecent != nullptr) {
         ShowCompareSide();
         RebuildRecentMenu();
@@ -524,7 +525,7 @@ void TfmMain::closeEvent(QCloseEvent* event)
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    // A control's tool tip is the value its box shows.
+    // A control's tool tip: its help with the value its box shows.
     if (event->type() == QEvent::ToolTip) {
         const QString name = watched->objectName();
         QString text = BoxText(QStringLiteral("ed") + name.mid(2));
@@ -534,9 +535,10 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* event)
             + name.mid(2).replace(QStringLiteral("Delay"), QStringLiteral("Meter")));
         if (name.contains(QStringLiteral("Delay")) && !meter.isEmpty())
             text += QStringLiteral(" / ") + meter.trimmed();
-        if (!text.trimmed().isEmpty()) {
+        const QString tip = ToolTipText(watched, text);
+        if (!tip.isEmpty()) {
             const auto* help = static_cast<QHelpEvent*>(event);
-            QToolTip::showText(help->globalPos(), text.trimmed(), qobject_cast<QWidget*>(watched));
+            QToolTip::showText(help->globalPos(), tip, qobject_cast<QWidget*>(watched));
             return true;
         }
     }
@@ -546,22 +548,10 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* event)
 void TfmMain::ShowValuesInTooltips()
 {
     for (QLineEdit* box : findChildren<QLineEdit*>()) {
-        const QString name = box->objectName();
-        if (!name.startsWith(QLatin1String("ed")))
+        if (!box->objectName().startsWith(QLatin1String("ed")))
             continue;
-        std::vector<QPointer<QWidget>> shown { box };
-        for (const char* prefix : { "tb", "ud" }) {
-            if (auto* partner = Find<QWidget>(QLatin1String(prefix) + name.mid(2)))
-                shown.emplace_back(partner);
-        }
-        const auto show = [shown](const QString& text) {
-            for (const QPointer<QWidget>& widget : shown) {
-                if (widget)
-                    widget->setToolTip(text.trimmed());
-            }
-        };
-        connect(box, &QLineEdit::textChanged, this, show);
-        show(box->text());
+        connect(box, &QLineEdit::textChanged, this, [this, box] { ShowValueTip(box); });
+        ShowValueTip(box);
     }
 }
 

@@ -27,6 +27,7 @@
 
 enum class CaptionProperty;
 class ValueEdit;
+struct TypedNumber;
 class RadioGroup;
 class LMyTrackBar;
 class UpDown;
@@ -321,6 +322,7 @@ private:
     void edOut1RatioExit(ValueEdit* sender);
     void edOut1RatioKeyDown(ValueEdit* sender);
     void TypedEntry(ValueEdit* sender, Scale scale);
+    void SayRange(const UpDown& upDown, const TypedNumber& typed);
     std::optional<int> udInALimitChangingEx(UpDown& sender, int requested);
     std::optional<int> udInALimitBackupChangingEx(UpDown& sender, int requested);
     std::optional<int> udInAEffectLimitChangingEx(UpDown& sender, int requested);
@@ -415,6 +417,11 @@ private:
     template <class T> T* Find(const QString& name) const { return findChild<T*>(name); }
     // Each value box and its fader or up/down show the value as their tooltip.
     void ShowValuesInTooltips();
+    // Tool tips (TfmMainHelp.cpp): name, range and keys from the page tables.
+    void SetControlHelp();
+    void SetStripHelp(const StripRow& row);
+    void ShowValueTip(QLineEdit* box);
+    static QString ToolTipText(const QObject* control, const QString& value);
     void SetBoxText(const QString& name, const QString& text);
     QString BoxText(const QString& name) const;
 

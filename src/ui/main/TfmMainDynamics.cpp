@@ -1,17 +1,21 @@
 // The limiter/compressor columns, the input and effect limits with their
 // Gain-page copies, the woofer AGC, and the boxes that take typed values.
 
+#include "editor/ControlNames.h"
 #include "editor/DynamicsEntry.h"
 #include "ui/main/LMyTrackBar.h"
 #include "ui/main/TfmMain.h"
 #include "ui/main/UpDown.h"
 #include "ui/main/ValueEdit.h"
 
+#include <QStatusBar>
+
 #include <algorithm>
 
 namespace {
 
 constexpr QLatin1String kBackup("Backup");
+constexpr int kRangeShownMs = 5000;
 
 Scale ScaleOf(const QObject* control)
 {
@@ -110,17 +114,27 @@ void TfmMain::TypedEntry(ValueEdit* sender, Scale scale)
     auto* upDown = Find<UpDown>(QStringLiteral("ud") + sender->objectName().mid(2));
     if (upDown == nullptr)
         return;
-    std::optional<int> raw;
+    TypedNumber typed;
     switch (scale) {
-    case Scale::Attack: raw = ParseTypedAttack(sender->text()); break;
-    case Scale::Release: raw = ParseTypedRelease(sender->text()); break;
-    default: raw = ParseTypedRatio(sender->text()); break;
+    case Scale::Attack: typed = ParseTypedAttack(sender->text()); break;
+    case Scale::Release: typed = ParseTypedRelease(sender->text()); break;
+    default: typed = ParseTypedRatio(sender->text()); break;
     }
-    if (raw) {
-        upDown->SetPosition(*raw);
+    if (typed.raw) {
+        upDown->SetPosition(*typed.raw);
     } else {
+        SayRange(*upDown, typed);
         sender->setText(FormatValue(scale, upDown->Position()));
         sender->CaretToEnd();
+    }
+}
+
+// A number beyond the up/down's ends is refused; the status bar names them.
+void TfmMain::SayRange(const UpDown& upDown, const TypedNumber& typed)
+{
+    if (typed.outOfRange) {
+        statusBar()->showMessage(
+            ControlNames::NameAndRange(upDown.objectName(), ScaleOf(&upDown)), kRangeShownMs);
     }
 }
 
@@ -210,9 +224,11 @@ void TfmMain::edOut3AgcKeyDown(ValueEdit* sender)
     auto* upDown = Find<UpDown>(QStringLiteral("udOut3Agc"));
     if (upDown == nullptr)
         return;
-    if (const std::optional<int> raw = ParseTypedAgc(sender->text())) {
-        upDown->SetPosition(RawToPosition(Scale::Agc, *raw));
+    const TypedNumber typed = ParseTypedAgc(sender->text());
+    if (typed.raw) {
+        upDown->SetPosition(RawToPosition(Scale::Agc, *typed.raw));
     } else {
+        SayRange(*upDown, typed);
         sender->setText(FormatAgc(PositionToRaw(Scale::Agc, upDown->Position())));
         sender->CaretToEnd();
     }

@@ -216,7 +216,10 @@ TfmMain::UnsavedChoice TfmMain::AskUnsaved()
 {
     switch (AskTwoOrCancel(this, QLatin1String(kMainWindowTitle),
         EditorTextFor(EditorText::UnsavedQuestion), EditorTextFor(EditorText::UnsavedDetail),
-        EditorTextFor(EditorText::SaveButton), EditorTextFor(EditorText::DiscardButton),
+        WithMnemonic(
+            EditorTextFor(EditorText::SaveButton), QLatin1Char('S'), IsChinese(CurrentLanguage())),
+        WithMnemonic(EditorTextFor(EditorText::DiscardButton), QLatin1Char('D'),
+            IsChinese(CurrentLanguage())),
         QMessageBox::DestructiveRole, false)) {
     case 0: return UnsavedChoice::Save;
     case 1: return UnsavedChoice::Discard;

@@ -1,6 +1,7 @@
 // The channel pages: every control by its form name, placed in strips that
 // the page tables describe row by row.
 
+#include "editor/ControlNames.h"
 #include "editor/FieldText.h"
 #include "ui/main/FocusWheel.h"
 #include "ui/main/LMyTrackBar.h"
@@ -113,12 +114,20 @@ void ApplyTypedValue(TfmMain& window, ValueEdit& box, const QString& faderName, 
     if (typed.raw)
         fader->setValue(RawToPosition(scale, *typed.raw));
     const QString shown = FaderText(*fader, scale, metres);
-    if (!typed.raw) {
+    if (typed.outOfRange) {
+        // The metres box names its range in metres.
+        RangeTexts range = ScaleRangeTexts(scale);
+        if (metres) {
+            const ScaleRange raw = RawRange(scale);
+            range = { FormatDelayMetres(raw.min).trimmed(), FormatDelayMetres(raw.max).trimmed() };
+        }
+        window.statusBar()->showMessage(
+            ControlNames::NameAndRange(
+                ControlNames::ParameterName(fader->objectName(), scale), range),
+            kStatusMessageMs);
+    } else if (!typed.raw) {
         window.statusBar()->showMessage(
             QStringLiteral("%1: %2").arg(shown.trimmed(), typed.problem), kStatusMessageMs);
-    } else if (typed.limited) {
-        window.statusBar()->showMessage(
-            QStringLiteral("Limited to %1").arg(shown.trimmed()), kStatusMessageMs);
     }
     // An unchanged position writes no text of its own.
     box.setText(shown);

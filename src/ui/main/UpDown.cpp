@@ -1,8 +1,10 @@
 #include "ui/main/UpDown.h"
 
+#include "ui/main/FocusFrame.h"
 #include "ui/main/FocusWheel.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -13,7 +15,9 @@ UpDown::UpDown(QWidget* parent)
     : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Room around the arrows for the focus frame.
+    layout->setContentsMargins(
+        kFocusFrameWidth, kFocusFrameWidth, kFocusFrameWidth, kFocusFrameWidth);
     layout->setSpacing(0);
     up = new QToolButton(this);
     up->setObjectName(QStringLiteral("up"));
@@ -39,7 +43,28 @@ UpDown::UpDown(QWidget* parent)
 QSize UpDown::sizeHint() const
 {
     const int h = fontMetrics().height();
-    return { h + 4, 2 * h + 4 };
+    return { h + 4 + 2 * kFocusFrameWidth, 2 * h + 4 + 2 * kFocusFrameWidth };
+}
+
+void UpDown::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    PaintFocusFrame(painter, *this);
+}
+
+void UpDown::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void UpDown::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void UpDown::SetRange(int min, int max)

@@ -259,6 +259,39 @@ TEST_F(DialogsTest, ReportedNamesFillBothLists)
     EXPECT_EQ(dialogs->RecallPreset()->RowText(13), "     U10=  Ten    ");
     EXPECT_EQ(dialogs->StorePreset()->RowText(1), "     U02=  Default");
     EXPECT_EQ(dialogs->RecallPreset()->RowText(0), "     F01=  KTV1   ");
+
+    // Stored and empty slots look different; the factory presets are always there.
+    dialogs->OpenRecall();
+    const std::tuple<PresetList*, int, bool, const char*> shown[] = {
+        { dialogs->StorePreset(), 0, true, "HELLO" },
+        { dialogs->StorePreset(), 1, false, "(empty)" },
+        { dialogs->StorePreset(), 9, true, "Ten" },
+        { dialogs->RecallPreset(), 0, true, "KTV1" },
+        { dialogs->RecallPreset(), 4, true, "HELLO" },
+        { dialogs->RecallPreset(), 5, false, "(empty)" },
+        { dialogs->RecallPreset(), 19, false, "(empty)" },
+    };
+    for (const auto& [list, row, stored, text] : shown) {
+        SCOPED_TRACE(list->RowText(row).toStdString());
+        EXPECT_EQ(list->RowStored(row), stored);
+        EXPECT_EQ(list->RowShown(row), QLatin1String(text));
+    }
+    dialogs->RecallPreset()->bnCancelClick();
+}
+
+TEST_F(DialogsTest, AStoredSlotLosesItsEmptyMark)
+{
+    StartSim();
+    Connect();
+    TfmStorePreset* store = dialogs->StorePreset();
+    dialogs->OpenStore();
+    EXPECT_EQ(store->RowShown(2), QStringLiteral("(empty)"));
+    session->StorePreset(2, QStringLiteral("Room3"));
+    ASSERT_TRUE(SpinUntil([&] { return store->RowStored(2); }));
+    EXPECT_EQ(store->RowShown(2), QStringLiteral("Room3"));
+    EXPECT_TRUE(dialogs->RecallPreset()->RowStored(6));
+    EXPECT_EQ(dialogs->RecallPreset()->RowShown(6), QStringLiteral("Room3"));
+    store->bnCancelClick();
 }
 
 TEST_F(DialogsTest, ProgressWindowFollowsAnUpload)

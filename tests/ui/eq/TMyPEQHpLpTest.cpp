@@ -62,6 +62,9 @@ protected:
 struct TypedCase {
     const char* typed;
     const char* shown;
+    // A value beyond the box's range is refused without a report: the box
+    // goes back and Refused names the range.
+    bool inRange = true;
 };
 
 TEST_F(TMyPEQHpLpTest, TypedFrequencySelectsTheScaleStep)
@@ -75,8 +78,10 @@ TEST_F(TMyPEQHpLpTest, TypedFrequencySelectsTheScaleStep)
         { "100", "99.2Hz" },
         { "50hz", "49.6Hz" },
         { "1.2kHz", "1.20KHz" },
-        { "5", "19.7Hz" },
-        { "30000", "20.16KHz" },
+        { "19.5", "19.7Hz" },
+        { "20.2k", "20.16KHz" },
+        { "5", "300.8Hz", false },
+        { "30000", "300.8Hz", false },
         // Refused: the text of the value in force comes back.
         { "0", "300.8Hz" },
         { ".", "300.8Hz" },
@@ -86,12 +91,19 @@ TEST_F(TMyPEQHpLpTest, TypedFrequencySelectsTheScaleStep)
         { "khz", "300.8Hz" },
     };
     ValueEdit* edit = Edit("edFreq", 4);
+    QSignalSpy refused(group.get(), &TMyPEQHpLp::Refused);
     for (const TypedCase& c : cases) {
         group->SetFreqValue(4, 300.8);
+        refused.clear();
         Type(edit, QLatin1String(c.typed));
         EXPECT_EQ(edit->text(), QLatin1String(c.shown)) << c.typed;
         EXPECT_EQ(FormatPeqFreq(group->GetFreqValue(4)), QLatin1String(c.shown)) << c.typed;
-        EXPECT_EQ(changes->count(), 1) << c.typed;
+        EXPECT_EQ(changes->count(), c.inRange ? 1 : 0) << c.typed;
+        ASSERT_EQ(refused.count(), c.inRange ? 0 : 1) << c.typed;
+        if (!c.inRange) {
+            EXPECT_EQ(refused.front().front().toString(),
+                QStringLiteral("Band 5 frequency: 19.7Hz to 20.16KHz"));
+        }
         EXPECT_EQ(group->GetNowIndex(), 4);
     }
     EXPECT_EQ(edit->cursorPosition(), edit->text().size());
@@ -99,15 +111,16 @@ TEST_F(TMyPEQHpLpTest, TypedFrequencySelectsTheScaleStep)
 
 TEST_F(TMyPEQHpLpTest, TypedQUsesTheRatioFormula)
 {
-    const TypedCase cases[] = { { "2", "2" }, { "1.3", "1.26" }, { "500", "128" }, { "0.1", "0.4" },
-        { "0", "1.26" }, { "1.", "1" }, { "2.5.", "1.26" } };
+    const TypedCase cases[] = { { "2", "2" }, { "1.3", "1.26" }, { "128", "128" }, { "0.4", "0.4" },
+        { "500", "1.26", false }, { "0.1", "1.26", false }, { "0", "1.26" }, { "1.", "1" },
+        { "2.5.", "1.26" } };
     ValueEdit* edit = Edit("edQ", 2);
     for (const TypedCase& c : cases) {
         group->SetQValue(2, 20);
         Type(edit, QLatin1String(c.typed));
         EXPECT_EQ(edit->text(), QLatin1String(c.shown)) << c.typed;
         EXPECT_EQ(FormatPeqQ(static_cast<float>(group->GetQValue(2))), QLatin1String(c.shown));
-        EXPECT_EQ(changes->count(), 1) << c.typed;
+        EXPECT_EQ(changes->count(), c.inRange ? 1 : 0) << c.typed;
     }
     Type(edit, QStringLiteral("1.3"));
     EXPECT_EQ(group->GetQIndex(2), 20);
@@ -115,15 +128,16 @@ TEST_F(TMyPEQHpLpTest, TypedQUsesTheRatioFormula)
 
 TEST_F(TMyPEQHpLpTest, TypedGainGoesDownToHalfDecibels)
 {
-    const TypedCase cases[] = { { "3.7dB", "3.5dB" }, { "-20", "-12dB" }, { "12.5", "12dB" },
-        { "-3.7", "-3.5dB" }, { "3.", "-1.5dB" }, { "5-", "-1.5dB" }, { "", "-1.5dB" } };
+    const TypedCase cases[] = { { "3.7dB", "3.5dB" }, { "-12", "-12dB" }, { "12.4", "12dB" },
+        { "-20", "-1.5dB", false }, { "12.5", "-1.5dB", false }, { "-3.7", "-3.5dB" },
+        { "3.", "-1.5dB" }, { "5-", "-1.5dB" }, { "", "-1.5dB" } };
     ValueEdit* edit = Edit("edGain", 0);
     for (const TypedCase& c : cases) {
         group->SetGainValue(0, -1.5);
         Type(edit, QLatin1String(c.typed));
         EXPECT_EQ(edit->text(), QLatin1String(c.shown)) << c.typed;
         EXPECT_EQ(FormatPeqGain(group->GetGainValue(0)), QLatin1String(c.shown)) << c.typed;
-        EXPECT_EQ(changes->count(), 1) << c.typed;
+        EXPECT_EQ(changes->count(), c.inRange ? 1 : 0) << c.typed;
     }
 }
 

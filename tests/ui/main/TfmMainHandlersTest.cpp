@@ -73,7 +73,8 @@ TEST_F(TfmMainHandlersTest, GainMoveShowsOnBothPagesAndSendsOncePerFader)
         const QString copyBox = QStringLiteral("ed") + QLatin1String(c.copy + 2);
         EXPECT_EQ(BoxText(*window, box), FormatGain(raw)) << c.fader;
         EXPECT_EQ(BoxText(*window, copyBox), FormatGain(raw)) << c.fader;
-        EXPECT_EQ(fader->toolTip(), FormatGain(raw).trimmed()) << c.fader;
+        EXPECT_TRUE(fader->toolTip().split(QLatin1Char('\n')).contains(FormatGain(raw).trimmed()))
+            << c.fader;
     }
     EXPECT_EQ(BoxText(*window, "edInAGain"), QStringLiteral("  -59dB"));
     EXPECT_EQ(BoxText(*window, "edOut1Gain"), QStringLiteral("  +0.5dB"));
@@ -377,13 +378,17 @@ TEST_F(TfmMainHandlersTest, TypedDynamicsEntries)
         { "edOut1Attack", "20", false, " 20ms", attack, 19, true },
         { "edOut1Attack", "20ms", true, " 20ms", attack, 19, true },
         { "edOut1Attack", "20MS", false, " 20ms", attack, 19, true },
-        { "edOut1Attack", "0", false, "  1ms", attack, 0, true },
-        { "edOut1Attack", "300", true, "200ms", attack, 199, true },
+        // Beyond the range: refused, the box goes back.
+        { "edOut1Attack", "0", false, " 50ms", attack, 49, false },
+        { "edOut1Attack", "300", true, " 50ms", attack, 49, false },
+        { "edOut1Attack", "200", true, "200ms", attack, 199, true },
         { "edOut1Attack", " 50ms", false, " 50ms", attack, 49, false },
         { "edOut1Attack", "5 0", true, " 50ms", attack, 49, false },
-        { "edOut2Release", "1000", false, "999ms", release, 998, true },
+        { "edOut2Release", "1000", false, "500ms", release, 499, false },
+        { "edOut2Release", "999", false, "999ms", release, 998, true },
         { "edOut3Ratio", "2.2", false, "1:2.5", ratio, 6, true },
-        { "edOut3Ratio", "1:0.5", true, "1:1.0", ratio, 0, true },
+        { "edOut3Ratio", "1:0.5", true, "1:3.0", ratio, 7, false },
+        { "edOut3Ratio", "1", true, "1:1.0", ratio, 0, true },
         { "edOut3Ratio", "25", false, "Limit", ratio, 15, true },
         { "edOut3Ratio", "20.05", false, "Limit", ratio, 15, true },
         { "edOut3Ratio", "20", false, "1:20.0", ratio, 14, true },
@@ -393,10 +398,11 @@ TEST_F(TfmMainHandlersTest, TypedDynamicsEntries)
         { "edOut3Ratio", "3.", false, "1:3.0", ratio, 7, false },
         { "edOut3Agc", "-12.5", false, " -12.5dB", agc, 25, true },
         { "edOut3Agc", "-12.7", false, " -12.5dB", agc, 25, true },
-        { "edOut3Agc", "-40", false, " -30.0dB", agc, 60, true },
-        { "edOut3Agc", "3", false, "  +0.0dB", agc, 0, true },
+        { "edOut3Agc", "-40", false, "  +0.0dB", agc, 0, false },
+        { "edOut3Agc", "-30", false, " -30.0dB", agc, 60, true },
+        { "edOut3Agc", "3", false, "  +0.0dB", agc, 0, false },
         { "edOut3Agc", "abc", false, "  +0.0dB", agc, 0, false },
-        { "edOut3Agc", "-10", true, "  +0.0dB", agc, 0, false }, // leaving drops it
+        { "edOut3Agc", "-10", true, "  +0.0dB", agc, 0, false }, // a click away drops it
     };
     for (const Case& c : cases) {
         window->UseUnit(nullptr);
@@ -407,7 +413,7 @@ TEST_F(TfmMainHandlersTest, TypedDynamicsEntries)
         box->selectAll();
         QTest::keyClicks(box, c.typed);
         if (c.byLeaving) {
-            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
             QApplication::sendEvent(box, &out);
         } else {
             QTest::keyClick(box, Qt::Key_Return);
@@ -603,7 +609,7 @@ TEST_F(TfmMainHandlersTest, TypedValuesMoveTheFaderAndSendAsAMoveWould)
     const Case cases[] = {
         { "tsMic", "edInAGain", "tbInAGain", "-20", true, Cmd::Gain, 50 },
         { "tsPreset", "edInAGainBackup", "tbInAGainBackup", "-10dB", false, Cmd::Gain, 70 },
-        { "tsMain", "edOut1Gain", "tbOut1Gain", "+9", true, Cmd::Gain, 102 }, // limited
+        { "tsMain", "edOut1Gain", "tbOut1Gain", "+6", true, Cmd::Gain, 102 }, // the top
         { "tsCenter", "edOut2Delay", "tbOut2Delay", "12.5 ms", true, Cmd::Delay, 600 },
         { "tsCenter", "edOut2Meter", "tbOut2Delay", "8.6", false, Cmd::Delay, 1200 },
         { "tsCenter", "edOut2Delay", "tbOut2Delay", "0.344 m", true, Cmd::Delay, 48 },

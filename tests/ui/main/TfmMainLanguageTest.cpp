@@ -62,14 +62,14 @@ struct LanguageCase {
 };
 
 const LanguageCase kCases[] = {
-    { "LanguageEnglish", u"The settings have unsaved changes.", u"Save", u"Cancel",
+    { "LanguageEnglish", u"The settings have unsaved changes.", u"&Save", u"Cancel",
         u"Download replaces every user preset and the running settings of the unit. Go on?",
         u"Backups", u"Time", u"Restore...", u"COM Setup", u"Rooms", u"Other port:",
         u"Connection help\u2026" },
-    { "LanguageTraditional", u"設置有未保存的修改。", u"保存", u"取消",
+    { "LanguageTraditional", u"設置有未保存的修改。", u"保存(&S)", u"取消",
         u"下傳會取代機器的所有用戶預設和目前設置。要繼續嗎?", u"整機數據備份", u"時間", u"恢復...",
         u"COM口設置", u"房間", u"其他端口:", u"連線說明\u2026" },
-    { "LanguageSimplified", u"设置有未保存的修改。", u"保存", u"取消",
+    { "LanguageSimplified", u"设置有未保存的修改。", u"保存(&S)", u"取消",
         u"下传会替换机器的所有用户预设和当前设置。要继续吗?", u"整机数据备份", u"时间", u"恢复...",
         u"COM口设置", u"房间", u"其他端口:", u"连接帮助\u2026" },
 };

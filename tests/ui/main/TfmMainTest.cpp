@@ -345,7 +345,9 @@ TEST_F(TfmMainTest, ToolTipsShowTheControlsValue)
     const QPoint at = fader->ThumbRect().center();
     QHelpEvent help(QEvent::ToolTip, at, fader->mapToGlobal(at));
     QApplication::sendEvent(fader, &help);
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("0.021 ms / 0.007 M"));
+    const QStringList lines = QToolTip::text().split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("0.021 ms / 0.007 M")))
+        << lines.join('|').toStdString();
     QToolTip::hideText();
 }
 
