@@ -1,6 +1,7 @@
 #include "editor/Language.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 bool IsChinese(Language language)
@@ -47,11 +48,19 @@ LanguageSetting& LanguageSetting::Instance()
 void LanguageSetting::Set(Language language)
 {
     current = language;
-    if (translator) {
-        QCoreApplication::removeTranslator(translator.get());
-        translator.reset();
+    for (std::unique_ptr<QTranslator>* old : { &translator, &qtTranslator }) {
+        if (*old) {
+            QCoreApplication::removeTranslator(old->get());
+            old->reset();
+        }
     }
     if (IsChinese(language)) {
+        // First, so that ours, searched before it, win where both have a text.
+        auto qt = std::make_unique<QTranslator>();
+        if (qt->load(QStringLiteral("qtbase_") + LanguageCode(language),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+            && QCoreApplication::installTranslator(qt.get()))
+            qtTranslator = std::move(qt);
         // Built into the editor; a program without them shows English.
         auto next = std::make_unique<QTranslator>();
         if (next->load(QStringLiteral(":/i18n/tunsora_") + LanguageCode(language))

@@ -39,8 +39,9 @@ public:
     Language Current() const { return current; }
 
     // Puts the translation of our own texts for language in place of the
-    // previous one (when the program carries one), then tells every
-    // follower, even when the language stays the same.
+    // previous one (when the program carries one), and Qt's translation of
+    // its own dialogs where the system has it, then tells every follower,
+    // even when the language stays the same.
     void Set(Language language);
 
     // Whether the translation of the current language could be loaded
@@ -56,6 +57,7 @@ private:
 
     Language current = kStartLanguage;
     std::unique_ptr<QTranslator> translator;
+    std::unique_ptr<QTranslator> qtTranslator; // Qt's own texts, when installed
 };
 
 inline Language CurrentLanguage()
