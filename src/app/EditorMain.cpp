@@ -140,6 +140,9 @@ int main(int argc, char** argv)
         }
     }
 
+    // Loaded before any window is made; the user's kept choice follows
+    // with the other settings.
+    LanguageSetting::Instance().Set(kStartLanguage);
     // The window creates its dialogs right after itself, in their order.
     TfmMain window;
     if (parser.isSet(roomsOption) && !window.UseRoomsFile(parser.value(roomsOption)))
