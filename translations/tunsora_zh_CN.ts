@@ -799,6 +799,14 @@ then log out and in again.</source>
         <source>The rooms file cannot be used.</source>
         <translation>房间文件无法使用。</translation>
     </message>
+    <message>
+        <source>The file holds values outside their range; nothing was changed.</source>
+        <translation>文件中有超出范围的数值,没有做任何修改。</translation>
+    </message>
+    <message>
+        <source>The unit holds %1 (shown at the nearest, never sent back): %2</source>
+        <translation>机器中有%1(以最接近的值显示,不会发回):%2</translation>
+    </message>
 </context>
 <context>
     <name>TfmNetwork</name>

@@ -3,6 +3,8 @@
 // Sub-commands of tunsora-cli. Each takes the arguments after its own name
 // and returns the exit status.
 
+#include "unit/FieldRanges.h"
+
 #include <QStringList>
 
 #include <optional>
@@ -54,6 +56,10 @@ bool LooksLikeUnitFile(const QString& path);
 // the exit status to end with.
 std::optional<int> ParseArgs(QCommandLineParser& parser, const QString& name,
     const QStringList& args, const QString& help, int count = 1);
+
+// Each value outside its range on stderr, for the commands that read a file
+// but send nothing.
+void WarnOutOfRange(const QString& where, const RangeFaults& faults);
 
 // Prints to stderr with a trailing newline.
 void PrintError(const QString& text);

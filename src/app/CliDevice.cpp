@@ -191,6 +191,11 @@ std::optional<int> ReadPresetToApply(const JobLine& line, DeviceJobOptions& opti
         PrintError(ErrorText(file));
         return CliExit::File;
     }
+    // Before any port is opened: no such value may reach a unit.
+    if (!file.outOfRange.empty()) {
+        PrintError(RangeFaultReport(line.positional[0], file.outOfRange, "nothing was sent"));
+        return CliExit::File;
+    }
     options.image = file.image;
     options.changedOnly = line.p.parser.isSet(line.p.changed);
     return std::nullopt;
@@ -213,6 +218,10 @@ std::optional<int> ReadUnitFileToRestore(const JobLine& line, DeviceJobOptions& 
     const UnitFileResult file = OpenUnitFile(path);
     if (!file.ok) {
         PrintError(ErrorText(file));
+        return CliExit::File;
+    }
+    if (!file.outOfRange.empty()) {
+        PrintError(RangeFaultReport(path, file.outOfRange, "nothing was sent"));
         return CliExit::File;
     }
     // Refused before the unit is touched, as the session would.

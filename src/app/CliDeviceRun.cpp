@@ -153,12 +153,14 @@ void CliDeviceRun::StartJob()
             Finish(CliExit::Ok);
             break;
         }
-        const SaveResult saved = SavePresetFile(options.output, unit.ToPresetImage());
+        const PresetImage image = unit.ToPresetImage();
+        const SaveResult saved = SavePresetFile(options.output, image);
         if (!saved.ok) {
             Say(saved.message);
             Finish(CliExit::File);
             break;
         }
+        WarnOutOfRange(ImageRangeFaults(image));
         SayResult(saved.path);
         Finish(CliExit::Ok);
         break;
@@ -389,8 +391,20 @@ void CliDeviceRun::SaveUnitFile(const LUnitControl& unit)
         Finish(CliExit::File);
         return;
     }
+    WarnOutOfRange(ParseUnitFile(BuildUnitFile(unit)).outOfRange);
     SayResult(saved.path);
     Finish(CliExit::Ok);
+}
+
+// The file is a copy of the unit, so its bytes stay as the unit gave them.
+void CliDeviceRun::WarnOutOfRange(const RangeFaults& faults)
+{
+    if (faults.empty())
+        return;
+    Say(QStringLiteral("tunsora-cli: the unit answered %1; the file keeps the unit's bytes")
+            .arg(RangeFaultCount(faults)));
+    for (const RangeFault& fault : faults)
+        Say(QStringLiteral("  ") + RangeFaultText(fault));
 }
 
 void CliDeviceRun::ShowUnlockPrompt()

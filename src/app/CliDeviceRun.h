@@ -116,6 +116,8 @@ private:
     void SayStatus(const QString& text);
     void SayResult(const QString& text);
     void EndBarLine();
+    // save, upload: each value of the unit outside its range, on stderr.
+    void WarnOutOfRange(const RangeFaults& faults);
 
     DeviceJob job;
     DeviceJobOptions options;

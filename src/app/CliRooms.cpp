@@ -405,7 +405,10 @@ int RunRoomsCommand(const QStringList& args)
             PrintOut(head);
             for (const QString& line : room->output.results)
                 PrintOut("  " + line);
-            for (qsizetype i = 1; i < room->output.problems.size(); ++i)
+            // The first problem of a failed room is its result; a room that
+            // did well may still have warned.
+            const qsizetype first = room->exitCode == CliExit::Ok ? 0 : 1;
+            for (qsizetype i = first; i < room->output.problems.size(); ++i)
                 PrintOut("  " + room->output.problems[i]);
             startNext();
         });

@@ -203,8 +203,8 @@ TEST_F(CliBackups, ExportAndImportRoundTripExactly)
     for (const QString& target : { QString("new.prs"), QString("kept.prs") }) {
         const CliRun bad = Cli({ "import", Path("bad.json"), "-o", Path(target) });
         EXPECT_EQ(bad.exitCode, 3);
-        EXPECT_TRUE(bad.err.contains("\"lr.gain.raw\": ")) << bad.err.toStdString();
-        EXPECT_TRUE(bad.err.contains("is out of range 0..102")) << bad.err.toStdString();
+        EXPECT_TRUE(bad.err.contains("\n  lr.gain: 1"));
+        EXPECT_TRUE(bad.err.contains(", expected 0..102\n")) << bad.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(Path("new.prs")));
     EXPECT_EQ(ReadAll(Path("kept.prs")), "old");

@@ -12,6 +12,7 @@
 #include "protocol/SessionView.h"
 #include "ui/main/StripRow.h"
 #include "unit/ChannelIndex.h"
+#include "unit/FieldRanges.h"
 #include "unit/LUnitControl.h"
 
 #include <QHash>
@@ -359,6 +360,10 @@ private:
     bool PortIsBack(const QString& port);
     // False when the user cancelled; may hold the editor's set for the unit.
     bool PrepareConnect();
+    // A message box naming each value outside its range; false when there is none.
+    bool RefuseOutOfRange(const QString& path, const RangeFaults& faults);
+    // The unit's values outside their range, in the status bar.
+    void ShowUnitOutOfRange(const RangeFaults& faults);
     // The box shows itself and goes when closed.
     QMessageBox* ShowMessageBox(
         const QString& text, const QString& informative, const QString& detail);

@@ -33,9 +33,6 @@ QString BinaryFilter()
     return TfmMain::tr("Preset or unit files (*.prs *.unt)");
 }
 
-// A text preset is small; anything much larger is not one.
-constexpr std::size_t kTextLimit = 4 * 1024 * 1024;
-
 bool AnyStored(const LUnitControl& unit)
 {
     for (int i = 0; i < kUserPresetCount; ++i) {
@@ -205,6 +202,8 @@ void TfmMain::RestoreBackup(const QString& path)
         ShowMessageBox(opened.message, opened.detail, QString());
         return;
     }
+    if (RefuseOutOfRange(path, opened.outOfRange))
+        return;
     restoreSlots = opened.userSlots;
     DownloadClick();
     // Asked for and not taken (cancelled, or no link): not for a later download.
@@ -253,7 +252,7 @@ void TfmMain::ImportTextClick()
     if (source.isEmpty())
         return;
     lastFolder = QFileInfo(source).absolutePath();
-    const FileRead read = ReadRegularFile(source, kTextLimit);
+    const FileRead read = ReadRegularFile(source, kPresetTextLimit + 1);
     if (!read.ok) {
         ShowMessageBox(tr("Cannot read %1").arg(source), read.reason, QString());
         return;

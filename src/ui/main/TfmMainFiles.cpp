@@ -55,7 +55,36 @@ std::vector<int> PlottedTags()
     return tags;
 }
 
+// A file with a value outside its range is refused whole, before anything
+// reaches the working set or the unit.
+QString OutOfRangeText()
+{
+    return TfmMain::tr("The file holds values outside their range; nothing was changed.");
+}
+
 } // namespace
+
+bool TfmMain::RefuseOutOfRange(const QString& path, const RangeFaults& faults)
+{
+    if (faults.empty())
+        return false;
+    ShowMessageBox(OutOfRangeText(),
+        RangeFaultReport(QFileInfo(path).fileName(), faults, QString()), QString());
+    return true;
+}
+
+void TfmMain::ShowUnitOutOfRange(const RangeFaults& faults)
+{
+    if (faults.empty())
+        return;
+    QStringList lines;
+    for (const RangeFault& fault : faults)
+        lines << RangeFaultText(fault);
+    // The pages show the nearest value they can; the unit keeps its own, and
+    // a change that would send one of them back is not sent.
+    sbPanel0->setText(tr("The unit holds %1 (shown at the nearest, never sent back): %2")
+                          .arg(RangeFaultCount(faults), lines.join(QStringLiteral("; "))));
+}
 
 QString TfmMain::FileDialogFolder() const
 {
@@ -144,6 +173,8 @@ void TfmMain::OpenPresetPath(const QString& path)
         ShowMessageBox(opened.message, opened.detail, QString());
         return;
     }
+    if (RefuseOutOfRange(path, opened.outOfRange))
+        return;
     // On line, the values the unit would change are shown first.
     if (session->IsConnected()) {
         PresetRecord fromFile = unit->Record();
@@ -197,6 +228,9 @@ void TfmMain::SaveUnitFile(const LUnitControl& store)
     const SaveResult saved = ::SaveUnitFile(path, store);
     if (!saved.ok && !saved.message.isEmpty())
         ShowMessage(saved.message);
+    // The file is a copy of the unit, values outside their range included.
+    if (saved.ok)
+        ShowUnitOutOfRange(ParseUnitFile(BuildUnitFile(store)).outOfRange);
 }
 
 std::optional<UnitSlots> TfmMain::ReadUnitFile()
@@ -217,6 +251,8 @@ std::optional<UnitSlots> TfmMain::ReadUnitFile()
         ShowMessageBox(opened.message, opened.detail, QString());
         return std::nullopt;
     }
+    if (RefuseOutOfRange(path, opened.outOfRange))
+        return std::nullopt;
     if (!PrepareDownload(opened.userSlots))
         return std::nullopt;
     return opened.userSlots;

@@ -348,6 +348,7 @@ void TfmMain::RefreshPages()
     }
     RefreshFromModel();
     UnitSetRead(keepsEditorSet);
+    ShowUnitOutOfRange(RecordRangeFaults(unit->Record(), true));
 }
 
 void TfmMain::ShowConnectCaption(bool offersDisconnect)
