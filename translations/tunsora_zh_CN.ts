@@ -653,6 +653,18 @@
         <source>Verdict: %1</source>
         <translation>结论:%1</translation>
     </message>
+    <message>
+        <source>a unit answers on %1.</source>
+        <translation>%1 上的机器有响应。</translation>
+    </message>
+    <message>
+        <source>no unit answered. Nothing else looks wrong: check the unit and its cable.</source>
+        <translation>没有机器响应。其他都正常:请检查机器及连接线。</translation>
+    </message>
+    <message>
+        <source>no unit answered. First problem: %1</source>
+        <translation>没有机器响应。第一个问题:%1</translation>
+    </message>
 </context>
 <context>
     <name>TfmLevel</name>

@@ -653,6 +653,18 @@
         <source>Verdict: %1</source>
         <translation>結論:%1</translation>
     </message>
+    <message>
+        <source>a unit answers on %1.</source>
+        <translation>%1 上的機器有回應。</translation>
+    </message>
+    <message>
+        <source>no unit answered. Nothing else looks wrong: check the unit and its cable.</source>
+        <translation>沒有機器回應。其他都正常:請檢查機器及連接線。</translation>
+    </message>
+    <message>
+        <source>no unit answered. First problem: %1</source>
+        <translation>沒有機器回應。第一個問題:%1</translation>
+    </message>
 </context>
 <context>
     <name>TfmLevel</name>

@@ -91,7 +91,15 @@ QString TfmDoctor::ReportText() const
 void TfmDoctor::ShowReport(const DoctorReport& report)
 {
     unitAnswered = report.unitAnswered;
-    lblVerdict->setText(tr("Verdict: %1").arg(report.verdict));
+    // The checks' own lines stay as the command-line doctor writes them.
+    QString verdict;
+    if (report.unitAnswered)
+        verdict = tr("a unit answers on %1.").arg(report.answeredOn);
+    else if (report.firstProblem.isEmpty())
+        verdict = tr("no unit answered. Nothing else looks wrong: check the unit and its cable.");
+    else
+        verdict = tr("no unit answered. First problem: %1").arg(report.firstProblem);
+    lblVerdict->setText(tr("Verdict: %1").arg(verdict));
     memReport->setPlainText(DoctorReportText(report));
     btnAgain->setEnabled(true);
     emit ReportShown();
