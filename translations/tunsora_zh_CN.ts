@@ -819,6 +819,18 @@ then log out and in again.</source>
         <source>The unit holds %1 (shown at the nearest, never sent back): %2</source>
         <translation>机器中有%1(以最接近的值显示,不会发回):%2</translation>
     </message>
+    <message>
+        <source>Download the unit file again with File &gt; Download.</source>
+        <translation>请用“文件 &gt; 由PC下传整机数据”再次下传整机文件。</translation>
+    </message>
+    <message>
+        <source>To put it back, choose File &gt; Backups..., select the backup of %1 and click Restore.</source>
+        <translation>要恢复,请选“文件 &gt; 整机数据备份...”,选择 %1 的备份,再按“恢复...”。</translation>
+    </message>
+    <message>
+        <source>The backup is no longer in %1.</source>
+        <translation>备份已不在 %1 中。</translation>
+    </message>
 </context>
 <context>
     <name>TfmNetwork</name>

@@ -819,6 +819,18 @@ then log out and in again.</source>
         <source>The unit holds %1 (shown at the nearest, never sent back): %2</source>
         <translation>機器中有%1(以最接近的值顯示,不會送回):%2</translation>
     </message>
+    <message>
+        <source>Download the unit file again with File &gt; Download.</source>
+        <translation>請用「文件 &gt; 由PC下傳整機數據」再次下傳整機文件。</translation>
+    </message>
+    <message>
+        <source>To put it back, choose File &gt; Backups..., select the backup of %1 and click Restore.</source>
+        <translation>要恢復,請選「文件 &gt; 整機數據備份...」,選擇 %1 的備份,再按「恢復...」。</translation>
+    </message>
+    <message>
+        <source>The backup is no longer in %1.</source>
+        <translation>備份已不在 %1 中。</translation>
+    </message>
 </context>
 <context>
     <name>TfmNetwork</name>

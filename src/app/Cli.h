@@ -17,7 +17,13 @@ constexpr int Usage = 1;
 constexpr int Unit = 2; // no answer, mismatch or password refused
 constexpr int File = 3;
 constexpr int Differ = 4; // diff: the two differ
+constexpr int Signal = 128; // + the number of the signal that ended the run
 } // namespace CliExit
+
+// "SIGINT", "SIGTERM", "SIGHUP".
+QString SignalName(int signal);
+// "tunsora-cli: interrupted by SIGTERM; " + left.
+QString InterruptedLine(int signal, const QString& left);
 
 class QString;
 struct PresetRecord;

@@ -24,5 +24,5 @@ bool IsRoomsCommand(const QString& name);
 std::optional<int> PrepareRoomsJob(const QString& name, const QStringList& args, DeviceJob& job,
     DeviceJobOptions& options, bool& backupFirst);
 
-// SIGINT and SIGTERM call interrupt from the event loop.
-std::unique_ptr<QSocketNotifier> InterruptOnSignals(std::function<void()> interrupt);
+// SIGINT, SIGTERM and SIGHUP call interrupt with the signal from the event loop.
+std::unique_ptr<QSocketNotifier> InterruptOnSignals(std::function<void(int signal)> interrupt);

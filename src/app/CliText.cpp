@@ -183,7 +183,7 @@ std::optional<Side> FetchUnit(const QString& port, bool running)
     };
     CliDeviceRun run(running ? DeviceJob::Save : DeviceJob::Upload, std::move(options));
     const std::unique_ptr<QSocketNotifier> interrupts
-        = InterruptOnSignals([&run] { run.Interrupt(); });
+        = InterruptOnSignals([&run](int) { run.Interrupt(); });
     const int code = run.Exec();
     if (code != CliExit::Ok || !got)
         return std::nullopt;

@@ -4,18 +4,13 @@
 // on them. Qt's file classes turn a name that is not UTF-8 into another name,
 // so these go to the system directly.
 
+#include "link/ByteNames.h"
 #include "link/Bytes.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstddef>
-
-// UTF-8 is decoded as usual; each byte that is not part of valid UTF-8
-// becomes U+DC80..U+DCFF, which no valid name decodes to, so every name
-// comes back as the same bytes.
-QString DecodeFileName(const QByteArray& bytes);
-QByteArray EncodeFileName(const QString& name);
 
 struct FileRead {
     bool ok = false;

@@ -14,6 +14,7 @@
 #include "unit/ChannelIndex.h"
 #include "unit/FieldRanges.h"
 #include "unit/LUnitControl.h"
+#include "unit/StepRecords.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -380,6 +381,10 @@ private:
     bool PrepareDownload(const UnitSlots& file);
     void WatchDownload(const QString& status);
     void EndBackupWork();
+    // A download to the port that did not end, told of once connected.
+    void ShowUnfinishedStep();
+    // The download's record follows it to the preset being written.
+    void RecordDownloadStep();
 
     // Preset and unit files (TfmMainFiles.cpp).
     void bnOpenClick();
@@ -481,6 +486,8 @@ private:
     std::function<void()> afterBackup;
     QString backupReason;
     std::optional<UnitSlots> heldBeforeStep; // the backup just taken
+    QString heldBackupPath; // and its file
+    StepRecorder downloadRecord;
     std::optional<UnitSlots> restoreSlots; // a backup to download instead of a file
     std::optional<UnitSlots> downloadSent;
     bool downloadRunning = false;

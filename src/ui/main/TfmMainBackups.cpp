@@ -80,6 +80,7 @@ void TfmMain::BackupThen(const QString& reason, int storeIndex,
     std::function<void(bool asked)> step, const QString& question)
 {
     heldBeforeStep.reset();
+    heldBackupPath.clear();
     // Off line the session says so itself; with nothing stored nothing is lost.
     const bool needed = session->IsConnected() && AnyStored(*unit)
         && (storeIndex < 0 || unit->IsStored(storeIndex));
@@ -127,6 +128,7 @@ bool TfmMain::TakeUpload(const LUnitControl& store)
         return true;
     }
     heldBeforeStep = SlotsOf(store);
+    heldBackupPath = backup.path;
     sbPanel0->setText(tr("Backup: %1").arg(QFileInfo(backup.path).fileName()));
     // Not from inside the upload's own hand-off. A backup to restore is
     // taken by the step or not at all.
@@ -149,10 +151,47 @@ bool TfmMain::PrepareDownload(const UnitSlots& file)
                 lines))
             return false;
     }
+    // Before the reset goes out; a file the session refuses erases nothing.
+    // Without the record the download still runs: the backup keeps the data.
+    if (DownloadStoreMatches(file) && DownloadStoreHasPresets(file)) {
+        const QString problem
+            = downloadRecord.Begin(session->PortText(), QStringLiteral("download"), heldBackupPath,
+                QString(), DownloadStepAt(file, kFirstUserPreset));
+        if (!problem.isEmpty())
+            sbPanel0->setText(problem);
+    }
     downloadSent = file;
     readBackDone = false;
     readBackDifferences.clear();
     return true;
+}
+
+void TfmMain::RecordDownloadStep()
+{
+    if (!downloadRecord.Active() || !downloadSent)
+        return;
+    const QString at = DownloadStepAt(*downloadSent, session->DownloadCounter());
+    if (!at.isEmpty())
+        downloadRecord.Advance(at);
+}
+
+void TfmMain::ShowUnfinishedStep()
+{
+    const std::optional<StepRecord> earlier
+        = ReadStepRecord(StepRecordFolder(), session->PortText());
+    if (!earlier)
+        return;
+    QString restore = tr("Download the unit file again with File > Download.");
+    if (const std::optional<BackupInfo> backup = earlier->backup.isEmpty()
+            ? std::nullopt
+            : FindBackup(BackupFolder(), QFileInfo(earlier->backup).fileName())) {
+        restore = tr("To put it back, choose File > Backups..., select the backup of %1 and "
+                     "click Restore.")
+                      .arg(backup->time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    } else if (!earlier->backup.isEmpty()) {
+        restore = tr("The backup is no longer in %1.").arg(BackupFolder());
+    }
+    ShowMessageBox(InterruptedStepText(*earlier), restore, QString());
 }
 
 void TfmMain::WatchDownload(const QString& status)
@@ -170,6 +209,8 @@ void TfmMain::SessionIdle()
         || session->PendingAfterAck() != DeviceSession::AckNone)
         return;
     downloadRunning = false;
+    // Every preset is on the unit: nothing is left half done.
+    downloadRecord.End();
     QTimer::singleShot(0, this, [this] {
         if (!session->IsConnected() || !downloadSent)
             return;

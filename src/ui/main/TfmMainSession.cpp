@@ -462,6 +462,7 @@ void TfmMain::ShowLinkState(ConnectionState state)
         ShowConnectCaption(true);
         ShowLinkLost(false);
         sbPanel0->setText(session->PortText());
+        ShowUnfinishedStep();
     }
     if (state == ConnectionState::OffLine) {
         imageForUnit.reset();
@@ -533,6 +534,7 @@ void TfmMain::ShowProgress(const QString& status, int maximum)
 
 void TfmMain::SetProgressPosition(int position)
 {
+    RecordDownloadStep();
     if (dialogs)
         dialogs->SetProgressPosition(position);
 }

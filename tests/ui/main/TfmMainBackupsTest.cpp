@@ -15,6 +15,7 @@
 #include "ui/dialogs/TfmStoreName.h"
 #include "unit/Backups.h"
 #include "unit/PresetFiles.h"
+#include "unit/StepRecords.h"
 
 #include <QAction>
 #include <QDir>
@@ -324,4 +325,56 @@ TEST_F(TfmMainBackupsTest, OnlyAStoreOverAStoredPresetIsBackedUpFirst)
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(backups[0].reason, "store U02");
     EXPECT_EQ(ReadAll(backups[0].path), Bytes(BuildUnitFile(before)));
+}
+
+// A download cut short is told of at the next connection, with the way back
+// through File > Backups...; a download that ends well clears it.
+TEST_F(TfmMainBackupsTest, ADownloadCutShortIsToldOfAtTheNextConnection)
+{
+    SimOptions paced;
+    paced.wireSpeed = true;
+    Start(Room({ 1 }), paced);
+    const QString file = WriteFile("room.unt", Room({ 0, 3 }));
+    window->openAnswer = [&] { return file; };
+    window->confirmAnswer = true;
+    Find<QAction>(QStringLiteral("Download"))->trigger();
+    DeviceSession& session = window->Session();
+    // U01 is written, U04 is going: the link is lost, and the editor connects again.
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            const int counter = session.DownloadCounter();
+            return counter > kFirstUserPreset && counter < DeviceSession::kTransferDone;
+        },
+        20000));
+    session.GoOffline();
+    const std::vector<BackupInfo> backups = ListBackups(BackupFolder());
+    ASSERT_EQ(backups.size(), 1u);
+    const auto told = [&]() -> const QMessageBox* {
+        for (const QMessageBox* box : window->findChildren<QMessageBox*>()) {
+            if (box->isVisible()
+                && box->text().startsWith(
+                    "The last download to this unit was interrupted at U04 ("))
+                return box;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(SpinUntil([&] { return told() != nullptr && Idle(session); }, 30000))
+        << MessageTexts().join(", ").toStdString();
+    EXPECT_TRUE(told()->text().endsWith(
+        "; the backup " + backups[0].name + " holds what the unit had before."));
+    // The menu item by its name in the language shown.
+    EXPECT_TRUE(told()->informativeText().contains(LoadText(TextId::Backups)))
+        << told()->informativeText().toStdString();
+    EXPECT_TRUE(told()->informativeText().contains(
+        backups[0].time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+
+    Find<QAction>(QStringLiteral("Backups"))->trigger();
+    auto* list = window->findChild<TfmBackups*>(QStringLiteral("fmBackups"));
+    ASSERT_NE(list, nullptr);
+    list->SelectRow(0);
+    list->RestoreClick();
+    ASSERT_TRUE(SpinUntil([this] { return DownloadDone(); }, 60000))
+        << MessageTexts().join(", ").toStdString();
+    EXPECT_EQ(Held(), Room({ 1 }));
+    EXPECT_FALSE(ReadStepRecord(StepRecordFolder(), sim->SlavePath()));
 }
