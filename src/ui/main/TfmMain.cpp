@@ -320,7 +320,9 @@ void TfmMain::BuildMenus()
 
 void TfmMain::BuildToolBar()
 {
-    QToolBar* bar = addToolBar(QStringLiteral("Tool Bar"));
+    QToolBar* bar = addToolBar(QString());
+    // Named in the window's context menu as the View menu names it.
+    FollowLanguage(bar, [bar] { bar->setWindowTitle(LoadText(30010)); });
     bar->setObjectName(QStringLiteral("tlbMain"));
     bar->setMovable(false);
     struct ButtonRow {
