@@ -831,6 +831,54 @@ then log out and in again.</source>
         <source>The backup is no longer in %1.</source>
         <translation>备份已不在 %1 中。</translation>
     </message>
+    <message>
+        <source>unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>This backup was taken on %1 from a unit of version %2; the editor is connected to %3, a unit of version %4.</source>
+        <translation>此备份取自 %1,机器版本 %2;编辑器当前连接的是 %3,机器版本 %4。</translation>
+    </message>
+    <message>
+        <source>Export as text: the working set or a file?</source>
+        <translation>导出为文本:当前的设置还是文件?</translation>
+    </message>
+    <message>
+        <source>The working set is written as the window shows it; a preset or unit file as it is on disk.</source>
+        <translation>当前的设置按窗口显示的数值写出;预设或整机文件按磁盘上的内容写出。</translation>
+    </message>
+    <message>
+        <source>&amp;Working set</source>
+        <translation>当前的设置(&amp;W)</translation>
+    </message>
+    <message>
+        <source>&amp;File...</source>
+        <translation>文件(&amp;F)...</translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <translation>打开 %1</translation>
+    </message>
+    <message>
+        <source>Download %1 into the unit?</source>
+        <translation>要把 %1 下传到机器吗?</translation>
+    </message>
+    <message>
+        <source>Connect to try again.</source>
+        <translation>按“连线”再试一次。</translation>
+    </message>
+    <message>
+        <source>When %1 is back, the editor&apos;s settings are sent to it.</source>
+        <translation>%1 恢复后,会把编辑器的设置发送过去。</translation>
+    </message>
+    <message>
+        <source>When %1 is back, asks whether to send the changes made off line or take the unit&apos;s settings.</source>
+        <translation>%1 恢复后,会询问要发送离线时的修改,还是读取机器的设置。</translation>
+    </message>
+    <message>
+        <source>Reconnects by itself when %1 is back.</source>
+        <translation>%1 恢复后会自动重新连接。</translation>
+    </message>
 </context>
 <context>
     <name>TfmNetwork</name>

@@ -831,6 +831,54 @@ then log out and in again.</source>
         <source>The backup is no longer in %1.</source>
         <translation>備份已不在 %1 中。</translation>
     </message>
+    <message>
+        <source>unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>This backup was taken on %1 from a unit of version %2; the editor is connected to %3, a unit of version %4.</source>
+        <translation>此備份取自 %1,機器版本 %2;編輯器目前連線的是 %3,機器版本 %4。</translation>
+    </message>
+    <message>
+        <source>Export as text: the working set or a file?</source>
+        <translation>匯出為文字:目前的設置還是文件?</translation>
+    </message>
+    <message>
+        <source>The working set is written as the window shows it; a preset or unit file as it is on disk.</source>
+        <translation>目前的設置按視窗顯示的數值寫出;預設或整機文件按磁碟上的內容寫出。</translation>
+    </message>
+    <message>
+        <source>&amp;Working set</source>
+        <translation>目前的設置(&amp;W)</translation>
+    </message>
+    <message>
+        <source>&amp;File...</source>
+        <translation>文件(&amp;F)...</translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <translation>打開 %1</translation>
+    </message>
+    <message>
+        <source>Download %1 into the unit?</source>
+        <translation>要把 %1 下傳到機器嗎?</translation>
+    </message>
+    <message>
+        <source>Connect to try again.</source>
+        <translation>按「連線」再試一次。</translation>
+    </message>
+    <message>
+        <source>When %1 is back, the editor&apos;s settings are sent to it.</source>
+        <translation>%1 恢復後,會把編輯器的設置送過去。</translation>
+    </message>
+    <message>
+        <source>When %1 is back, asks whether to send the changes made off line or take the unit&apos;s settings.</source>
+        <translation>%1 恢復後,會詢問要送出離線時的修改,還是讀取機器的設置。</translation>
+    </message>
+    <message>
+        <source>Reconnects by itself when %1 is back.</source>
+        <translation>%1 恢復後會自動重新連線。</translation>
+    </message>
 </context>
 <context>
     <name>TfmNetwork</name>

@@ -67,15 +67,22 @@ TfmNetwork::TfmNetwork(QWidget* parent, DeviceSession& session, PortSource ports
     grid->addLayout(buttons, 4, 0, 1, 2);
 }
 
-void TfmNetwork::OpenAndScan()
+void TfmNetwork::OpenAndScan(const QStringList& ports)
 {
     open();
-    btnOKClick();
+    if (ports.isEmpty())
+        btnOKClick();
+    else
+        Scan(ports);
 }
 
 void TfmNetwork::btnOKClick()
 {
-    const QStringList ports = portSource ? portSource() : QStringList();
+    Scan(portSource ? portSource() : QStringList());
+}
+
+void TfmNetwork::Scan(const QStringList& ports)
+{
     SetButtonsEnabled(false);
     cbCOM->clear();
     portDetails = DescribePorts(ports);

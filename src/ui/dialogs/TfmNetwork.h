@@ -24,7 +24,9 @@ public:
     TfmNetwork(QWidget* parent, DeviceSession& session, PortSource ports);
 
     // Shows the window and starts a scan.
-    void OpenAndScan();
+    // Shows the window and scans these ports (all on offer when empty);
+    // Start Scan then scans all on offer.
+    void OpenAndScan(const QStringList& ports = {});
     bool IsScanning() const { return scanning; }
 
     // From the session.
@@ -39,6 +41,7 @@ public:
     void SetConnectionHelp(std::function<void(const QStringList&)> open);
 
     void btnOKClick();
+    void Scan(const QStringList& ports);
     void btnExitClick();
     void btnHelpClick();
 

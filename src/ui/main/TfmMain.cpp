@@ -98,6 +98,8 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     lblLinkLost = new QLabel(LoadText(TextId::LinkLost), central);
+    // The bar says what comes next; on a small screen in two lines.
+    lblLinkLost->setWordWrap(true);
     lblLinkLost->setObjectName(QStringLiteral("lblLinkLost"));
     lblLinkLost->setStyleSheet(QStringLiteral(
         "QLabel { background: #c62828; color: white; font-weight: bold; padding: 6px; }"));
@@ -157,6 +159,8 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     // A room is one unit of its own: picked, it is the one connected to.
     dialogs->Com()->UseRememberedRoomsFile();
     connect(dialogs->Com(), &TfmCom::RoomChosen, this, &TfmMain::ConnectTo);
+    connect(dialogs->Com(), &TfmCom::PortChosen, this, &TfmMain::ChoosePort);
+    setAcceptDrops(true); // preset and unit files
     tmReconnect = new QTimer(this);
     tmReconnect->setInterval(kReconnectMs);
     connect(tmReconnect, &QTimer::timeout, this, &TfmMain::TryReconnect);
@@ -374,6 +378,8 @@ void TfmMain::BuildStatusBar()
             panel->fontMetrics().horizontalAdvance(QStringLiteral("0")) * kPanelDigits);
         bar->addWidget(panel, panel == sbPanel0 ? 1 : 0);
     }
+    // A long message is cut at the window's edge; it never widens the window.
+    sbPanel0->setSizePolicy(QSizePolicy::Ignored, sbPanel0->sizePolicy().verticalPolicy());
 }
 
 QWidget* TfmMain::BuildPresetBar()

@@ -85,6 +85,11 @@ public:
     bool UseRoomsFile(const QString& path);
     // The bar over the pages that says the link was lost.
     bool LinkLostShown() const;
+    // A room's name from the rooms file, or the port itself when no room is there.
+    QString PortLabel(const QString& port) const;
+    // The port the connect button tries (COM Setup's, a room, --port);
+    // empty: every port on offer.
+    QString ChosenPort() const { return chosenPort; }
 
     // Ports tried before the system's own, such as the simulated unit of
     // --demo; the port dialog lists them too.
@@ -149,6 +154,9 @@ public:
     bool Modified() const;
     // The preset file the working set came from or went to; empty for none.
     const QString& OpenFile() const { return openFile; }
+    // What a room sheet of the working set is headed with: the open file
+    // only while the working set equals it, the room (or port) on line.
+    QString SheetSource() const;
     // Compare: the other set becomes live, sending only what differs.
     void CompareClick();
     void CopySetClick(CompareSide from, CompareSide to);
@@ -161,6 +169,9 @@ public:
     bool MaySetAsideWork();
     // Opens a preset file as File > Open does once its name is chosen.
     void OpenPresetPath(const QString& path);
+    // A file dropped on the window: a preset file is opened, a unit file
+    // offered for a download, each with its usual questions.
+    void OpenDroppedFile(const QString& path);
     QStringList RecentFiles() const;
     // Language, window place and size, last port: from the user's settings.
     void RestoreSettings();
@@ -201,6 +212,12 @@ public:
     void RestoreBackup(const QString& path);
     void ExportTextClick();
     void ImportTextClick();
+    // Export as Text: of the working set or of a file chosen next.
+    enum class ExportSource { WorkingSet, File, Cancel };
+    virtual ExportSource AskExportSource();
+    // The download's question for a restore of this backup: it names both
+    // ports and both versions when the backup is of another port or unit.
+    QString RestoreQuestion(const QString& path) const;
     // What the last read-back after a download found different; empty when
     // the unit held every preset as sent.
     QStringList ReadBackDifferences() const { return readBackDifferences; }
@@ -215,6 +232,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Hooks for the PEQ editors and response plots that fill the equaliser
@@ -354,6 +373,10 @@ private:
     void EnableConnectOnceAPortIsKnown();
     // The normal connect of one port, without the scan window.
     void ConnectPort(const QString& port);
+    void ChoosePort(const QString& port);
+    // The ports that could not be opened in the attempt just ended, in one
+    // box, unless a unit answered meanwhile.
+    void ShowPortFailures();
     void StartReconnect(const QString& port);
     void StopReconnect();
     void TryReconnect();
@@ -418,7 +441,17 @@ private:
     void UnitSetRead(bool keepsEditorSet);
     void ShowTitle();
     void ShowCompareSide();
-    void RememberFile(const QString& path);
+    // path holds image now: it is the open file.
+    void RememberFile(const QString& path, const PresetImage& image);
+    // The open file as an undo step puts it back.
+    struct FileState {
+        QString file;
+        std::optional<PresetImage> fileImage;
+        PresetImage saved {};
+        bool fromFile = false;
+    };
+    FileState CurrentFileState() const;
+    void ApplyFileState(const FileState& state);
     void RebuildRecentMenu();
     void RecallClick();
     bool SaveToFile();
@@ -470,6 +503,16 @@ private:
     // The port of the lost link and how often it was tried since.
     QString reconnectPort;
     int reconnectAttempt = 0;
+    // The lost link's port, named on the bar while it is shown.
+    QString lostPort;
+    // The answer to the off-line question, kept for each attempt until on line.
+    std::optional<ConnectChoice> reconnectChoice;
+    QString chosenPort;
+    struct PortFailure {
+        QString port;
+        QString reason;
+    };
+    QList<PortFailure> portFailures;
     // Set while an automatic attempt opens its port.
     bool reconnecting = false;
     // A device server is asked with a connection that does not wait; once it
@@ -490,6 +533,10 @@ private:
     StepRecorder downloadRecord;
     std::optional<UnitSlots> restoreSlots; // a backup to download instead of a file
     std::optional<UnitSlots> downloadSent;
+    // Asked instead of the plain download question (a restore, a dropped file).
+    QString downloadQuestion;
+    // A unit file dropped on the window, downloaded instead of one chosen.
+    QString droppedUnitFile;
     bool downloadRunning = false;
     bool downloadReread = false;
     bool readBackDone = false;
@@ -510,6 +557,8 @@ private:
     int pendingGesture = 0;
     bool showingSet = false;
     QString openFile;
+    // What openFile holds, as a preset image; none without a file.
+    std::optional<PresetImage> openFileImage;
     // The port of the last link that came on line.
     QString lastPort;
     // The working set came from a file, not from a preset of the unit.

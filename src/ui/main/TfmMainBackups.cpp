@@ -2,10 +2,14 @@
 // read-back after a download, the difference lists shown before a change,
 // and presets as text.
 
+#include "ui/dialogs/ShownTexts.h"
 #include "ui/main/TfmMain.h"
 
 #include "editor/PresetText.h"
+#include "ui/dialogs/DialogButtons.h"
+#include "ui/dialogs/DialogSet.h"
 #include "ui/dialogs/TfmBackups.h"
+#include "ui/dialogs/TfmCom.h"
 #include "unit/Backups.h"
 #include "unit/DiskFiles.h"
 #include "unit/PresetFiles.h"
@@ -120,7 +124,8 @@ bool TfmMain::TakeUpload(const LUnitControl& store)
     std::function<void()> step = std::move(afterBackup);
     afterBackup = nullptr;
     const BackupResult backup = WriteBackup(BackupFolder(), BuildUnitFile(store),
-        session->PortText(), session->VersionText(), backupReason, QDateTime::currentDateTime());
+        session->PortText(), session->VersionText(), backupReason, QDateTime::currentDateTime(),
+        kBackupLimit, dialogs->Com()->RoomName(session->PortText()));
     if (!backup.ok) {
         restoreSlots.reset();
         ShowMessageBox(tr("No backup of the unit could be written, so nothing was changed."),
@@ -236,6 +241,34 @@ void TfmMain::BackupsClick()
     dialog->open();
 }
 
+QString TfmMain::RestoreQuestion(const QString& path) const
+{
+    std::optional<BackupInfo> backup;
+    for (const BackupInfo& info : ListBackups(QFileInfo(path).absolutePath())) {
+        if (QFileInfo(info.path) == QFileInfo(path))
+            backup = info;
+    }
+    const QString question = QLatin1String(SessionText::ConfirmDownload);
+    if (!backup || !session->IsConnected())
+        return question;
+    const QString port = session->PortText();
+    const QString version = session->VersionText().trimmed();
+    if (backup->port == port && backup->version.trimmed() == version)
+        return question;
+    // Another room or another unit: said before anything is sent.
+    const QString from = backup->room.isEmpty() ? PortLabel(backup->port) : backup->room;
+    const auto named = [](const QString& label, const QString& port) {
+        return label == port ? port : QStringLiteral("%1 (%2)").arg(label, port);
+    };
+    const QString none = tr("unknown");
+    return tr("This backup was taken on %1 from a unit of version %2; the editor is connected to "
+              "%3, a unit of version %4.")
+               .arg(named(from, backup->port),
+                   backup->version.trimmed().isEmpty() ? none : backup->version.trimmed(),
+                   named(PortLabel(port), port), version.isEmpty() ? none : version)
+        + QStringLiteral("\n\n") + ShownText(question);
+}
+
 void TfmMain::RestoreBackup(const QString& path)
 {
     const UnitFileResult opened = OpenUnitFile(path);
@@ -246,21 +279,43 @@ void TfmMain::RestoreBackup(const QString& path)
     if (RefuseOutOfRange(path, opened.outOfRange))
         return;
     restoreSlots = opened.userSlots;
+    downloadQuestion = RestoreQuestion(path);
     DownloadClick();
+    downloadQuestion.clear();
     // Asked for and not taken (cancelled, or no link): not for a later download.
     if (uploadUse != UploadUse::Backup)
         restoreSlots.reset();
 }
 
+TfmMain::ExportSource TfmMain::AskExportSource()
+{
+    switch (AskTwoOrCancel(this, QLatin1String(kMainWindowTitle),
+        tr("Export as text: the working set or a file?"),
+        tr("The working set is written as the window shows it; a preset or unit file as it is "
+           "on disk."),
+        tr("&Working set"), tr("&File..."), QMessageBox::AcceptRole, false)) {
+    case 0: return ExportSource::WorkingSet;
+    case 1: return ExportSource::File;
+    default: return ExportSource::Cancel;
+    }
+}
+
 void TfmMain::ExportTextClick()
 {
-    const QString source = ChooseOpenFile(BinaryFilter());
-    if (source.isEmpty())
+    TakeChange();
+    const ExportSource from = AskExportSource();
+    if (from == ExportSource::Cancel)
         return;
-    lastFolder = QFileInfo(source).absolutePath();
     std::optional<QByteArray> text;
     QString problem;
-    if (QFileInfo(source).suffix().toLower() == QLatin1String("unt")) {
+    const QString source = from == ExportSource::File ? ChooseOpenFile(BinaryFilter()) : QString();
+    if (from == ExportSource::File && source.isEmpty())
+        return;
+    if (!source.isEmpty())
+        lastFolder = QFileInfo(source).absolutePath();
+    if (from == ExportSource::WorkingSet) {
+        text = PresetToText(unit->ToPresetImage());
+    } else if (QFileInfo(source).suffix().toLower() == QLatin1String("unt")) {
         const UnitFileResult opened = OpenUnitFile(source);
         if (!opened.ok) {
             ShowMessageBox(opened.message, opened.detail, QString());

@@ -139,7 +139,10 @@ public:
         return unsavedChoice;
     }
 
+    ExportSource AskExportSource() override { return exportSource; }
+
     ConnectChoice connectChoice = ConnectChoice::Cancel;
+    ExportSource exportSource = ExportSource::File;
     int connectQuestions = 0;
     UnsavedChoice unsavedChoice = UnsavedChoice::Discard;
     int unsavedQuestions = 0;
