@@ -310,6 +310,21 @@
     </message>
 </context>
 <context>
+    <name>EqEditor</name>
+    <message>
+        <source>Band %1: %2  %3  Q %4</source>
+        <translation>第 %1 段:%2  %3  Q %4</translation>
+    </message>
+    <message>
+        <source>Low cut: %1</source>
+        <translation>低切:%1</translation>
+    </message>
+    <message>
+        <source>High cut: %1</source>
+        <translation>高切:%1</translation>
+    </message>
+</context>
+<context>
     <name>PresetList</name>
     <message>
         <source>Store Preset</source>
@@ -879,6 +894,30 @@ then log out and in again.</source>
         <source>Reconnects by itself when %1 is back.</source>
         <translation>%1 恢复后会自动重新连接。</translation>
     </message>
+    <message>
+        <source>The user manual was not found.</source>
+        <translation>找不到用户手册。</translation>
+    </message>
+    <message>
+        <source>It was looked for in:
+%1</source>
+        <translation>已在以下位置查找:
+%1</translation>
+    </message>
+    <message>
+        <source>No browser could open the user manual.</source>
+        <translation>没有浏览器能打开用户手册。</translation>
+    </message>
+    <message>
+        <source>Open this file yourself:
+%1</source>
+        <translation>请自行打开此文件:
+%1</translation>
+    </message>
+    <message>
+        <source>&amp;Manual</source>
+        <translation>用户手册(&amp;M)</translation>
+    </message>
 </context>
 <context>
     <name>TfmNetwork</name>
@@ -893,6 +932,14 @@ then log out and in again.</source>
     <message>
         <source>Exit</source>
         <translation>退出</translation>
+    </message>
+    <message>
+        <source>Scan stopped.</source>
+        <translation>扫描已停止。</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>取消(&amp;C)</translation>
     </message>
 </context>
 <context>

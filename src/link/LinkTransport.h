@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class Doorbell;
+
 struct PortSettings {
     qint32 baudRate = 9600;
     QSerialPort::DataBits byteSize = QSerialPort::Data8;
@@ -37,6 +39,14 @@ public:
         failed = std::move(onFailed);
     }
 
+    // An open that can take seconds (a device server) listens to the worker's doorbell
+    // meanwhile and gives up as soon as stopWanted says so, so Close never waits for it.
+    void SetOpenAbort(Doorbell* bell, std::function<bool()> stopWanted)
+    {
+        abortBell = bell;
+        abortWanted = std::move(stopWanted);
+    }
+
 protected:
     void Fail(const QString& reason)
     {
@@ -44,8 +54,12 @@ protected:
             failed(reason);
     }
 
+    bool AbortWanted() const { return abortWanted && abortWanted(); }
+
     Received received;
     Failed failed;
+    Doorbell* abortBell = nullptr;
+    std::function<bool()> abortWanted;
 };
 
 // A device path or name under /dev, tcp://HOST:PORT or rfc2217://HOST:PORT.

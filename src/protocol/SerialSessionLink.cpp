@@ -2,6 +2,7 @@
 
 #include "link/LComm.h"
 #include "link/LCommProc.h"
+#include "link/NetworkPort.h"
 #include "protocol/Commands.h"
 
 #include <QSerialPort>
@@ -26,6 +27,10 @@ public:
 
     bool Open(const QString& port, QString* reason) override
     {
+        // A device server may take seconds to connect and agree on the line: that
+        // happens on the link's own thread, and a failure comes as OpenFailed. A local
+        // port opens at once.
+        link.SetOpenInBackground(IsNetworkPortName(port));
         if (link.Open(port, 9600, QSerialPort::Data8, QSerialPort::NoParity, QSerialPort::OneStop))
             return true;
         if (reason != nullptr)

@@ -278,6 +278,7 @@ void TfmMain::BuildMenus()
         { nullptr, "ParameterBackup", "Parameter Backup", true, true },
         { nullptr, "ReadBackApply", "Read Back After Opening a File", true, true },
         { "Help", nullptr, "Help", true, false },
+        { nullptr, "Manual", "Manual", true, false },
         { nullptr, "About1", "About", true, false },
         { nullptr, "Reverb1", "&Reverb", false, false },
         { nullptr, "Phaser1", "&Phaser", false, false },
@@ -312,6 +313,8 @@ void TfmMain::BuildMenus()
     action("Save")->setShortcut(QKeySequence::Save);
     action("Exit")->setShortcut(QKeySequence::Quit);
 
+    action("Manual")->setShortcut(QKeySequence::HelpContents);
+    connect(action("Manual"), &QAction::triggered, this, &TfmMain::ManualClick);
     connect(action("Exit"), &QAction::triggered, this, &QWidget::close);
     connect(action("ExportSheet"), &QAction::triggered, this, &TfmMain::ExportSheetClick);
     connect(action("OverlayFile"), &QAction::triggered, this, &TfmMain::OverlayFileClick);
@@ -472,6 +475,7 @@ void TfmMain::ApplyCaptions()
     for (const ::Caption& caption : AddedCaptionsFor())
         ApplyCaption(caption.objectName, caption.property, caption.text);
     ShowLanguageChoice();
+    ShowHelpCaptions();
     SetControlHelp();
     if (lblCompareSide != nullptr && mnRecent != nullptr) {
         ShowCompareSide();

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
+#include <QUrl>
 
 #include <array>
 #include <cstdint>
@@ -106,6 +107,16 @@ public:
     int ReconnectAttempts() const { return reconnectAttempt; }
     // Shows the menu items of the two service windows.
     void SetServiceMode(bool on);
+
+    // Help > Manual (F1): the first folder holding the manual's index.html is
+    // opened in the desktop's browser; none found says where it looked.
+    void ManualClick();
+    // Where the manual is looked for, in order: installed, beside the
+    // program, then the source tree a build folder sits in.
+    QStringList ManualFolders() const;
+    // Tests point the search elsewhere and take the opened address.
+    void SetManualFolders(const QStringList& folders) { manualFolders = folders; }
+    void SetUrlOpener(std::function<bool(const QUrl&)> open) { urlOpener = std::move(open); }
 
     // The response calculator of an equaliser page (null for tag 5 and out of
     // range) and the empty place where its plot and PEQ group belong.
@@ -365,6 +376,8 @@ private:
     void LanguageClick(Language language);
     // Ticks the language menu's item of the language shown.
     void ShowLanguageChoice();
+    // Help menu texts of our own (TfmMainManual.cpp).
+    void ShowHelpCaptions();
     void ShowConnectCaption(bool offersDisconnect);
     void ShowLinkLost(bool lost);
     void ShowRetryText();
@@ -500,6 +513,8 @@ private:
     std::optional<PresetImage> imageForUnit;
     QTimer* tmPortWatch = nullptr;
     QTimer* tmReconnect = nullptr;
+    QStringList manualFolders;
+    std::function<bool(const QUrl&)> urlOpener;
     // The port of the lost link and how often it was tried since.
     QString reconnectPort;
     int reconnectAttempt = 0;

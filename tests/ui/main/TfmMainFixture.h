@@ -104,6 +104,7 @@ public:
         if (inner)
             inner->SetPollSuspended(suspended);
     }
+    QString FailureReason() const override { return inner ? inner->FailureReason() : QString(); }
 
 private:
     std::shared_ptr<LinkRecord> record;

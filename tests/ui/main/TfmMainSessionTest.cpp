@@ -2,9 +2,11 @@
 // pseudo-terminal, as in demo mode: connecting, live edits, failures.
 
 #include "../../support/Ser2NetFixture.h"
+#include "../../support/StallingDeviceServer.h"
 #include "TfmMainFixture.h"
 
 #include "editor/ValueScales.h"
+#include "link/LinkTransport.h"
 #include "protocol/Commands.h"
 #include "sim/SimServer.h"
 #include "ui/dialogs/TfmCom.h"
@@ -350,6 +352,27 @@ TEST_F(TfmMainDemoTest, EditsAUnitBehindADeviceServer)
     EXPECT_TRUE(window->LinkLostShown());
     SpinFor(2500); // a try or more against nobody
     EXPECT_EQ(window->CurrentLinkState(), ConnectionState::OffLine);
+    {
+        // Something answers on the port but never agrees on the line: tried
+        // without holding the window and without a box for each attempt.
+        StallingDeviceServer stalled(StallingDeviceServer::Mode::Silent, 0, port);
+        ASSERT_TRUE(stalled.IsListening());
+        int ticks = 0;
+        QTimer ticker;
+        ticker.setInterval(50);
+        QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start();
+        const int attempts = window->ReconnectAttempts();
+        ASSERT_TRUE(SpinUntil([&] { return window->ReconnectAttempts() > attempts; }));
+        ASSERT_TRUE(SpinUntil([&] { return !session.IsScanning(); }, 3 * kNetworkOpenMs));
+        EXPECT_GT(ticks, 60); // the five seconds of the attempt ran on
+        EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(", ").toStdString();
+        EXPECT_TRUE(window->LinkLostShown());
+        EXPECT_TRUE(Find<QLabel>(QStringLiteral("sbPanel0"))
+                        ->text()
+                        .contains(QStringLiteral("did not take up COM port control")));
+        EXPECT_TRUE(window->ReconnectPending());
+    }
     ASSERT_TRUE(server.Start(sim->SlavePath(), Ser2Net::Rfc2217, &error, port))
         << error.toStdString();
     ASSERT_TRUE(SpinUntil([&] {
@@ -448,6 +471,54 @@ TEST_F(TfmMainPortTest, PortThatCannotBeOpenedSaysWhy)
         EXPECT_TRUE(detail.startsWith(scanLine.mid(scanLine.indexOf(c.port))))
             << scanLine.toStdString();
     }
+}
+
+// Counts what reaches a widget, to see that the window's thread is free.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+TEST_F(TfmMainPortTest, DeviceServerThatNeverAgreesLeavesTheWindowPaintingUntilItGivesUp)
+{
+    window.reset();
+    CreateWindow(true);
+    StallingDeviceServer server(StallingDeviceServer::Mode::EndlessSubnegotiation);
+    auto* status = Find<QLabel>(QStringLiteral("sbPanel0"));
+    PaintCounter counter;
+    status->installEventFilter(&counter);
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(50);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        status->update();
+    });
+    ticker.start();
+
+    window->ConnectTo(server.Address()); // as --port does at start
+    ASSERT_TRUE(SpinUntil([&] { return server.Accepted(); }, kNetworkOpenMs));
+    const int ticksBefore = ticks;
+    const int paintsBefore = counter.paints;
+    SpinFor(1000);
+    EXPECT_TRUE(window->Session().IsScanning());
+    EXPECT_GT(ticks, ticksBefore + 10);
+    EXPECT_GT(counter.paints, paintsBefore + 5);
+    EXPECT_TRUE(MessageTexts().isEmpty());
+
+    ASSERT_TRUE(SpinUntil([&] { return !window->Session().IsScanning(); }, 3 * kNetworkOpenMs));
+    ASSERT_EQ(MessageTexts(), QStringList { ShownText(SessionText::ComPortError) });
+    const QString detail = window->findChild<QMessageBox*>()->informativeText();
+    EXPECT_TRUE(detail.contains(QStringLiteral("did not confirm the line settings")))
+        << detail.toStdString();
+    EXPECT_EQ(window->CurrentLinkState(), ConnectionState::OffLine);
+    EXPECT_FALSE(window->Session().HasLink());
 }
 
 TEST_F(TfmMainPortTest, PortErrorOffersConnectionHelpOnThatPort)
