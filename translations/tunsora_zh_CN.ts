@@ -431,11 +431,11 @@
         <translation>请先连接!!</translation>
     </message>
     <message>
-        <source>The Control Unit&apos;s Type is UnMatched!!</source>
+        <source>The Control Unit's Type is UnMatched!!</source>
         <translation>机器型号不符!!</translation>
     </message>
     <message>
-        <source>The Control Unit&apos;s Version is UnMatched!!</source>
+        <source>The Control Unit's Version is UnMatched!!</source>
         <translation>机器版本不符!!</translation>
     </message>
     <message>
@@ -803,7 +803,7 @@ Do you want to replace it?</source>
         <translation>应用此文件会修改机器的以下数值:</translation>
     </message>
     <message>
-        <source>Read back: the unit holds the file&apos;s values.</source>
+        <source>Read back: the unit holds the file's values.</source>
         <translation>读回核对:机器的数值与文件一致。</translation>
     </message>
     <message>
@@ -883,11 +883,11 @@ then log out and in again.</source>
         <translation>按“连线”再试一次。</translation>
     </message>
     <message>
-        <source>When %1 is back, the editor&apos;s settings are sent to it.</source>
+        <source>When %1 is back, the editor's settings are sent to it.</source>
         <translation>%1 恢复后,会把编辑器的设置发送过去。</translation>
     </message>
     <message>
-        <source>When %1 is back, asks whether to send the changes made off line or take the unit&apos;s settings.</source>
+        <source>When %1 is back, asks whether to send the changes made off line or take the unit's settings.</source>
         <translation>%1 恢复后,会询问要发送离线时的修改,还是读取机器的设置。</translation>
     </message>
     <message>

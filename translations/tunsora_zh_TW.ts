@@ -431,11 +431,11 @@
         <translation>請先連線!!</translation>
     </message>
     <message>
-        <source>The Control Unit&apos;s Type is UnMatched!!</source>
+        <source>The Control Unit's Type is UnMatched!!</source>
         <translation>機器型號不符!!</translation>
     </message>
     <message>
-        <source>The Control Unit&apos;s Version is UnMatched!!</source>
+        <source>The Control Unit's Version is UnMatched!!</source>
         <translation>機器版本不符!!</translation>
     </message>
     <message>
@@ -803,7 +803,7 @@ Do you want to replace it?</source>
         <translation>套用此文件會修改機器的以下數值:</translation>
     </message>
     <message>
-        <source>Read back: the unit holds the file&apos;s values.</source>
+        <source>Read back: the unit holds the file's values.</source>
         <translation>讀回核對:機器的數值與文件一致。</translation>
     </message>
     <message>
@@ -883,11 +883,11 @@ then log out and in again.</source>
         <translation>按「連線」再試一次。</translation>
     </message>
     <message>
-        <source>When %1 is back, the editor&apos;s settings are sent to it.</source>
+        <source>When %1 is back, the editor's settings are sent to it.</source>
         <translation>%1 恢復後,會把編輯器的設置送過去。</translation>
     </message>
     <message>
-        <source>When %1 is back, asks whether to send the changes made off line or take the unit&apos;s settings.</source>
+        <source>When %1 is back, asks whether to send the changes made off line or take the unit's settings.</source>
         <translation>%1 恢復後,會詢問要送出離線時的修改,還是讀取機器的設置。</translation>
     </message>
     <message>

@@ -65,6 +65,10 @@ protected:
 // A device path or name under /dev, tcp://HOST:PORT or rfc2217://HOST:PORT.
 std::unique_ptr<LinkTransport> MakeTransport(const QString& portName);
 
+// Why a serial port cannot be opened, in the system's words, from a try of our own;
+// empty when it opens now.
+QString SerialOpenProblem(const QString& portName);
+
 // How long a network port may take to connect and, for COM port control, to agree on
 // the line before the open counts as failed.
 constexpr int kNetworkOpenMs = 5000;

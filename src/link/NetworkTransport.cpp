@@ -3,6 +3,7 @@
 #include "link/Doorbell.h"
 #include "link/LinkTransport.h"
 #include "link/NetworkPort.h"
+#include "link/SocketTuning.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -14,33 +15,9 @@
 
 #include <optional>
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-
 std::unique_ptr<LinkTransport> MakeSerialTransport(const QString& portName);
 
 namespace {
-
-// A device server that vanishes (power cut, cable out) never closes the connection.
-// Keep-alive probes and a limit on unacknowledged data make the system give up within
-// seconds, so the link reports it like a pulled adapter instead of waiting for hours.
-void DetectDeadPeer(QTcpSocket& socket)
-{
-    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    socket.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
-    const int fd = static_cast<int>(socket.socketDescriptor());
-    if (fd < 0)
-        return;
-    const int idle = 5;
-    const int interval = 2;
-    const int count = 3;
-    const unsigned int userTimeoutMs = 10000;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
-    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
-    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
-    ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeoutMs, sizeof userTimeoutMs);
-}
 
 class NetworkTransport : public LinkTransport {
 public:

@@ -2,6 +2,7 @@
 
 #include "link/LComm.h"
 #include "link/LCommProc.h"
+#include "link/LinkTransport.h"
 #include "link/NetworkPort.h"
 #include "protocol/Commands.h"
 
@@ -65,15 +66,7 @@ private:
 
     // The link only says that it failed; a second try on a port of our own
     // gets the system's words for the user.
-    static QString WhyNotOpen(const QString& port)
-    {
-        QSerialPort probe(port);
-        if (probe.open(QIODevice::ReadWrite)) {
-            probe.close();
-            return QString();
-        }
-        return probe.errorString();
-    }
+    static QString WhyNotOpen(const QString& port) { return SerialOpenProblem(port); }
 
     LinkReceiver* target;
     LCommProc link;

@@ -29,6 +29,8 @@ QString SystemReason(int error);
 QString FolderOf(const QString& path);
 // True for an existing folder, or a link to one.
 bool IsFolder(const QString& path);
+// Both name one existing file, however spelt or linked.
+bool SameFile(const QString& a, const QString& b);
 
 // Each returns why it failed, or an empty text when it did not.
 // Creates and removes a file in folder: the only test that also holds for

@@ -422,8 +422,9 @@ TEST_F(TfmMainBackupsTest, RestoreOfAnotherRoomsBackupSaysSoFirst)
         // before it, the whole text is put together in the language shown.
         const QString download = QLatin1String(SessionText::ConfirmDownload);
         EXPECT_TRUE(question.endsWith(c.named.isEmpty() ? download : ShownText(download)));
-        if (c.named.isEmpty())
+        if (c.named.isEmpty()) {
             EXPECT_EQ(question, QLatin1String(SessionText::ConfirmDownload));
+        }
         for (const QString& name : c.named)
             EXPECT_TRUE(question.contains(name)) << question.toStdString();
         EXPECT_EQ(SentCount(Cmd::FactoryReset), 0);

@@ -19,7 +19,12 @@ protected:
     {
         window->resize(size);
         ShowPage(page);
-        QTest::qWait(50);
+        // A resize comes back as events and each new direction asks for another
+        // layout: let them all run, however busy the machine is.
+        for (int round = 0; round < 10; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
         auto* scroll = Find<QWidget>(QLatin1String(page))->findChild<QScrollArea*>();
         EXPECT_NE(scroll, nullptr) << page;
         return scroll;

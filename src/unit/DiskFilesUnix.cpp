@@ -1,3 +1,4 @@
+// Whole-file reads and the atomic writer on a POSIX system.
 #include "unit/DiskFiles.h"
 
 #include <QRandomGenerator>
@@ -142,6 +143,16 @@ bool IsFolder(const QString& path)
     const std::optional<QByteArray> name = SystemName(path);
     struct stat info { };
     return name && ::stat(name->constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const std::optional<QByteArray> nameA = SystemName(a);
+    const std::optional<QByteArray> nameB = SystemName(b);
+    struct stat sa { };
+    struct stat sb { };
+    return nameA && nameB && ::stat(nameA->constData(), &sa) == 0
+        && ::stat(nameB->constData(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 QString FolderOf(const QString& path)
