@@ -101,6 +101,19 @@ void DeviceSession::SetUploadSaveDelay(int ms)
     tmUpload.setInterval(ms);
 }
 
+void DeviceSession::SetLimitFlagPollEnabled(bool on)
+{
+    limitFlagPollEnabled = on;
+    if (!on)
+        tmLimitFlag.stop();
+}
+
+void DeviceSession::StartLimitFlagPoll()
+{
+    if (limitFlagPollEnabled)
+        tmLimitFlag.start();
+}
+
 void DeviceSession::SetIdlePollEnabled(bool on)
 {
     idlePollEnabled = on;
@@ -495,7 +508,7 @@ void DeviceSession::OnPresetData(const LCmd& frame)
                 reinterpret_cast<const char*>(name.data()), static_cast<qsizetype>(name.size())));
         connectReadDone = true;
         view.RefreshPages();
-        tmLimitFlag.start();
+        StartLimitFlagPoll();
         return;
     }
     SendCommand(

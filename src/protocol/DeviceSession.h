@@ -91,6 +91,9 @@ public:
     // reading names, the running preset or limiter flags (a command-line job
     // that needs none of them). The editor reads everything.
     void SetConnectReadsPresets(bool on) { connectReadsPresets = on; }
+    // Off: the limiter lamps are never asked for (a service holding many
+    // rooms shows no lamps, and each query would cost every line a frame).
+    void SetLimitFlagPollEnabled(bool on);
     // The reading that connecting does has finished in this connection.
     bool ConnectReadDone() const { return connectReadDone; }
     // How long an upload waits after its last piece before the unit file is
@@ -205,6 +208,7 @@ private:
     void OnLevelShow(const LCmd& frame);
     void OnLimitFlag(const LCmd& frame);
     void SetDefaultNames();
+    void StartLimitFlagPoll();
     // Unlocked: go on reading what the editor shows, unless told not to.
     void ReadAfterUnlock();
 
@@ -245,6 +249,7 @@ private:
     bool answerRetired = false;
     bool idlePollEnabled = true;
     bool connectReadsPresets = true;
+    bool limitFlagPollEnabled = true;
     bool connectReadDone = false;
     std::uint32_t resendLimit = kResendLimit;
     bool pollSuspended = false;

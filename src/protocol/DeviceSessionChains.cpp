@@ -154,7 +154,7 @@ void DeviceSession::OnRomData(const LCmd& frame)
 void DeviceSession::OnUploadSave()
 {
     view.SaveUnitFile(unit);
-    tmLimitFlag.start();
+    StartLimitFlagPoll();
 }
 
 // Download: factory state first, then every stored line of a unit file.
@@ -251,7 +251,7 @@ void DeviceSession::OnDownloadPreset(const LCmd& frame)
     SetTimeout(kAnswerTimeoutMs);
     SetDefaultNames();
     Send(Cmd::StoredFlagsQuery);
-    tmLimitFlag.start();
+    StartLimitFlagPoll();
 }
 
 namespace {
