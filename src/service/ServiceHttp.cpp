@@ -165,6 +165,11 @@ void ServiceHttp::missingHandler(const QHttpServerRequest& request, QTcpSocket* 
 
 bool ServiceHttp::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
+    // Qt's server turns an upgrade request that a handler takes, unanswered,
+    // into a WebSocket; the events check their own token there (a browser
+    // cannot send the header, so it may come as the first message).
+    if (request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+        return request.url().path() == QLatin1String("/api/events");
     static const QHash<QHttpServerRequest::Method, QString> kMethods {
         { QHttpServerRequest::Method::Get, "GET" }, { QHttpServerRequest::Method::Post, "POST" },
         { QHttpServerRequest::Method::Put, "PUT" }, { QHttpServerRequest::Method::Head, "HEAD" },

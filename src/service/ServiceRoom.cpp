@@ -224,7 +224,7 @@ bool ServiceRoom::Ready() const
 
 QString ServiceRoom::NotReadyReason() const
 {
-    if (unlockPending)
+    if (unlockPending || (session.IsConnected() && session.IsLocked()))
         return "the unit is locked";
     if (session.IsConnected())
         return "the unit is still being read";
