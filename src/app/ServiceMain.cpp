@@ -79,6 +79,38 @@ bool ParseListen(const QString& text, QHostAddress& address, quint16& port)
     return true;
 }
 
+// After the options in --help (and so in the man page).
+constexpr char kHelpMore[] = R"(
+API:
+  JSON. Every /api request needs the header "Authorization: Bearer TOKEN".
+  GET  /api/rooms                      every room: name, port, online, version,
+                                       preset, locked, lastSeen, drift
+  GET  /api/rooms/ROOM                 the same, the running preset as text
+                                       (as tunsora-cli export) and the presets
+  POST /api/rooms/ROOM/recall          {"preset": "F02"}
+  POST /api/rooms/ROOM/set             {"key": "mic.gain", "raw": 40} or
+                                       {"key": "mic.gain", "text": "-20dB"}
+  PUT  /api/rooms/ROOM/preset          a text preset; only what differs is sent
+  POST /api/rooms/ROOM/store           {"slot": "U03", "name": "ROOM3"}
+  POST /api/rooms/ROOM/backup          the user presets into a backup
+  GET  /api/rooms/ROOM/backups         the room's backups
+  POST /api/rooms/ROOM/restore         {"backup": NAME or "LATEST"}
+  GET  /api/rooms/ROOM/response.png    ?channel=mic&width=800&height=400
+  GET  /api/events                     WebSocket: {"watch": ["Room 1"]}
+
+Security:
+  The token file is made on first start (256 random bits, mode 0600). A read
+  token allows GET requests only. The page at / needs no token: open
+  http://HOST:PORT/#token=TOKEN once, or type it when asked. Lock passwords
+  are never taken or given. Serve beyond this machine only behind a reverse
+  proxy with TLS.
+
+Files:
+  STATE/token                          the token (unless --token-file)
+  STATE/backups/                       the backups taken before a store over
+                                       a stored preset and before a restore
+)";
+
 QString DefaultStateDir()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/tunsora";
@@ -121,7 +153,7 @@ int main(int argc, char* argv[])
         return Usage;
     }
     if (parser.isSet("help")) {
-        QTextStream(stdout) << parser.helpText();
+        QTextStream(stdout) << parser.helpText() << kHelpMore;
         return Ok;
     }
     if (parser.isSet("version")) {
