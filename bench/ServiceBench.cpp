@@ -248,8 +248,8 @@ int main(int argc, char* argv[])
         return n;
     };
     if (!RunUntil([&] { return connected() == count; }, 180000)) {
-        std::fprintf(stderr, "bench_service: only %d of %d rooms came on line\n", connected(),
-            count);
+        std::fprintf(
+            stderr, "bench_service: only %d of %d rooms came on line\n", connected(), count);
         return 1;
     }
     const double connectS = Ms(Clock::now() - started) / 1000.0;
@@ -320,7 +320,8 @@ int main(int argc, char* argv[])
     QJsonArray watch;
     for (int i = 0; i < std::min(kWatched, count); ++i)
         watch.append(QString("Room %1").arg(i + 1));
-    client.sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject { { "watch", watch } }).toJson()));
+    client.sendTextMessage(
+        QString::fromUtf8(QJsonDocument(QJsonObject { { "watch", watch } }).toJson()));
     RunUntil([] { return false; }, 2000);
     eventMs.clear();
     const double watched = CpuPercent(pid, seconds);
@@ -335,7 +336,8 @@ int main(int argc, char* argv[])
     const double eventMedian = Median(eventMs);
     std::printf("tunsora-service with %d rooms of software units (all on line after %.1f s)\n",
         count, connectS);
-    std::printf("  resident memory            %7.1f MB   (goal < %.0f MB: %s; %.1f MB while watched)\n",
+    std::printf(
+        "  resident memory            %7.1f MB   (goal < %.0f MB: %s; %.1f MB while watched)\n",
         rss, kMemoryGoalMb, Verdict(rss < kMemoryGoalMb), rssWatched);
     std::printf("  CPU at rest                %7.2f %%    (goal < %.0f %% of one core: %s)\n", rest,
         kRestGoalPercent, Verdict(rest < kRestGoalPercent));

@@ -132,8 +132,8 @@ int main(int argc, char* argv[])
         "tunsora-service: holds every room of a rooms file on line and serves them over HTTP: a "
         "JSON API under /api (bearer token), events at /api/events (WebSocket) and a page for "
         "phones at /.");
-    const QCommandLineOption rooms("rooms", "The rooms file (NAME = PORT, one room a line).",
-        "FILE");
+    const QCommandLineOption rooms(
+        "rooms", "The rooms file (NAME = PORT, one room a line).", "FILE");
     const QCommandLineOption listen("listen",
         QString("Address and port to serve on (default %1; [::1]:PORT for IPv6).")
             .arg(kDefaultListen),

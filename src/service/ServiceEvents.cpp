@@ -54,9 +54,8 @@ void ServiceEvents::Accept(std::unique_ptr<QWebSocket> socket)
     }
     c->tokenWait = std::make_unique<QTimer>();
     c->tokenWait->setSingleShot(true);
-    QObject::connect(c->tokenWait.get(), &QTimer::timeout, [s] {
-        s->close(QWebSocketProtocol::CloseCodePolicyViolated, "no token");
-    });
+    QObject::connect(c->tokenWait.get(), &QTimer::timeout,
+        [s] { s->close(QWebSocketProtocol::CloseCodePolicyViolated, "no token"); });
     c->tokenWait->start(kTokenWaitMs);
 }
 
@@ -114,8 +113,7 @@ void ServiceEvents::Watch(Client& client, const QJsonArray& names)
             wanted.push_back(room);
     }
     if (!unknown.isEmpty()) {
-        Send(client,
-            { { "type", "error" }, { "error", "unknown room: " + unknown.join(", ") } });
+        Send(client, { { "type", "error" }, { "error", "unknown room: " + unknown.join(", ") } });
         return;
     }
     // The new watchers first, so a room watched before and after never stops its poll.
@@ -157,7 +155,8 @@ void ServiceEvents::Levels(ServiceRoom& room, const LevelPositions& levels)
     QJsonArray values;
     for (const int level : levels)
         values.append(level);
-    const QJsonObject message { { "type", "levels" }, { "room", room.Name() }, { "levels", values } };
+    const QJsonObject message { { "type", "levels" }, { "room", room.Name() },
+        { "levels", values } };
     for (auto& client : clients) {
         if (client->admitted
             && std::find(client->watched.begin(), client->watched.end(), &room)

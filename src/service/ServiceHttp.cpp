@@ -156,6 +156,13 @@ ServiceHttp::ServiceHttp(ServiceVenue& venue, const ServiceTokens& tokens)
         = [this](ServiceRoom& room, const LevelPositions& levels) { events.Levels(room, levels); };
 }
 
+ServiceHttp::~ServiceHttp()
+{
+    // The rooms may outlive the server by a moment.
+    venue.onChanged = nullptr;
+    venue.onLevels = nullptr;
+}
+
 void ServiceHttp::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     Call call { request, socket,
@@ -173,7 +180,8 @@ bool ServiceHttp::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     static const QHash<QHttpServerRequest::Method, QString> kMethods {
         { QHttpServerRequest::Method::Get, "GET" }, { QHttpServerRequest::Method::Post, "POST" },
         { QHttpServerRequest::Method::Put, "PUT" }, { QHttpServerRequest::Method::Head, "HEAD" },
-        { QHttpServerRequest::Method::Delete, "DELETE" } };
+        { QHttpServerRequest::Method::Delete, "DELETE" }
+    };
     Call call { request, socket,
         std::make_shared<QHttpServerResponder>(makeResponder(request, socket)),
         kMethods.value(request.method(), "OTHER") };
@@ -278,8 +286,9 @@ void ServiceHttp::RoomCall(Call& call, ServiceRoom& room, const QString& action)
         return;
     }
     if (call.method != QLatin1String(route->method)) {
-        call.Error(405, QString("%1 takes %2").arg(action.isEmpty() ? "a room" : action,
-                            QLatin1String(route->method)));
+        call.Error(405,
+            QString("%1 takes %2")
+                .arg(action.isEmpty() ? "a room" : action, QLatin1String(route->method)));
         return;
     }
     if (action.isEmpty()) {
@@ -313,7 +322,9 @@ void ServiceHttp::RoomCall(Call& call, ServiceRoom& room, const QString& action)
     if (!(emptyAllowed && body.trimmed().isEmpty())) {
         if (error.error != QJsonParseError::NoError) {
             call.Error(400,
-                QString("the body is not JSON: %1 at %2").arg(error.errorString()).arg(error.offset));
+                QString("the body is not JSON: %1 at %2")
+                    .arg(error.errorString())
+                    .arg(error.offset));
             return;
         }
         if (!document.isObject()) {

@@ -20,6 +20,7 @@ constexpr qsizetype kMaxBodyBytes = 64 * 1024;
 class ServiceHttp : public QAbstractHttpServer {
 public:
     ServiceHttp(ServiceVenue& venue, const ServiceTokens& tokens);
+    ~ServiceHttp() override;
 
     // One line per event, without any token.
     std::function<void(const QString& line)> onLog;

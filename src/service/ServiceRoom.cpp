@@ -50,8 +50,9 @@ ServiceRoom::ServiceRoom(const Room& room, const QString& backupFolder, SessionL
     retry.setInterval(kRetryMs);
     QObject::connect(&retry, &QTimer::timeout, [this] { TryConnect(); });
     writeTimer.setSingleShot(true);
-    QObject::connect(&writeTimer, &QTimer::timeout,
-        [this] { Finish({ 504, "the unit did not finish in time", {} }); });
+    QObject::connect(&writeTimer, &QTimer::timeout, [this] {
+        Finish({ 504, "the unit did not finish in time", {} });
+    });
     since = QDateTime::currentDateTimeUtc();
 }
 
@@ -267,9 +268,9 @@ QJsonObject ServiceRoom::Detail() const
     QJsonObject device;
     for (const FieldInfo& field : PresetFields()) {
         if (field.imageOffset < 0)
-            device[QString::fromStdString(field.key)] = QJsonObject {
-                { "raw", static_cast<qint64>(field.get(unit.Record())) },
-                { "text", FieldText(field, unit.Record()) } };
+            device[QString::fromStdString(field.key)]
+                = QJsonObject { { "raw", static_cast<qint64>(field.get(unit.Record())) },
+                      { "text", FieldText(field, unit.Record()) } };
     }
     o["device"] = device;
     QJsonArray presets;
@@ -432,8 +433,7 @@ void ServiceRoom::StartNext()
         }
         NoteChange();
         LUnitControl& unit = session.Unit();
-        writeTimer.start(
-            current->kind == Kind::Restore || current->kind == Kind::Store
+        writeTimer.start(current->kind == Kind::Restore || current->kind == Kind::Store
                     || current->kind == Kind::Backup
                 ? kLongWriteMs
                 : kShortWriteMs);
@@ -554,8 +554,7 @@ void ServiceRoom::AfterBackup()
 
 bool ServiceRoom::SessionQuiet() const
 {
-    return session.PendingFrameCount() == 0
-        && session.PendingAfterAck() == DeviceSession::AckNone;
+    return session.PendingFrameCount() == 0 && session.PendingAfterAck() == DeviceSession::AckNone;
 }
 
 void ServiceRoom::AdvanceSoon()

@@ -17,14 +17,14 @@ TokenFile MakeTokenFile(const QString& path)
 {
     quint32 words[kTokenBytes / 4];
     QRandomGenerator::system()->fillRange(words);
-    const QByteArray token
-        = QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
+    const QByteArray token = QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
     const QByteArray name = QFile::encodeName(path);
     // O_EXCL: a file that appears meanwhile is never overwritten; 0600 from
     // the first byte, whatever the umask.
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        return { false, {}, false, QString("cannot create %1: %2").arg(path, std::strerror(errno)) };
+        return { false, {}, false,
+            QString("cannot create %1: %2").arg(path, std::strerror(errno)) };
     const QByteArray line = token + '\n';
     const bool written = ::write(fd, line.constData(), static_cast<size_t>(line.size()))
         == static_cast<ssize_t>(line.size());

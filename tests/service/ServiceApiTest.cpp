@@ -259,7 +259,8 @@ TEST_F(ServiceApi, BackupThenRestorePutsTheUnitBackAndReadsItBack)
 
 TEST_F(ServiceApi, ResponsePictureIsAPngOfTheAskedSize)
 {
-    const HttpAnswer answer = Get("/api/rooms/Room%201/response.png?channel=music&width=640&height=320");
+    const HttpAnswer answer
+        = Get("/api/rooms/Room%201/response.png?channel=music&width=640&height=320");
     ASSERT_EQ(answer.status, 200) << answer.body.toStdString();
     EXPECT_EQ(answer.type, "image/png");
     const QImage image = QImage::fromData(answer.body, "PNG");
@@ -313,8 +314,7 @@ TEST_F(ServiceApi, BadRequestsAreRefusedByNameAndNothingReachesTheUnit)
         { "POST", "/api/rooms/Room%201/store", R"({"slot": "F01", "name": "X"})", 400, "slot" },
         { "POST", "/api/rooms/Room%201/store", R"({"slot": "U01", "name": "EIGHTCHR"})", 400,
             "name" },
-        { "POST", "/api/rooms/Room%201/store", R"({"slot": "U01", "name": "包廂"})", 400,
-            "name" },
+        { "POST", "/api/rooms/Room%201/store", R"({"slot": "U01", "name": "包廂"})", 400, "name" },
         { "POST", "/api/rooms/Room%201/store", R"({"slot": "U01"})", 400, "name" },
         { "POST", "/api/rooms/Room%201/store", R"({"slot": "U01", "name": "A", "password": "1"})",
             400, "unknown member: password" },
@@ -343,9 +343,9 @@ TEST_F(ServiceApi, BadRequestsAreRefusedByNameAndNothingReachesTheUnit)
     const std::size_t from = Sim(0).ReceivedCommands().size();
     for (const BadRequest& c : cases) {
         const HttpAnswer answer = Request(c.method, c.path, c.body);
-        EXPECT_EQ(answer.status, c.status) << c.method << ' ' << c.path << ' '
-                                           << c.body.left(80).toStdString() << " -> "
-                                           << answer.body.toStdString();
+        EXPECT_EQ(answer.status, c.status)
+            << c.method << ' ' << c.path << ' ' << c.body.left(80).toStdString() << " -> "
+            << answer.body.toStdString();
         EXPECT_TRUE(answer.Error().contains(QString::fromUtf8(c.says)))
             << c.path << ": " << answer.Error().toStdString();
         EXPECT_FALSE(answer.Error().isEmpty()) << c.path;
@@ -383,8 +383,8 @@ TEST_F(ServiceApi, TokensDecideWhatAnswersAndARefusedRequestReachesNothing)
         const HttpAnswer answer = c.method == "GET"
             ? Get("/api/rooms", c.token)
             : Request("POST", "/api/rooms/Room%201/recall", recall, c.token);
-        EXPECT_EQ(answer.status, c.status) << c.method.constData() << " with '"
-                                           << c.token.constData() << "'";
+        EXPECT_EQ(answer.status, c.status)
+            << c.method.constData() << " with '" << c.token.constData() << "'";
         if (c.status == 401) {
             // Nothing about the venue to someone without a token.
             EXPECT_FALSE(answer.body.contains("Room"));
@@ -428,7 +428,8 @@ TEST_F(ServiceApi, TwoClientsWritingToOneRoomAreServedInOrder)
 {
     const std::size_t from = Sim(0).ReceivedCommands().size();
     // All sent before any answer comes back.
-    QNetworkReply* a = Start("POST", "/api/rooms/Room%201/set", R"({"key": "mic.gain", "raw": 11})");
+    QNetworkReply* a
+        = Start("POST", "/api/rooms/Room%201/set", R"({"key": "mic.gain", "raw": 11})");
     QNetworkReply* b
         = Start("POST", "/api/rooms/Room%201/set", R"({"key": "music.gain", "raw": 22})");
     QNetworkReply* c = Start("POST", "/api/rooms/Room%201/recall", R"({"preset": "F03"})");

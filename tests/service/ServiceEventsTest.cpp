@@ -27,16 +27,16 @@ public:
     }
     bool WaitOpen() const
     {
-        return SpinUntil([this] { return socket.state() == QAbstractSocket::ConnectedState; },
-            10000);
+        return SpinUntil(
+            [this] { return socket.state() == QAbstractSocket::ConnectedState; }, 10000);
     }
     void Send(const QJsonObject& message)
     {
         socket.sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson()));
     }
     // Waits for a message of type (and room, when given) after position from.
-    std::optional<QJsonObject> WaitFor(const QString& type, const QString& room = {},
-        std::size_t from = 0, int timeoutMs = 10000)
+    std::optional<QJsonObject> WaitFor(
+        const QString& type, const QString& room = {}, std::size_t from = 0, int timeoutMs = 10000)
     {
         std::optional<QJsonObject> found;
         SpinUntil(
@@ -198,7 +198,7 @@ TEST_F(ServiceEvents, ARoomWhoseUnitGoesAwayIsOffLineUntilItComesBack)
 
 class ServiceLocked : public ServiceFixture {
 protected:
-    void SetUp() override {}
+    void SetUp() override { }
 };
 
 TEST_F(ServiceLocked, ALockedUnitIsShownLockedAndNothingIsSentToUnlockOrChangeIt)
@@ -242,7 +242,8 @@ TEST(ServiceTokenFile, MadeOnFirstStartReadableByItsOwnerOnlyAndKeptAfterwards)
     ASSERT_TRUE(made.ok) << made.problem.toStdString();
     EXPECT_TRUE(made.created);
     EXPECT_EQ(made.token.size(), 2 * kTokenBytes);
-    EXPECT_EQ(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
+    EXPECT_EQ(QFileInfo(path).permissions()
+            & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
         QFileDevice::Permissions());
     const TokenFile again = ReadTokenFile(path, true);
     ASSERT_TRUE(again.ok);
