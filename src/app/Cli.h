@@ -3,6 +3,8 @@
 // Sub-commands of tunsora-cli. Each takes the arguments after its own name
 // and returns the exit status.
 
+#include "unit/FieldRanges.h"
+
 #include <QStringList>
 
 #include <optional>
@@ -15,7 +17,13 @@ constexpr int Usage = 1;
 constexpr int Unit = 2; // no answer, mismatch or password refused
 constexpr int File = 3;
 constexpr int Differ = 4; // diff: the two differ
+constexpr int Signal = 128; // + the number of the signal that ended the run
 } // namespace CliExit
+
+// "SIGINT", "SIGTERM", "SIGHUP".
+QString SignalName(int signal);
+// "tunsora-cli: interrupted by SIGTERM; " + left.
+QString InterruptedLine(int signal, const QString& left);
 
 class QString;
 struct PresetRecord;
@@ -54,6 +62,10 @@ bool LooksLikeUnitFile(const QString& path);
 // the exit status to end with.
 std::optional<int> ParseArgs(QCommandLineParser& parser, const QString& name,
     const QStringList& args, const QString& help, int count = 1);
+
+// Each value outside its range on stderr, for the commands that read a file
+// but send nothing.
+void WarnOutOfRange(const QString& where, const RangeFaults& faults);
 
 // Prints to stderr with a trailing newline.
 void PrintError(const QString& text);

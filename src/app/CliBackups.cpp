@@ -17,6 +17,7 @@ int Fetch(const DeviceJobOptions& given, DeviceJob job,
     DeviceJobOptions options;
     options.ports = given.ports;
     options.unlockPassword = given.unlockPassword;
+    options.noticeUnfinished = given.noticeUnfinished;
     bool got = false;
     options.fetched = [&](const LUnitControl& unit, const QString& port, const QString& version) {
         got = true;
@@ -24,9 +25,14 @@ int Fetch(const DeviceJobOptions& given, DeviceJob job,
     };
     CliDeviceRun run(job, std::move(options));
     const std::unique_ptr<QSocketNotifier> interrupts
-        = InterruptOnSignals([&run] { run.Interrupt(); });
+        = InterruptOnSignals([&run](int signal) { run.Interrupt(signal); });
     const int code = run.Exec();
     return code == CliExit::Ok && !got ? CliExit::Unit : code;
+}
+
+bool Interrupted(int code)
+{
+    return code > CliExit::Signal;
 }
 
 int Report(const std::vector<ParamDiff>& diffs, const QString& what)
@@ -64,6 +70,7 @@ int TakeBackup(DeviceJobOptions& options, const QString& reason, int storeIndex)
     const int code = Fetch(options, DeviceJob::Upload,
         [&](const LUnitControl& unit, const QString& port, const QString& version) {
             options.ports = { port };
+            options.noticeUnfinished = false;
             const KeptBackup kept = KeepBackup(unit, port, version, reason, storeIndex);
             if (!kept.problem.isEmpty()) {
                 PrintError(kept.problem);
@@ -71,9 +78,15 @@ int TakeBackup(DeviceJobOptions& options, const QString& reason, int storeIndex)
             } else if (kept.path.isEmpty()) {
                 PrintError("tunsora-cli: no stored user preset would be lost; no backup needed");
             } else {
+                options.backup = kept.path;
                 PrintError("tunsora-cli: backup " + kept.path);
             }
         });
+    if (Interrupted(code)) {
+        PrintError(InterruptedLine(
+            code - CliExit::Signal, "no backup was taken and the unit was not changed"));
+        return code;
+    }
     if (code != CliExit::Ok) {
         PrintError("tunsora-cli: the backup could not be taken; the unit was not changed");
         return code;
@@ -90,6 +103,11 @@ int VerifyDownload(const DeviceJobOptions& options)
         options, DeviceJob::Upload, [&](const LUnitControl& unit, const QString&, const QString&) {
             readBack = ParseUnitFile(BuildUnitFile(unit)).userSlots;
         });
+    if (Interrupted(code)) {
+        PrintError(InterruptedLine(code - CliExit::Signal,
+            "every preset of the file was written; they were not read back"));
+        return code;
+    }
     if (code != CliExit::Ok) {
         PrintError("tunsora-cli: the presets could not be read back");
         return code;
@@ -104,6 +122,11 @@ int VerifyApply(const DeviceJobOptions& options)
         options, DeviceJob::Save, [&](const LUnitControl& unit, const QString&, const QString&) {
             readBack = unit.Record();
         });
+    if (Interrupted(code)) {
+        PrintError(
+            InterruptedLine(code - CliExit::Signal, "the preset was sent; it was not read back"));
+        return code;
+    }
     if (code != CliExit::Ok) {
         PrintError("tunsora-cli: the running preset could not be read back");
         return code;

@@ -10,21 +10,19 @@
 #include "link/PortList.h"
 #include "unit/Backups.h"
 #include "unit/DeviceBlock.h"
+#include "unit/DiskFiles.h"
 #include "unit/PresetFiles.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTextStream>
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -57,34 +55,15 @@ std::optional<int> ParsePresetCode(const QString& code)
     return factory ? n - 1 : n - 1 + kFirstUserPreset;
 }
 
-int SignalPipe[2] = { -1, -1 };
-
-void OnSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(SignalPipe[0], &byte, 1);
-}
+// A password file holds one short line; anything much larger is not one.
+constexpr std::size_t kPasswordFileLimit = 4096;
 
 } // namespace
 
-// SIGINT and SIGTERM end the run the normal way, so the unit hears goodbye.
-std::unique_ptr<QSocketNotifier> InterruptOnSignals(std::function<void()> interrupt)
+QString InterruptedLine(int signal, const QString& left)
 {
-    if (SignalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, SignalPipe) != 0)
-        return nullptr;
-    auto notifier = std::make_unique<QSocketNotifier>(SignalPipe[1], QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, [interrupt] {
-        char byte = 0;
-        [[maybe_unused]] const ssize_t n = ::read(SignalPipe[1], &byte, 1);
-        interrupt();
-    });
-    struct sigaction action { };
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
-    return notifier;
+    const QString head = "tunsora-cli: interrupted by " + SignalName(signal);
+    return left.isEmpty() ? head : head + "; " + left;
 }
 
 namespace {
@@ -191,6 +170,11 @@ std::optional<int> ReadPresetToApply(const JobLine& line, DeviceJobOptions& opti
         PrintError(ErrorText(file));
         return CliExit::File;
     }
+    // Before any port is opened: no such value may reach a unit.
+    if (!file.outOfRange.empty()) {
+        PrintError(RangeFaultReport(line.positional[0], file.outOfRange, "nothing was sent"));
+        return CliExit::File;
+    }
     options.image = file.image;
     options.changedOnly = line.p.parser.isSet(line.p.changed);
     return std::nullopt;
@@ -210,9 +194,14 @@ std::optional<int> ReadUnitFileToRestore(const JobLine& line, DeviceJobOptions& 
         path = found->path;
         PrintError("tunsora-cli download: restoring " + path);
     }
+    options.source = QFileInfo(path).absoluteFilePath();
     const UnitFileResult file = OpenUnitFile(path);
     if (!file.ok) {
         PrintError(ErrorText(file));
+        return CliExit::File;
+    }
+    if (!file.outOfRange.empty()) {
+        PrintError(RangeFaultReport(path, file.outOfRange, "nothing was sent"));
         return CliExit::File;
     }
     // Refused before the unit is touched, as the session would.
@@ -271,27 +260,57 @@ std::optional<int> ReadLevelCount(const JobLine& line, DeviceJobOptions& options
     return std::nullopt;
 }
 
+// A password file is read and checked now, before any port is opened: a
+// file that holds no good password is the file's fault, not the unit's.
+std::optional<int> CheckPasswordFile(
+    const JobLine& line, const QString& file, std::optional<QString>& password)
+{
+    ProtectSecrets();
+    const FileRead read = ReadRegularFile(file, kPasswordFileLimit);
+    QString problem = read.ok ? QString() : "cannot read " + file + ": " + read.reason;
+    if (read.ok) {
+        QByteArray text(reinterpret_cast<const char*>(read.bytes.data()),
+            static_cast<qsizetype>(read.bytes.size()));
+        if (const qsizetype end = text.indexOf('\n'); end >= 0)
+            text.truncate(end);
+        if (text.endsWith('\r'))
+            text.chop(1);
+        password = QString::fromLocal8Bit(text);
+        if (!ValidPassword(*password))
+            problem = file + ": the password has 1 to 4 single-byte characters on the first line";
+    }
+    if (problem.isEmpty())
+        return std::nullopt;
+    password.reset();
+    PrintError("tunsora-cli " + line.name + ": " + problem);
+    return CliExit::File;
+}
+
 // A file holds the password once; typed, it is asked twice, since a slip
 // would lock the user out of the unit.
 std::optional<int> ReadNewPassword(const JobLine& line, DeviceJobOptions& options)
 {
     const QString file = line.p.parser.value(line.p.newPasswordFile);
-    const auto missing = [&line, &file] {
-        PrintError("tunsora-cli " + line.name + ": "
-            + (file.isEmpty() ? QString("no password on stdin") : "cannot read " + file));
-        return file.isEmpty() ? CliExit::Usage : CliExit::File;
+    if (!file.isEmpty()) {
+        std::optional<QString> password;
+        if (const std::optional<int> refused = CheckPasswordFile(line, file, password))
+            return refused;
+        options.newPassword = *password;
+        return std::nullopt;
+    }
+    const auto missing = [&line] {
+        PrintError("tunsora-cli " + line.name + ": no password on stdin");
+        return CliExit::Usage;
     };
-    const std::optional<QString> password = ReadPasswordLine(file, "New lock password: ");
+    const std::optional<QString> password = ReadPasswordLine(QString(), "New lock password: ");
     if (!password)
         return missing();
-    if (file.isEmpty()) {
-        const std::optional<QString> again = ReadPasswordLine(file, "Type it again: ");
-        if (!again)
-            return missing();
-        // The unit keeps upper case only.
-        if (again->toUpper() != password->toUpper())
-            return line.Usage("the two passwords differ; nothing was sent");
-    }
+    const std::optional<QString> again = ReadPasswordLine(QString(), "Type it again: ");
+    if (!again)
+        return missing();
+    // The unit keeps upper case only.
+    if (again->toUpper() != password->toUpper())
+        return line.Usage("the two passwords differ; nothing was sent");
     if (!ValidPassword(*password))
         return line.Usage("the password has 1 to 4 single-byte characters");
     options.newPassword = *password;
@@ -364,21 +383,20 @@ void SetUpParser(const JobRow& row, Parsed& p, bool rooms)
         p.parser.addPositionalArgument("arguments", row.arguments);
 }
 
-// The password file must be there now; its line is read only if the unit
-// turns out to be locked.
+// A password typed on stdin is asked for only if the unit turns out to be locked.
 std::optional<int> ReadUnlockPassword(const JobLine& line, DeviceJobOptions& options)
 {
     const QString passwordFile = line.p.parser.value(line.p.passwordFile);
-    if (!passwordFile.isEmpty() && !QFile::exists(passwordFile)) {
-        PrintError("tunsora-cli " + line.name + ": cannot read " + passwordFile);
-        return CliExit::File;
-    }
     // Asked once, though a backup and a read-back each connect again.
     auto given = std::make_shared<std::optional<QString>>();
-    options.unlockPassword = [passwordFile, given]() -> std::optional<QString> {
+    if (!passwordFile.isEmpty()) {
+        if (const std::optional<int> refused = CheckPasswordFile(line, passwordFile, *given))
+            return refused;
+    }
+    options.unlockPassword = [given]() -> std::optional<QString> {
         if (*given)
             return *given;
-        const std::optional<QString> password = ReadPasswordLine(passwordFile, "UnLock Password: ");
+        const std::optional<QString> password = ReadPasswordLine(QString(), "UnLock Password: ");
         if (password && !ValidPassword(*password)) {
             PrintError("tunsora-cli: the password has 1 to 4 single-byte characters");
             return std::nullopt;
@@ -494,6 +512,7 @@ int RunDeviceCommand(const QString& name, const QStringList& args)
         return CliExit::Usage;
     if (const std::optional<int> done = Prepare(*row, args, parsed, options))
         return *done;
+    options.noticeUnfinished = true;
     const bool backup
         = (row->options & NoBackupOption) == 0 || !parsed.parser.isSet(parsed.noBackup);
     if (backup && row->job == DeviceJob::Download) {
@@ -507,12 +526,14 @@ int RunDeviceCommand(const QString& name, const QStringList& args)
         if (const int code = TakeBackup(options, reason, options.userIndex); code != CliExit::Ok)
             return code;
     }
-    const DeviceJobOptions kept = options;
+    DeviceJobOptions kept = options;
+    // Told once, at the first connection.
+    kept.noticeUnfinished = false;
     int code = CliExit::Ok;
     {
         CliDeviceRun run(row->job, std::move(options));
         const std::unique_ptr<QSocketNotifier> interrupts
-            = InterruptOnSignals([&run] { run.Interrupt(); });
+            = InterruptOnSignals([&run](int signal) { run.Interrupt(signal); });
         code = run.Exec();
     }
     if (code != CliExit::Ok)

@@ -83,9 +83,36 @@ int CliDeviceRun::Exec()
     return loop.exec();
 }
 
-void CliDeviceRun::Interrupt()
+void CliDeviceRun::Interrupt(int signal)
 {
-    Finish(job == DeviceJob::Levels && phase == Phase::Acting ? CliExit::Ok : CliExit::Unit);
+    if (job == DeviceJob::Levels && phase == Phase::Acting) {
+        Finish(CliExit::Ok);
+        return;
+    }
+    if (phase == Phase::Finishing)
+        return;
+    interruptSignal = signal;
+    Finish(signal > 0 ? CliExit::Signal + signal : CliExit::Unit);
+}
+
+// Known once the link is closed: a download goes on until then.
+QString CliDeviceRun::LeftByInterrupt() const
+{
+    switch (job) {
+    case DeviceJob::Save:
+    case DeviceJob::Upload: return "no file was written";
+    case DeviceJob::Download:
+        if (!stepStarted)
+            return "the unit was not changed";
+        return session.DownloadCounter() == DeviceSession::kTransferDone
+            ? "every preset of the file was written; they were not read back"
+            : session.DownloadLeftText();
+    case DeviceJob::FactoryDefault:
+        return !stepStarted
+            ? "the unit was not changed"
+            : "the unit was told to reset to its factory state; whether it did is not known";
+    default: return QString();
+    }
 }
 
 // The link must not be closed from inside a frame hand-off, so the end always
@@ -109,6 +136,11 @@ void CliDeviceRun::Quit()
     goodbye.stop();
     watchdog.stop();
     session.GoOffline();
+    // A backup or a read-back says for itself what its interruption leaves.
+    if (interruptSignal > 0 && !interruptSaid && !options.fetched) {
+        interruptSaid = true;
+        Say(InterruptedLine(interruptSignal, LeftByInterrupt()));
+    }
     loop.exit(exitCode);
 }
 
@@ -128,14 +160,49 @@ void CliDeviceRun::SessionIdle()
         QTimer::singleShot(0, &loop, [this] { StartJob(); });
         return;
     }
-    if (phase == Phase::Acting && idle && JobDone())
+    if (phase == Phase::Acting && idle && JobDone()) {
+        // Ended well: the unit holds what the step meant it to.
+        record.End();
         Finish(CliExit::Ok);
+    }
+}
+
+void CliDeviceRun::NoticeUnfinished()
+{
+    const std::optional<StepRecord> earlier
+        = ReadStepRecord(StepRecordFolder(), session.PortText());
+    if (!earlier)
+        return;
+    Say("tunsora-cli: " + InterruptedStepText(*earlier));
+    Say("tunsora-cli: to put it back: " + RestoreCommand(*earlier));
+}
+
+// Before anything of the unit is erased. Without it the step still runs:
+// the record only tells of a step cut short, the backup is what keeps the data.
+void CliDeviceRun::BeginRecord()
+{
+    // A file the session refuses erases nothing.
+    if (job == DeviceJob::Download
+        && (!DownloadStoreMatches(options.unitFile) || !DownloadStoreHasPresets(options.unitFile)))
+        return;
+    const QString at = job == DeviceJob::Download
+        ? DownloadStepAt(options.unitFile, kFirstUserPreset)
+        : QString();
+    const QString problem = record.Begin(session.PortText(),
+        job == DeviceJob::Download ? "download" : "factory-default", options.backup, options.source,
+        at);
+    if (!problem.isEmpty())
+        Say("tunsora-cli: " + problem + "; a cut-short step will not be told of later");
 }
 
 void CliDeviceRun::StartJob()
 {
     if (phase != Phase::Acting)
         return;
+    if (options.noticeUnfinished)
+        NoticeUnfinished();
+    if (job == DeviceJob::Download || job == DeviceJob::FactoryDefault)
+        BeginRecord();
     LUnitControl& unit = session.Unit();
     switch (job) {
     case DeviceJob::Scan: break;
@@ -153,12 +220,14 @@ void CliDeviceRun::StartJob()
             Finish(CliExit::Ok);
             break;
         }
-        const SaveResult saved = SavePresetFile(options.output, unit.ToPresetImage());
+        const PresetImage image = unit.ToPresetImage();
+        const SaveResult saved = SavePresetFile(options.output, image);
         if (!saved.ok) {
             Say(saved.message);
             Finish(CliExit::File);
             break;
         }
+        WarnOutOfRange(ImageRangeFaults(image));
         SayResult(saved.path);
         Finish(CliExit::Ok);
         break;
@@ -178,8 +247,14 @@ void CliDeviceRun::StartJob()
         session.UploadClick();
         break;
     }
-    case DeviceJob::Download: session.DownloadClick(); break;
-    case DeviceJob::FactoryDefault: session.FactoryDefaultClick(); break;
+    case DeviceJob::Download:
+        stepStarted = true;
+        session.DownloadClick();
+        break;
+    case DeviceJob::FactoryDefault:
+        stepStarted = true;
+        session.FactoryDefaultClick();
+        break;
     case DeviceJob::Lock: session.SetLock(options.newPassword); break;
     case DeviceJob::Levels:
         watchdog.stop();
@@ -232,6 +307,13 @@ void CliDeviceRun::PrintInfo() const
 
 void CliDeviceRun::ShowMessage(const QString& text, const QString& detail)
 {
+    // Interrupted on purpose: one line says what the unit was left with.
+    if (interruptSignal > 0 && !interruptSaid
+        && text == QLatin1String(SessionText::DownloadInterrupted)) {
+        interruptSaid = true;
+        Say(InterruptedLine(interruptSignal, detail));
+        return;
+    }
     Say(detail.isEmpty() ? text : text + ": " + detail);
     // One port that cannot be opened does not end a scan of several.
     if (text == QLatin1String(SessionText::ComPortError) && session.IsScanning())
@@ -311,6 +393,13 @@ void CliDeviceRun::ShowProgress(const QString& status, int maximum)
 
 void CliDeviceRun::SetProgressPosition(int position)
 {
+    if (job == DeviceJob::Download && record.Active()) {
+        // The preset being written, so that a killed run still says how far it got.
+        const QString at = DownloadStepAt(options.unitFile, session.DownloadCounter());
+        const QString problem = at.isEmpty() ? QString() : record.Advance(at);
+        if (!problem.isEmpty())
+            Say(problem);
+    }
     position = std::min(position, progressMaximum);
     if (position == progressPosition)
         return;
@@ -389,8 +478,20 @@ void CliDeviceRun::SaveUnitFile(const LUnitControl& unit)
         Finish(CliExit::File);
         return;
     }
+    WarnOutOfRange(ParseUnitFile(BuildUnitFile(unit)).outOfRange);
     SayResult(saved.path);
     Finish(CliExit::Ok);
+}
+
+// The file is a copy of the unit, so its bytes stay as the unit gave them.
+void CliDeviceRun::WarnOutOfRange(const RangeFaults& faults)
+{
+    if (faults.empty())
+        return;
+    Say(QStringLiteral("tunsora-cli: the unit answered %1; the file keeps the unit's bytes")
+            .arg(RangeFaultCount(faults)));
+    for (const RangeFault& fault : faults)
+        Say(QStringLiteral("  ") + RangeFaultText(fault));
 }
 
 void CliDeviceRun::ShowUnlockPrompt()

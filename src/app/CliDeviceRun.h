@@ -7,6 +7,7 @@
 #include "protocol/SessionView.h"
 #include "unit/PresetFiles.h"
 #include "unit/PresetRecord.h"
+#include "unit/StepRecords.h"
 
 #include <QEventLoop>
 #include <QSet>
@@ -56,6 +57,11 @@ struct DeviceJobOptions {
     PresetImage image {}; // apply
     bool changedOnly = false; // apply --changed
     UnitSlots unitFile {}; // download
+    QString source; // download: the file's path, or the backup's
+    QString backup; // download, factory default: the backup taken before
+    // At the connection, tell of a download or factory default on the port
+    // that did not end.
+    bool noticeUnfinished = false;
     int presetNumber = 0; // recall
     int userIndex = 0; // store
     QString name; // store
@@ -76,8 +82,10 @@ public:
 
     // Runs the event loop until the job is done; the exit status.
     int Exec();
-    // Ends a running job as interrupted (levels without a count).
-    void Interrupt();
+    // Ends a running job as interrupted (levels without a count). By a
+    // signal: the exit status is 128 + signal, and a job of the user's own
+    // says in one line what it leaves.
+    void Interrupt(int signal = 0);
 
     // SessionView
     void ShowMessage(const QString& text, const QString& detail) override;
@@ -105,6 +113,9 @@ private:
     enum class Phase { Connecting, Acting, Finishing };
 
     void StartJob();
+    void BeginRecord();
+    void NoticeUnfinished();
+    QString LeftByInterrupt() const;
     void Apply(LUnitControl& unit);
     bool JobDone() const;
     void PrintInfo() const;
@@ -116,6 +127,8 @@ private:
     void SayStatus(const QString& text);
     void SayResult(const QString& text);
     void EndBarLine();
+    // save, upload: each value of the unit outside its range, on stderr.
+    void WarnOutOfRange(const RangeFaults& faults);
 
     DeviceJob job;
     DeviceJobOptions options;
@@ -137,4 +150,8 @@ private:
     int progressMaximum = 0;
     int progressPosition = 0;
     bool barLineOpen = false;
+    int interruptSignal = 0;
+    bool interruptSaid = false;
+    bool stepStarted = false; // a download or factory default has gone out
+    StepRecorder record;
 };

@@ -12,17 +12,22 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 
 namespace {
 
 const QStringList kChannelNames { "mic", "music", "lr", "center", "woofer", "aux", "effect" };
 
+// Values outside their range are warned about and kept: the command only
+// shows the file.
 std::optional<PresetRecord> LoadPreset(const QString& path)
 {
     const PresetFileResult file = OpenPresetFile(path);
@@ -30,6 +35,7 @@ std::optional<PresetRecord> LoadPreset(const QString& path)
         PrintError(ErrorText(file));
         return std::nullopt;
     }
+    WarnOutOfRange(path, file.outOfRange);
     PresetRecord record = DefaultPreset();
     ReadPresetImage(file.image.data(), file.image.size(), record);
     return record;
@@ -73,17 +79,25 @@ int ShowPreset(const PresetRecord& record, bool json)
             continue;
         }
         const std::uint32_t raw = field.get(record);
-        if (json)
-            object.insert(key, RawAndText(static_cast<qint64>(raw), text));
-        else
-            out << key << " = " << raw << "  " << text << '\n';
+        const bool outside = !InRange(field, raw);
+        if (json) {
+            QJsonObject entry = RawAndText(static_cast<qint64>(raw), text);
+            if (outside)
+                entry.insert("expected", ExpectedRange(field));
+            object.insert(key, entry);
+        } else {
+            out << key << " = " << raw << "  " << text;
+            if (outside)
+                out << "  (outside its range, expected " << ExpectedRange(field) << ')';
+            out << '\n';
+        }
     }
     if (json)
         out << QJsonDocument(object).toJson(QJsonDocument::Indented);
     return CliExit::Ok;
 }
 
-int ShowUnit(const UnitSlots& userSlots, bool json)
+int ShowUnit(const UnitSlots& userSlots, const RangeFaults& faults, bool json)
 {
     const FieldInfo* nameField = FindField("name");
     QJsonObject object;
@@ -97,15 +111,29 @@ int ShowUnit(const UnitSlots& userSlots, bool json)
         const std::size_t nameAt = 1 + static_cast<std::size_t>(nameField->blockOffset);
         std::copy_n(slot.begin() + static_cast<std::ptrdiff_t>(nameAt), name.size(), name.begin());
         const QString nameText = stored ? PresetNameText(name) : QString();
+        RangeFaults own;
+        std::copy_if(faults.begin(), faults.end(), std::back_inserter(own),
+            [i](const RangeFault& fault) { return fault.userIndex == i; });
         if (json) {
             QJsonObject entry { { "stored", stored } };
             if (stored) {
                 entry.insert("preset", slot[0]);
                 entry.insert("name", nameText);
             }
+            if (!own.empty()) {
+                QJsonArray outside;
+                for (RangeFault fault : own) {
+                    fault.userIndex = -1;
+                    outside.append(RangeFaultText(fault));
+                }
+                entry.insert("outOfRange", outside);
+            }
             object.insert(key, entry);
         } else if (stored) {
-            out << key << " = stored  preset " << slot[0] << "  \"" << nameText << "\"\n";
+            out << key << " = stored  preset " << slot[0] << "  \"" << nameText << '"';
+            if (!own.empty())
+                out << "  (" << RangeFaultCount(own) << ')';
+            out << '\n';
         } else {
             out << key << " = empty\n";
         }
@@ -129,7 +157,8 @@ int Show(const QStringList& args)
             PrintError(ErrorText(unit));
             return CliExit::File;
         }
-        return ShowUnit(unit.userSlots, parser.isSet(json));
+        WarnOutOfRange(path, unit.outOfRange);
+        return ShowUnit(unit.userSlots, unit.outOfRange, parser.isSet(json));
     }
     const auto record = LoadPreset(path);
     if (!record)
@@ -200,8 +229,8 @@ int Response(const QStringList& args)
             if (!other)
                 return CliExit::File;
         }
-        return WriteResponseImage(parser.value(png), parser.value(size), tag, *record,
-            QFileInfo(path).fileName(), other ? &*other : nullptr,
+        return WriteResponseImage(FileNameWithDefaultExtension(parser.value(png), ".png"),
+            parser.value(size), tag, *record, QFileInfo(path).fileName(), other ? &*other : nullptr,
             QFileInfo(parser.value(overlay)).fileName());
     }
 
@@ -256,6 +285,12 @@ std::optional<int> ParseArgs(QCommandLineParser& parser, const QString& name,
         return CliExit::Usage;
     }
     return std::nullopt;
+}
+
+void WarnOutOfRange(const QString& where, const RangeFaults& faults)
+{
+    if (!faults.empty())
+        PrintError("tunsora-cli: " + RangeFaultReport(where, faults, QString()));
 }
 
 bool LooksLikeUnitFile(const QString& path)

@@ -1,5 +1,7 @@
 #include "app/Cli.h"
 #include "app/CliRooms.h"
+#include "app/ProgramArguments.h"
+#include "app/StopSignals.h"
 
 #include "unit/DiskFiles.h"
 
@@ -7,7 +9,6 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -46,16 +47,6 @@ const char kUsage[] = "Usage: tunsora-cli COMMAND [options]\n"
                       "Run 'tunsora-cli COMMAND --help' for a command's options.\n"
                       "Exit status: 0 done, 1 usage, 2 unit, 3 file, 4 diff found differences.\n";
 
-// Straight from argv: Qt's own list turns bytes that are not UTF-8 into
-// U+FFFD, and a file name with them into the name of no file.
-QStringList ArgumentsAfterProgram(int argc, char** argv)
-{
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args.append(DecodeFileName(QByteArray(argv[i])));
-    return args;
-}
-
 } // namespace
 
 void PrintError(const QString& text)
@@ -78,7 +69,7 @@ int main(int argc, char** argv)
 {
     // Only the commands that paint need QtGui's application, and they need
     // no display.
-    const QStringList early = ArgumentsAfterProgram(argc, argv);
+    const QStringList early = ProgramArguments(argc, argv);
     std::unique_ptr<QCoreApplication> application;
     if (PaintsPictures(early)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -90,11 +81,9 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName("tunsora-cli");
     QCoreApplication::setApplicationVersion(PROJECT_VERSION_STRING);
 
-    // Past a file size limit a write then fails and is reported, rather
-    // than the signal ending the program in the middle of a save.
-    std::signal(SIGXFSZ, SIG_IGN);
+    IgnoreFileSizeSignal();
 
-    QStringList args = ArgumentsAfterProgram(argc, argv);
+    QStringList args = ProgramArguments(argc, argv);
     if (args.isEmpty()) {
         std::fputs(kUsage, stderr);
         return CliExit::Usage;

@@ -8,7 +8,7 @@
 #include <optional>
 
 // A file wins over stdin; on a terminal the typing is not echoed. Nothing
-// when there is no line to read. SIGINT or SIGTERM while waiting ends the
+// when there is no line to read. SIGINT, SIGTERM or SIGHUP while waiting ends the
 // program at once (the terminal put back, nothing sent to the unit).
 std::optional<QString> ReadPasswordLine(const QString& file, const char* prompt);
 

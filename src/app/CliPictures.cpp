@@ -15,6 +15,9 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr QSize kDefaultImageSize(1200, 500);
@@ -138,6 +141,10 @@ int Sheet(const QStringList& args)
             PrintError(ErrorText(unit));
             return CliExit::File;
         }
+        RangeFaults shown;
+        std::copy_if(unit.outOfRange.begin(), unit.outOfRange.end(), std::back_inserter(shown),
+            [slotIndex](const RangeFault& f) { return slotIndex < 0 || f.userIndex == slotIndex; });
+        WarnOutOfRange(path, shown);
         for (int i = 0; i < kUserPresetCount; ++i) {
             if (slotIndex >= 0 && i != slotIndex)
                 continue;
@@ -161,11 +168,14 @@ int Sheet(const QStringList& args)
             PrintError(ErrorText(file));
             return CliExit::File;
         }
+        WarnOutOfRange(path, file.outOfRange);
         SheetSection section;
         ReadPresetImage(file.image.data(), file.image.size(), section.record);
         info.sections.push_back(section);
     }
-    const QString out = parser.isSet(output) ? parser.value(output) : QStringLiteral("room.pdf");
+    const QString out = parser.isSet(output)
+        ? FileNameWithDefaultExtension(parser.value(output), QStringLiteral(".pdf"))
+        : QStringLiteral("room.pdf");
     const RoomSheet sheet(info);
     const QString failed = WriteRoomSheet(out, sheet);
     if (!failed.isEmpty()) {

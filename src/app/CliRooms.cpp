@@ -10,6 +10,7 @@
 #include "link/RoomsFile.h"
 #include "unit/LUnitControl.h"
 #include "unit/PresetFiles.h"
+#include "unit/StepRecords.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,6 +81,9 @@ public:
     int exitCode = -1;
     qint64 elapsedMs = 0;
     KeptOutput output;
+    // A download or factory default on the room's port that did not end, as
+    // it stands when the room's run is over.
+    std::optional<StepRecord> unfinished;
 
 protected:
     void run() override
@@ -91,6 +95,7 @@ protected:
             if (exitCode == CliExit::Ok && job == DeviceJob::Download)
                 ReadBack();
         }
+        unfinished = ReadStepRecord(StepRecordFolder(), room.port);
         elapsedMs = clock.elapsed();
     }
 
@@ -132,6 +137,7 @@ private:
                   const KeptBackup kept = KeepBackup(unit, port, version,
                       job == DeviceJob::Download ? "download" : "factory-default", -1);
                   problem = kept.problem;
+                  options.backup = kept.path;
                   if (!kept.path.isEmpty())
                       output.Result("backup " + kept.path);
               };
@@ -171,7 +177,7 @@ private:
     }
 
     const DeviceJob job;
-    const DeviceJobOptions options;
+    DeviceJobOptions options;
     const bool backupFirst;
     QMutex lock;
     CliDeviceRun* running = nullptr;
@@ -186,11 +192,18 @@ QString Seconds(qint64 ms)
 
 QString ResultText(const RoomRun& run)
 {
+    QString text = QString("failed (%1)").arg(run.exitCode);
     if (run.exitCode == CliExit::Ok)
-        return "ok";
-    if (!run.output.problems.isEmpty())
-        return run.output.problems.front();
-    return QString("failed (%1)").arg(run.exitCode);
+        text = "ok";
+    else if (!run.output.problems.isEmpty())
+        text = run.output.problems.front();
+    if (!run.unfinished)
+        return text;
+    const QString step = run.unfinished->step == QLatin1String("factory-default")
+        ? QString("last factory default interrupted")
+        : run.unfinished->at.isEmpty() ? QString("last download interrupted")
+                                       : "last download interrupted at " + run.unfinished->at;
+    return text + "; " + step;
 }
 
 void PrintOut(const QString& text)
@@ -289,9 +302,8 @@ std::optional<int> PickRooms(const RoomsOptions& options, QList<Room>& rooms)
         return std::nullopt;
     QList<Room> picked;
     for (const QString& name : options.only) {
-        const auto found = std::find_if(rooms.begin(), rooms.end(), [&name](const Room& room) {
-            return room.name.compare(name, Qt::CaseInsensitive) == 0;
-        });
+        const auto found = std::find_if(rooms.begin(), rooms.end(),
+            [&name](const Room& room) { return RoomNameKey(room.name) == RoomNameKey(name); });
         if (found == rooms.end()) {
             PrintError(QString("tunsora-cli --rooms: no room '%1' in %2").arg(name, options.file));
             return CliExit::Usage;
@@ -316,7 +328,7 @@ std::optional<int> RoomOutputs(
     QHash<QString, QString> owners; // file name -> room
     for (const Room& room : rooms) {
         const QString fileName = RoomFileName(room.name);
-        const QString key = fileName.toCaseFolded();
+        const QString key = RoomNameKey(fileName);
         if (owners.contains(key)) {
             PrintError(QString("tunsora-cli --rooms: rooms '%1' and '%2' would both be saved as %3")
                            .arg(owners[key], room.name, fileName + FileExtension(FileKind::Unit)));
@@ -403,14 +415,23 @@ int RunRoomsCommand(const QStringList& args)
                 = QString("%1: %2 (%3)")
                       .arg(room->room.name, ResultText(*room), Seconds(room->elapsedMs));
             PrintOut(head);
+            if (room->unfinished) {
+                PrintOut("  " + InterruptedStepText(*room->unfinished));
+                PrintOut("  to put it back: " + RestoreCommand(*room->unfinished));
+            }
             for (const QString& line : room->output.results)
                 PrintOut("  " + line);
-            for (qsizetype i = 1; i < room->output.problems.size(); ++i)
+            // The first problem of a failed room is its result; a room that
+            // did well may still have warned.
+            const qsizetype first = room->exitCode == CliExit::Ok ? 0 : 1;
+            for (qsizetype i = first; i < room->output.problems.size(); ++i)
                 PrintOut("  " + room->output.problems[i]);
             startNext();
         });
     }
-    const std::unique_ptr<QSocketNotifier> interrupts = InterruptOnSignals([&] {
+    int stoppedBy = 0;
+    const std::unique_ptr<QSocketNotifier> interrupts = InterruptOnSignals([&](int signal) {
+        stoppedBy = signal;
         interrupted = true;
         for (const auto& run : runs)
             run->Interrupt();
@@ -424,5 +445,5 @@ int RunRoomsCommand(const QStringList& args)
     for (std::size_t i = started; i < runs.size(); ++i)
         runs[i]->output.Problem("not started: interrupted");
     PrintTable(runs);
-    return ExitStatus(runs);
+    return stoppedBy > 0 ? CliExit::Signal + stoppedBy : ExitStatus(runs);
 }

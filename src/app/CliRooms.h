@@ -4,6 +4,7 @@
 // command on every room of a rooms file at once.
 
 #include "app/CliDeviceRun.h"
+#include "app/StopSignals.h"
 
 #include <QSocketNotifier>
 #include <QStringList>
@@ -23,6 +24,3 @@ bool IsRoomsCommand(const QString& name);
 // backupFirst: a download or factory default without --no-backup.
 std::optional<int> PrepareRoomsJob(const QString& name, const QStringList& args, DeviceJob& job,
     DeviceJobOptions& options, bool& backupFirst);
-
-// SIGINT and SIGTERM call interrupt from the event loop.
-std::unique_ptr<QSocketNotifier> InterruptOnSignals(std::function<void()> interrupt);

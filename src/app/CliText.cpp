@@ -24,9 +24,6 @@
 
 namespace {
 
-// A text preset is small; anything much larger is not one.
-constexpr std::size_t kTextLimit = 4 * 1024 * 1024;
-
 QString Suffix(const QString& path)
 {
     return QFileInfo(path).suffix().toLower();
@@ -81,6 +78,7 @@ int Export(const QStringList& args)
             PrintError(path + ": " + problem);
             return CliExit::File;
         }
+        WarnOutOfRange(path, unit.outOfRange);
         text = *made;
     } else {
         const PresetFileResult preset = OpenPresetFile(path);
@@ -88,6 +86,7 @@ int Export(const QStringList& args)
             PrintError(ErrorText(preset));
             return CliExit::File;
         }
+        WarnOutOfRange(path, preset.outOfRange);
         text = PresetToText(preset.image);
     }
     return WriteOutput(parser.value(output), text);
@@ -95,7 +94,8 @@ int Export(const QStringList& args)
 
 std::optional<TextPreset> ReadText(const QString& path)
 {
-    const FileRead read = ReadRegularFile(path, kTextLimit);
+    // One byte over the limit, so that a larger file is refused as such.
+    const FileRead read = ReadRegularFile(path, kPresetTextLimit + 1);
     if (!read.ok) {
         PrintError(QString("Cannot read %1: %2").arg(path, read.reason));
         return std::nullopt;
@@ -183,7 +183,7 @@ std::optional<Side> FetchUnit(const QString& port, bool running)
     };
     CliDeviceRun run(running ? DeviceJob::Save : DeviceJob::Upload, std::move(options));
     const std::unique_ptr<QSocketNotifier> interrupts
-        = InterruptOnSignals([&run] { run.Interrupt(); });
+        = InterruptOnSignals([&run](int) { run.Interrupt(); });
     const int code = run.Exec();
     if (code != CliExit::Ok || !got)
         return std::nullopt;
@@ -199,6 +199,9 @@ std::variant<Side, int> LoadSide(const QString& what, const QString& port)
             = FetchUnit(port, what.compare("running", Qt::CaseInsensitive) == 0);
         if (!side)
             return CliExit::Unit;
+        WarnOutOfRange("the unit (" + what + ")",
+            side->isUnit ? UnitRangeFaults(side->userSlots)
+                         : RecordRangeFaults(side->record, true));
         if (side->isUnit) {
             const int k = *UserIndexOf(what);
             if (UnitSlotState(side->userSlots, k) != SlotState::Stored) {
@@ -229,6 +232,7 @@ std::variant<Side, int> LoadSide(const QString& what, const QString& port)
             PrintError(ErrorText(unit));
             return CliExit::File;
         }
+        WarnOutOfRange(what, unit.outOfRange);
         side.isUnit = true;
         side.userSlots = unit.userSlots;
         return side;
@@ -238,6 +242,7 @@ std::variant<Side, int> LoadSide(const QString& what, const QString& port)
         PrintError(ErrorText(preset));
         return CliExit::File;
     }
+    WarnOutOfRange(what, preset.outOfRange);
     ReadPresetImage(preset.image.data(), preset.image.size(), side.record);
     return side;
 }

@@ -106,6 +106,9 @@ int main(int argc, char** argv)
     parser.addOption(portOption);
     parser.addOption(roomsOption);
     parser.addOption(serviceOption);
+    // What the desktop hands over when a preset file is opened from it.
+    parser.addPositionalArgument(QStringLiteral("file"),
+        QStringLiteral("A preset file (.prs) to open."), QStringLiteral("[FILE.prs]"));
 
     // --help and --version must work without a display, so they are answered
     // before the window system is touched; the rest waits for QApplication,
@@ -181,5 +184,8 @@ int main(int argc, char** argv)
         window.ShowMessage(QStringLiteral("The simulated unit could not be started."), demoError);
     else if (parser.isSet(portOption))
         window.ConnectTo(parser.value(portOption));
+    const QStringList files = parser.positionalArguments();
+    if (!files.isEmpty() && files.first().endsWith(QLatin1String(".prs"), Qt::CaseInsensitive))
+        window.OpenPresetPath(files.first());
     return app.exec();
 }

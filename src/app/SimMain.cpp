@@ -1,50 +1,19 @@
 // tunsora-sim: a software processor on a pseudo-terminal or a serial port.
 
+#include "app/StopSignals.h"
 #include "sim/SimServer.h"
+#include "unit/DiskFiles.h"
 #include "unit/PresetFiles.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QSocketNotifier>
 #include <QTextStream>
 
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
-
-int signalPipe[2] = { -1, -1 };
-
-void OnSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(signalPipe[0], &byte, 1);
-}
-
-// SIGINT and SIGTERM end the event loop, so that the port and the symlink
-// are cleaned up by the normal way out.
-bool QuitOnSignals(QCoreApplication& app)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
-        return false;
-    auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
-        char byte = 0;
-        [[maybe_unused]] const ssize_t n = ::read(signalPipe[1], &byte, 1);
-        app.quit();
-    });
-    struct sigaction action { };
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGINT, &action, nullptr) == 0
-        && ::sigaction(SIGTERM, &action, nullptr) == 0;
-}
 
 struct Cli {
     QCommandLineOption link { QStringLiteral("link"),
@@ -187,16 +156,6 @@ QString ParseFaults(const QCommandLineParser& parser, const Cli& cli, SimOptions
     return {};
 }
 
-// Both name one existing file, however spelt or linked.
-bool SameFile(const QString& a, const QString& b)
-{
-    struct stat sa { };
-    struct stat sb { };
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0
-        && ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev
-        && sa.st_ino == sb.st_ino;
-}
-
 // The log is truncated when the unit starts; it must not be a file we read.
 QString CheckLogTarget(const QCommandLineParser& parser, const Cli& cli)
 {
@@ -281,7 +240,11 @@ int main(int argc, char** argv)
         err << "tunsora-sim: " << problem << Qt::endl;
         return 1;
     }
-    if (!QuitOnSignals(app)) {
+    // SIGINT and SIGTERM end the event loop, so that the port and the symlink
+    // are cleaned up by the normal way out.
+    const std::unique_ptr<QSocketNotifier> stopRequests
+        = InterruptOnSignals([&app](int) { app.quit(); });
+    if (!stopRequests) {
         err << "tunsora-sim: cannot install the signal handlers" << Qt::endl;
         return 1;
     }

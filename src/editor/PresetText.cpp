@@ -2,7 +2,9 @@
 
 #include "editor/FieldText.h"
 #include "unit/DeviceBlock.h"
+#include "unit/FieldRanges.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,8 +51,14 @@ void AppendFields(QString& out, const PresetRecord& record, FileKind kind, const
         const QString text = JsonString(FieldText(field, record));
         const QString raw
             = field.scale == FieldScale::Name ? text : QString::number(field.get(record));
-        lines << QString("%1%2: { \"raw\": %3, \"text\": %4 }")
-                     .arg(indent, JsonString(QString::fromStdString(field.key)), raw, text);
+        // Marked so that it can be found and mended; import reads past the mark.
+        const QString expected
+            = field.scale != FieldScale::Name && !InRange(field, field.get(record))
+            ? QString(", \"expected\": \"%1\"").arg(ExpectedRange(field))
+            : QString();
+        lines << QString("%1%2: { \"raw\": %3, \"text\": %4%5 }")
+                     .arg(indent, JsonString(QString::fromStdString(field.key)), raw, text,
+                         expected);
     }
     out += lines.join(",\n") + "\n";
 }
@@ -60,9 +68,11 @@ QString KeyProblem(const QString& key, const QString& what)
     return QString("\"%1\": %2").arg(key, what);
 }
 
-// Fills record from one preset object; the first problem otherwise.
-QString ReadFields(
-    const QJsonObject& object, FileKind kind, const QString& where, PresetRecord& record)
+// Fills record from one preset object; the first problem otherwise. A value
+// outside its range is added to faults and reading goes on, so that every
+// such value is named at once.
+QString ReadFields(const QJsonObject& object, FileKind kind, const QString& where, int userIndex,
+    PresetRecord& record, RangeFaults& faults)
 {
     const QString prefix = where.isEmpty() ? QString() : where + ".";
     for (auto it = object.begin(); it != object.end(); ++it) {
@@ -81,7 +91,7 @@ QString ReadFields(
             return KeyProblem(named, "must be an object with \"raw\" and \"text\"");
         const QJsonObject entry = object.value(key).toObject();
         for (const QString& inner : entry.keys()) {
-            if (inner != "raw" && inner != "text")
+            if (inner != "raw" && inner != "text" && inner != "expected")
                 return KeyProblem(named + "." + inner, "unknown key");
         }
         if (!entry.contains("raw"))
@@ -103,9 +113,10 @@ QString ReadFields(
             const double number = raw.toDouble(-1);
             if (!raw.isDouble() || number != std::floor(number))
                 return KeyProblem(named + ".raw", "must be a whole number in " + RangeText(field));
-            if (number < field.minRaw || number > field.maxRaw)
-                return KeyProblem(named + ".raw",
-                    QString("%1 is out of range %2").arg(number, 0, 'f', 0).arg(RangeText(field)));
+            if (number < field.minRaw || number > field.maxRaw) {
+                faults.push_back(RangeFault { &field, number, userIndex });
+                continue;
+            }
             field.set(record, static_cast<std::uint32_t>(number));
         }
         // The text is what the raw value shows; a text edited alone would be lost.
@@ -114,6 +125,66 @@ QString ReadFields(
             return KeyProblem(named + ".text",
                 QString("%1 does not match raw (which shows %2); change raw, or leave text out")
                     .arg(JsonString(entry.value("text").toString()), JsonString(shown)));
+    }
+    return {};
+}
+
+// The string that starts at text[at] (a quote), decoded; at ends past it.
+QString ReadJsonString(const QByteArray& text, qsizetype& at)
+{
+    const qsizetype start = at;
+    for (++at; at < text.size() && text[at] != '"'; ++at) {
+        if (text[at] == '\\')
+            ++at;
+    }
+    ++at;
+    const QByteArray raw = text.mid(start, at - start);
+    if (!raw.contains('\\'))
+        return QString::fromUtf8(raw.mid(1, raw.size() - 2));
+    // Escapes as the parser reads them, so "a\u002eb" and "a.b" are one key.
+    return QJsonDocument::fromJson("[" + raw + "]").array().at(0).toString();
+}
+
+// The first key given twice in one object, with both lines. The text has
+// already parsed as JSON, so the scan needs no error handling of its own,
+// and a string holds no raw line break.
+QString DuplicateKeyProblem(const QByteArray& text)
+{
+    struct Level {
+        bool object = false;
+        QHash<QString, int> lines; // key: line of its first place
+    };
+    std::vector<Level> levels;
+    bool expectKey = false;
+    int line = 1;
+    for (qsizetype at = 0; at < text.size();) {
+        const char c = text[at];
+        if (c == '"') {
+            const QString value = ReadJsonString(text, at);
+            if (!expectKey)
+                continue;
+            expectKey = false;
+            QHash<QString, int>& seen = levels.back().lines;
+            if (seen.contains(value))
+                return QString("\"%1\": the key is given twice, on lines %2 and %3")
+                    .arg(value)
+                    .arg(seen.value(value))
+                    .arg(line);
+            seen.insert(value, line);
+            continue;
+        }
+        if (c == '{' || c == '[') {
+            levels.push_back(Level { c == '{', {} });
+            expectKey = c == '{';
+        } else if (c == '}' || c == ']') {
+            levels.pop_back();
+            expectKey = false;
+        } else if (c == ',') {
+            expectKey = !levels.empty() && levels.back().object;
+        } else if (c == '\n') {
+            ++line;
+        }
+        ++at;
     }
     return {};
 }
@@ -215,6 +286,11 @@ std::optional<QByteArray> UnitToText(const UnitSlots& userSlots, QString* proble
 TextPreset ParsePresetText(const QByteArray& text)
 {
     TextPreset result;
+    if (static_cast<std::size_t>(text.size()) > kPresetTextLimit) {
+        result.message = QString("too large for a text preset (more than %1 MiB)")
+                             .arg(kPresetTextLimit / (1024 * 1024));
+        return result;
+    }
     QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError) {
@@ -222,6 +298,10 @@ TextPreset ParsePresetText(const QByteArray& text)
             = QString("not JSON: %1 at byte %2").arg(error.errorString()).arg(error.offset);
         return result;
     }
+    // The parser keeps the last of two equal keys; the first would be lost unseen.
+    result.message = DuplicateKeyProblem(text);
+    if (!result.message.isEmpty())
+        return result;
     if (!document.isObject()) {
         result.message = "not a preset: the text must be one JSON object";
         return result;
@@ -261,11 +341,16 @@ TextPreset ParsePresetText(const QByteArray& text)
             return result;
         }
         PresetRecord record = DefaultPreset();
-        result.message = ReadFields(top.value("preset").toObject(), FileKind::Preset, {}, record);
+        RangeFaults faults;
+        result.message
+            = ReadFields(top.value("preset").toObject(), FileKind::Preset, {}, -1, record, faults);
+        if (result.message.isEmpty() && !faults.empty())
+            result.message = RangeFaultReport(QString(), faults, QString());
         result.image = ToPresetImage(record);
         result.ok = result.message.isEmpty();
         return result;
     }
+    RangeFaults faults;
     for (int k = 0; k < kUserPresetCount; ++k) {
         const QString code = UserSlotCode(k);
         UserSlot& slot = result.userSlots[static_cast<std::size_t>(k)];
@@ -279,10 +364,14 @@ TextPreset ParsePresetText(const QByteArray& text)
             return result;
         }
         PresetRecord record = DefaultPreset();
-        result.message = ReadFields(value.toObject(), FileKind::Unit, code, record);
+        result.message = ReadFields(value.toObject(), FileKind::Unit, code, k, record, faults);
         if (!result.message.isEmpty())
             return result;
         slot = RecordSlot(k, record);
+    }
+    if (!faults.empty()) {
+        result.message = RangeFaultReport(QString(), faults, QString());
+        return result;
     }
     result.ok = true;
     return result;

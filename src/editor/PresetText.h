@@ -10,12 +10,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
 constexpr char kPresetTextFormat[] = "tunsora-preset";
 constexpr char kUnitTextFormat[] = "tunsora-unit";
 constexpr int kPresetTextVersion = 1;
+// A text preset is small; anything larger is refused without parsing it.
+// Readers read one byte more, so that a larger file is seen as such.
+constexpr std::size_t kPresetTextLimit = 4 * 1024 * 1024;
 
 // "U01".."U16" for user index 0..15.
 QString UserSlotCode(int userIndex);
@@ -27,17 +31,23 @@ PresetRecord SlotRecord(const UserSlot& slot);
 // A stored line for user index from record.
 UserSlot RecordSlot(int userIndex, const PresetRecord& record);
 
+// A value outside its range is written as it is, with an "expected" member
+// beside raw and text that import reads past.
 QByteArray PresetToText(const PresetImage& image);
 // Refuses (problem set, nothing returned) a line that is neither stored nor empty.
 std::optional<QByteArray> UnitToText(const UnitSlots& userSlots, QString* problem);
 
 struct TextPreset {
     bool ok = false;
-    QString message; // the first problem, naming the key
+    // The first problem, naming the key; every value outside its range, one
+    // per line, when those are the problem.
+    QString message;
     FileKind kind = FileKind::Preset;
     PresetImage image {};
     UnitSlots userSlots {};
 };
+// Refuses a text over kPresetTextLimit, a key given twice in one object
+// (named with both lines) and any value outside its range.
 TextPreset ParsePresetText(const QByteArray& text);
 
 // One parameter that differs. slot is empty for a single preset.

@@ -33,6 +33,9 @@ public:
     // last saved or opened, or from the unit's set after a read.
     void MarkSaved(const PresetRecord& live);
     bool Modified(const PresetRecord& live) const;
+    // The saved image itself, for an undo step that puts it back.
+    const PresetImage& SavedImage() const { return saved; }
+    void SetSavedImage(const PresetImage& image) { saved = image; }
 
 private:
     PresetRecord other {};

@@ -194,14 +194,12 @@ struct AnalogTerms {
 constexpr double kDbPerNeperSquared = 4.342944819032518;
 
 // The kernel is the whole cost of a drag step; build it twice where the
-// compiler can, and let the loader pick the wider one on CPUs that have it.
+// compiler can, and pick the wider one at run time on CPUs that have it (a
+// choice of our own rather than target_clones, whose loader hook Windows lacks).
 // TUNSORA_NO_WIDE_CLONES builds the default one only, to measure it.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)                                \
     && !defined(TUNSORA_NO_WIDE_CLONES)
-#define TUNSORA_WIDE_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
 #define TUNSORA_WIDE_CLONES_BUILT
-#else
-#define TUNSORA_WIDE_CLONES
 #endif
 
 // 10 log10 of r = num / den as 2^k m with m in [sqrt(1/2), sqrt(2)):
@@ -211,7 +209,7 @@ constexpr double kDbPerNeperSquared = 4.342944819032518;
 // loops vectorise. False when some r is not a positive normal number (a zero or a
 // pole on a grid point), which this cannot take; the sign bits catch zeros,
 // infinities and the x86 default NaN. t and out never overlap.
-TUNSORA_WIDE_CLONES bool FastResponse(
+inline __attribute__((always_inline)) bool FastResponseKernel(
     const AnalogTerms& a, const double* __restrict t, double* __restrict out)
 {
     constexpr double db = kDbPerNeperSquared;
@@ -261,6 +259,19 @@ TUNSORA_WIDE_CLONES bool FastResponse(
     }
     return (signs >> 63) == 0;
 }
+
+bool FastResponseDefault(const AnalogTerms& a, const double* __restrict t, double* __restrict out)
+{
+    return FastResponseKernel(a, t, out);
+}
+
+#ifdef TUNSORA_WIDE_CLONES_BUILT
+__attribute__((target("arch=x86-64-v3"))) bool FastResponseWide(
+    const AnalogTerms& a, const double* __restrict t, double* __restrict out)
+{
+    return FastResponseKernel(a, t, out);
+}
+#endif
 
 // The path of CPUs without AVX2: on two lanes of doubles the logarithm
 // above, with its second division and long series, takes twice as long as
@@ -426,6 +437,15 @@ bool WideCpu()
 #else
     return false;
 #endif
+}
+
+bool FastResponse(const AnalogTerms& a, const double* t, double* out)
+{
+#ifdef TUNSORA_WIDE_CLONES_BUILT
+    if (WideCpu())
+        return FastResponseWide(a, t, out);
+#endif
+    return FastResponseDefault(a, t, out);
 }
 
 bool TableFits(const AnalogTerms& a, const double* t)

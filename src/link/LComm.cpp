@@ -13,7 +13,6 @@
 #include <chrono>
 #include <climits>
 #include <deque>
-#include <future>
 #include <utility>
 
 struct LComm::Message {
@@ -90,16 +89,26 @@ public:
     bool IsValid() const { return bell.IsValid(); }
     void Wake() { bell.Ring(); }
 
-    void Run(const QString& portName, const PortSettings& settings, std::promise<bool>& opened)
+    void Run(const QString& portName, const PortSettings& settings)
     {
         std::unique_ptr<LinkTransport> transport = MakeTransport(portName);
         transport->SetHandlers(
             [this](const char* bytes, qint64 count) { return OnReceived(bytes, count); },
             [this](const QString& reason) { OnPortError(reason); });
+        transport->SetOpenAbort(&bell, [this] { return link.stopRequested.load(); });
         QString failure;
         if (!transport->Open(settings, failure)) {
-            link.openFailure = failure;
-            opened.set_value(false);
+            {
+                std::lock_guard<std::mutex> hold(link.portLock);
+                link.openFailure = failure;
+                if (link.openInBackground)
+                    link.failureReason = failure;
+            }
+            const bool told = link.openInBackground && !link.stopRequested;
+            link.open = false;
+            link.ReportOpen(false);
+            if (told)
+                link.OnError(LinkError::OpenFailed, 0);
             return;
         }
 
@@ -122,9 +131,12 @@ public:
         QObject::connect(&wake, &QSocketNotifier::activated, &wake, [this] { OnWake(); });
 
         link.open = true;
-        opened.set_value(true);
+        link.ReportOpen(true);
         RestartAnswerTimer();
-        events.exec();
+        // A frame handed over while the port was opening goes out now.
+        OnWake();
+        if (!link.stopRequested)
+            events.exec();
 
         // A frame handed over just before Close still goes out (the goodbye to the unit).
         if (!failed && link.sendRequested.exchange(false))
@@ -315,10 +327,10 @@ bool LComm::Open(const QString& portName, qint32 baud, QSerialPort::DataBits byt
 
     stopRequested = false;
     sendRequested = false;
-    openFailure.clear();
     receivedSinceProgress = 0;
     {
         std::lock_guard<std::mutex> hold(portLock);
+        openFailure.clear();
         failureReason.clear();
         transmit.clear();
         resendable = false;
@@ -332,27 +344,38 @@ bool LComm::Open(const QString& portName, qint32 baud, QSerialPort::DataBits byt
         return false;
     }
 
-    std::promise<bool> opened;
-    std::future<bool> result = opened.get_future();
     const PortSettings settings { baud, byteSize, parity, stopBits };
     {
         std::lock_guard<std::mutex> hold(finishLock);
         finished = false;
+        openState = OpenState::Opening;
     }
+    // Before the worker starts: it clears the flag again if the open fails.
+    if (openInBackground)
+        open = true;
     // A QThread, because Qt's socket notifiers (and so QSerialPort) refuse other threads.
-    thread.reset(QThread::create([this, portName, settings, &opened] {
-        worker->Run(portName, settings, opened);
+    thread.reset(QThread::create([this, portName, settings] {
+        worker->Run(portName, settings);
         std::lock_guard<std::mutex> hold(finishLock);
         finished = true;
         finishChanged.notify_all();
     }));
     thread->start();
     if (!thread->isRunning() && !thread->isFinished()) {
+        open = false;
         thread.reset();
         worker.reset();
         return false;
     }
-    if (!result.get()) {
+    if (openInBackground)
+        return true;
+    bool opened;
+    {
+        std::unique_lock<std::mutex> wait(finishLock);
+        finishChanged.wait(wait, [this] { return openState.load() != OpenState::Opening; });
+        opened = openState.load() == OpenState::Opened;
+    }
+    if (!opened) {
         // Join through our own lock first, so the worker's last notify is ordered before
         // the condition variable can go away (Qt's own join is invisible to TSan).
         {
@@ -365,6 +388,15 @@ bool LComm::Open(const QString& portName, qint32 baud, QSerialPort::DataBits byt
         return false;
     }
     return true;
+}
+
+void LComm::ReportOpen(bool opened)
+{
+    // Under our own lock rather than a std::promise, so the thread sanitizer sees
+    // the hand-over.
+    std::lock_guard<std::mutex> hold(finishLock);
+    openState = opened ? OpenState::Opened : OpenState::NotOpened;
+    finishChanged.notify_all();
 }
 
 void LComm::Close()
@@ -518,6 +550,12 @@ void LComm::Dispatch(const Message& message)
     if (state->state == HandOffState::Waiting)
         state->state = HandOffState::Done;
     state->changed.notify_all();
+}
+
+QString LComm::OpenFailure() const
+{
+    std::lock_guard<std::mutex> hold(portLock);
+    return openFailure;
 }
 
 QString LComm::FailureReason() const

@@ -34,6 +34,7 @@ enum class LinkError : std::uint8_t {
     ReadFailed = 3, // kept for the numbering; a failed read ends the worker as PortFailed
     CloseTimeout = 5, // the worker did not stop within 5000 ms of Close
     WaitFailed = 6, // kept for the numbering; the event loop has no failing wait
+    OpenFailed = 7, // an open in the background failed (OpenFailure says why); the worker ends
 };
 
 // Who hears from a link. Every call arrives on the thread that created the link.
@@ -94,10 +95,16 @@ public:
     virtual void OnError(LinkError code, std::uint8_t detail);
     virtual void SetTimeout(std::uint32_t ms);
     void SetResendLimit(std::uint32_t count);
+    // On: Open returns once the worker has started, and the worker opens the port
+    // while the owner's thread goes on (a device server may take seconds to agree on
+    // the line). Frames written meanwhile go out once the port is open; a failure
+    // arrives as LinkError::OpenFailed. Close stops an open under way at once.
+    void SetOpenInBackground(bool on) { openInBackground = on; }
 
+    // Also while an open in the background is still under way.
     bool IsOpen() const { return open.load(); }
     // Why the last Open failed, in words for the user; empty when it did not fail.
-    QString OpenFailure() const { return openFailure; }
+    QString OpenFailure() const;
     // Why the port failed after it was open (PortFailed), in the system's words.
     QString FailureReason() const;
 
@@ -145,6 +152,8 @@ private:
     struct Message;
 
     void StopWorker();
+    // Worker thread: how the port's open went; a plain Open waits for it.
+    void ReportOpen(bool opened);
     void Dispatch(const Message& message);
     void CancelHandOff();
     std::uint8_t TransmitByteLocked(std::size_t index) const;
@@ -160,6 +169,9 @@ private:
     // Atomic as well as under finishLock: a sanitizer that meets the lock on
     // reused stack memory still sees the flag ordered.
     std::atomic<bool> finished { true };
+    enum class OpenState { Opening, Opened, NotOpened };
+    // Under finishLock, and atomic for the same reason as finished.
+    std::atomic<OpenState> openState { OpenState::NotOpened };
 
     std::atomic<bool> open { false };
     std::atomic<bool> stopRequested { false };
@@ -167,7 +179,8 @@ private:
     std::atomic<std::uint32_t> answerTimeoutMs { kDefaultTimeoutMs };
     std::atomic<std::uint32_t> resendLimit { kDefaultResendLimit };
     qint32 baudRate = 9600;
-    QString openFailure; // written by the worker before it reports the open
+    bool openInBackground = false;
+    QString openFailure; // under the port lock: the worker writes it
     std::size_t receivedSinceProgress = 0; // worker thread only
     bool damagedAnswer = false; // worker thread only
 

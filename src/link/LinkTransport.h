@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class Doorbell;
+
 struct PortSettings {
     qint32 baudRate = 9600;
     QSerialPort::DataBits byteSize = QSerialPort::Data8;
@@ -37,6 +39,14 @@ public:
         failed = std::move(onFailed);
     }
 
+    // An open that can take seconds (a device server) listens to the worker's doorbell
+    // meanwhile and gives up as soon as stopWanted says so, so Close never waits for it.
+    void SetOpenAbort(Doorbell* bell, std::function<bool()> stopWanted)
+    {
+        abortBell = bell;
+        abortWanted = std::move(stopWanted);
+    }
+
 protected:
     void Fail(const QString& reason)
     {
@@ -44,12 +54,20 @@ protected:
             failed(reason);
     }
 
+    bool AbortWanted() const { return abortWanted && abortWanted(); }
+
     Received received;
     Failed failed;
+    Doorbell* abortBell = nullptr;
+    std::function<bool()> abortWanted;
 };
 
 // A device path or name under /dev, tcp://HOST:PORT or rfc2217://HOST:PORT.
 std::unique_ptr<LinkTransport> MakeTransport(const QString& portName);
+
+// Why a serial port cannot be opened, in the system's words, from a try of our own;
+// empty when it opens now.
+QString SerialOpenProblem(const QString& portName);
 
 // How long a network port may take to connect and, for COM port control, to agree on
 // the line before the open counts as failed.

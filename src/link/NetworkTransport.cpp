@@ -1,40 +1,23 @@
 #include "link/NetworkTransport.h"
 
+#include "link/Doorbell.h"
 #include "link/LinkTransport.h"
 #include "link/NetworkPort.h"
+#include "link/SocketTuning.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QNetworkProxy>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTcpSocket>
+#include <QTimer>
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
+#include <optional>
 
 std::unique_ptr<LinkTransport> MakeSerialTransport(const QString& portName);
 
 namespace {
-
-// A device server that vanishes (power cut, cable out) never closes the connection.
-// Keep-alive probes and a limit on unacknowledged data make the system give up within
-// seconds, so the link reports it like a pulled adapter instead of waiting for hours.
-void DetectDeadPeer(QTcpSocket& socket)
-{
-    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    socket.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
-    const int fd = static_cast<int>(socket.socketDescriptor());
-    if (fd < 0)
-        return;
-    const int idle = 5;
-    const int interval = 2;
-    const int count = 3;
-    const unsigned int userTimeoutMs = 10000;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
-    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
-    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
-    ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeoutMs, sizeof userTimeoutMs);
-}
 
 class NetworkTransport : public LinkTransport {
 public:
@@ -50,19 +33,12 @@ public:
             failure = nameProblem;
             return false;
         }
-        const QDeadlineTimer deadline(kNetworkOpenMs);
-        // A device server on the venue's network is reached directly, never
-        // through a desktop proxy setting.
-        socket.setProxy(QNetworkProxy::NoProxy);
-        socket.connectToHost(address.host, address.port);
-        if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
-            failure = SocketFailure(socket, address.host, address.port);
-            socket.abort();
-            return false;
-        }
-        DetectDeadPeer(socket);
-        if (address.kind == NetworkPort::ComPortControl
-            && !Negotiate(settings, deadline, failure)) {
+        if (address.kind == NetworkPort::ComPortControl)
+            telnet = std::make_unique<TelnetComPort>(TelnetComPort::Line {
+                settings.baudRate, settings.byteSize, settings.parity, settings.stopBits });
+        const Outcome outcome = ConnectAndNegotiate();
+        if (outcome != Outcome::Ready) {
+            failure = OpenFailure(outcome);
             socket.abort();
             return false;
         }
@@ -101,17 +77,100 @@ public:
     }
 
 private:
-    bool Negotiate(const PortSettings& settings, const QDeadlineTimer& deadline, QString& failure)
+    enum class Outcome { Ready, Failed, TimedOut, Stopped };
+
+    // Driven by the socket's signals in a loop of its own rather than by blocking waits,
+    // so that a server which accepts and then says nothing (or talks without end) costs
+    // at most kNetworkOpenMs, and a Close ends the attempt at once.
+    Outcome ConnectAndNegotiate()
     {
-        telnet = std::make_unique<TelnetComPort>(TelnetComPort::Line {
-            settings.baudRate, settings.byteSize, settings.parity, settings.stopBits });
-        const int left = static_cast<int>(qMax<qint64>(1, deadline.remainingTime()));
-        if (NegotiateComPort(socket, *telnet, left, early) == TelnetComPort::State::Ready)
-            return true;
-        failure = socket.state() == QAbstractSocket::ConnectedState
-            ? QStringLiteral("%1:%2: %3.").arg(address.host).arg(address.port).arg(telnet->Result())
-            : SocketFailure(socket, address.host, address.port);
-        return false;
+        std::optional<Outcome> outcome;
+        QEventLoop wait;
+        QObject context; // every connection below ends with it
+        const auto finish = [&](Outcome result) {
+            if (!outcome) {
+                outcome = result;
+                wait.quit();
+            }
+        };
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &context, [&] { finish(Outcome::TimedOut); });
+        QObject::connect(&socket, &QTcpSocket::connected, &context, [&] {
+            DetectDeadPeer(socket);
+            if (!telnet) {
+                finish(Outcome::Ready);
+                return;
+            }
+            socket.write(telnet->Greeting());
+            socket.flush();
+        });
+        QObject::connect(&socket, &QTcpSocket::readyRead, &context, [&] {
+            if (!outcome && telnet)
+                NegotiationBytes(finish);
+        });
+        QObject::connect(&socket, &QTcpSocket::errorOccurred, &context,
+            [&](QAbstractSocket::SocketError) { finish(Outcome::Failed); });
+        std::unique_ptr<QSocketNotifier> stop;
+        if (abortBell != nullptr && abortBell->IsValid()) {
+            stop = std::make_unique<QSocketNotifier>(abortBell->ReadFd(), QSocketNotifier::Read);
+            QObject::connect(stop.get(), &QSocketNotifier::activated, &context, [&] {
+                // A send request rings the same bell; the worker looks for it after the open.
+                abortBell->Drain();
+                if (AbortWanted())
+                    finish(Outcome::Stopped);
+            });
+        }
+        if (AbortWanted())
+            return Outcome::Stopped;
+        // A device server on the venue's network is reached directly, never
+        // through a desktop proxy setting.
+        socket.setProxy(QNetworkProxy::NoProxy);
+        deadline.start(kNetworkOpenMs);
+        socket.connectToHost(address.host, address.port);
+        if (!outcome)
+            wait.exec();
+        return *outcome;
+    }
+
+    template <typename Finish> void NegotiationBytes(const Finish& finish)
+    {
+        const QByteArray chunk = socket.readAll();
+        QByteArray reply;
+        telnet->Receive(chunk.constData(), chunk.size(), early, reply);
+        if (!reply.isEmpty()) {
+            socket.write(reply);
+            socket.flush();
+        }
+        switch (telnet->Negotiation()) {
+        case TelnetComPort::State::Ready: finish(Outcome::Ready); break;
+        case TelnetComPort::State::Refused: finish(Outcome::Failed); break;
+        case TelnetComPort::State::Negotiating: break;
+        }
+    }
+
+    QString OpenFailure(Outcome outcome) const
+    {
+        const bool connected = socket.state() == QAbstractSocket::ConnectedState;
+        switch (outcome) {
+        case Outcome::Stopped: return QStringLiteral("the attempt was stopped");
+        case Outcome::TimedOut:
+            if (!connected || !telnet)
+                return QStringLiteral("%1:%2: no connection within %3 s.")
+                    .arg(address.host)
+                    .arg(address.port)
+                    .arg(kNetworkOpenMs / 1000);
+            break;
+        case Outcome::Failed:
+            if (!connected || !telnet)
+                return SocketFailure(socket, address.host, address.port);
+            break;
+        case Outcome::Ready: return QString();
+        }
+        return QStringLiteral("%1:%2: %3.")
+            .arg(address.host)
+            .arg(address.port)
+            .arg(telnet->Result());
     }
 
     void OnReadyRead()

@@ -1,9 +1,9 @@
 #include "link/PortList.h"
 
 #include "link/NetworkPort.h"
+#include "link/SystemPorts.h"
 
 #include <QFileInfo>
-#include <QSerialPortInfo>
 #include <QString>
 #include <QStringView>
 
@@ -40,11 +40,6 @@ bool ScansBefore(const QString& a, const QString& b)
     return a < b;
 }
 
-QString DevicePath(const QString& name)
-{
-    return name.contains(u'/') ? name : QStringLiteral("/dev/") + name;
-}
-
 } // namespace
 
 QStringList OrderPortNames(QStringList names)
@@ -56,11 +51,11 @@ QStringList OrderPortNames(QStringList names)
 QStringList ListPorts(const QStringList& named)
 {
     QStringList ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        ports.append(info.systemLocation());
+    for (const SystemPort& port : SystemSerialPorts())
+        ports.append(port.path);
     for (const QString& name : named) {
         if (!name.isEmpty())
-            ports.append(DevicePath(name));
+            ports.append(SerialPortPath(name));
     }
     ports.removeDuplicates();
     return OrderPortNames(ports);
@@ -78,7 +73,7 @@ QString PortDetailsText(const QString& description, const QString& serialNumber)
 
 QStringList DescribePorts(const QStringList& paths)
 {
-    const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
+    const QList<SystemPort> infos = SystemSerialPorts();
     QStringList details;
     for (const QString& path : paths) {
         QString text;
@@ -91,10 +86,9 @@ QStringList DescribePorts(const QStringList& paths)
         } else {
             // A /dev/serial/by-id name is the same adapter as the node it points to.
             const QString canonical = QFileInfo(path).canonicalFilePath();
-            for (const QSerialPortInfo& info : infos) {
-                if (info.systemLocation() == path
-                    || (!canonical.isEmpty() && info.systemLocation() == canonical)) {
-                    text = PortDetailsText(info.description(), info.serialNumber());
+            for (const SystemPort& info : infos) {
+                if (info.path == path || (!canonical.isEmpty() && info.path == canonical)) {
+                    text = PortDetailsText(info.description, info.serialNumber);
                     break;
                 }
             }

@@ -1,5 +1,7 @@
 #include "link/RoomsFile.h"
 
+#include "link/ByteNames.h"
+
 #include <QFile>
 #include <QHash>
 
@@ -19,6 +21,26 @@ QString Problem(const QString& fileName, int line, const QString& text)
 
 } // namespace
 
+QString RoomNameKey(const QString& name)
+{
+    // Qt folds a lone surrogate to U+FFFD, so the bytes kept as U+DC80..U+DCFF
+    // pass unfolded.
+    QString key;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= name.size(); ++i) {
+        const bool kept = i < name.size() && name[i].unicode() >= 0xDC80
+            && name[i].unicode() <= 0xDCFF
+            && (i == 0 || !QChar::isHighSurrogate(name[i - 1].unicode()));
+        if (i < name.size() && !kept)
+            continue;
+        key += name.mid(start, i - start).toCaseFolded();
+        if (kept)
+            key += name[i];
+        start = i + 1;
+    }
+    return key;
+}
+
 RoomsFile ParseRooms(const QByteArray& text, const QString& fileName)
 {
     RoomsFile result;
@@ -28,7 +50,9 @@ RoomsFile ParseRooms(const QByteArray& text, const QString& fileName)
     bool sectionSeen = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
-        const QString line = QString::fromUtf8(lines[i]).trimmed();
+        // As the bytes given: two names that differ only in bytes that are
+        // not UTF-8 stay two rooms, and print and name files as written.
+        const QString line = DecodeFileName(lines[i]).trimmed();
         if (line.isEmpty() || line.startsWith('#') || line.startsWith(';'))
             continue;
         if (line.startsWith('[')) {
@@ -59,7 +83,7 @@ RoomsFile ParseRooms(const QByteArray& text, const QString& fileName)
             result.problems << Problem(fileName, number, "control characters in the line");
             continue;
         }
-        const QString folded = room.name.toCaseFolded();
+        const QString folded = RoomNameKey(room.name);
         if (nameLines.contains(folded)) {
             result.problems << Problem(fileName, number,
                 QString("room '%1' is already named on line %2")

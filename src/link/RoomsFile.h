@@ -21,10 +21,16 @@ struct RoomsFile {
     QStringList problems;
 };
 
+// Names and ports are read as UTF-8; other bytes are kept as they are
+// (see DecodeFileName).
 // A file with any bad line is refused as a whole: a room left out quietly
 // would be a room not backed up.
 RoomsFile ParseRooms(const QByteArray& text, const QString& fileName);
 RoomsFile ReadRoomsFile(const QString& path);
+
+// A name as rooms are told apart: without case, byte for byte where the file
+// held bytes that are not UTF-8.
+QString RoomNameKey(const QString& name);
 
 // The room's name as a file name: '/', '\' and control characters become
 // '_', trailing dots and spaces are dropped, a dot after a dot and leading

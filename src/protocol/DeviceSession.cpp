@@ -216,6 +216,22 @@ void DeviceSession::StartScan(const QStringList& ports)
     TryScanPort();
 }
 
+void DeviceSession::CancelScan()
+{
+    if (!scanning)
+        return;
+    scanning = false;
+    scanWaiting = false;
+    tmConnect.stop();
+    tmComScan.stop();
+    if (state != ConnectionState::OffLine)
+        GoOffline();
+    else
+        DiscardLink();
+    view.SetConnectLatched(false);
+    view.ScanFinished(false);
+}
+
 void DeviceSession::TryScanPort()
 {
     const QString port = scanPorts.at(scanPosition - 1);
@@ -258,9 +274,7 @@ void DeviceSession::OpenLink()
     std::unique_ptr<SessionLink> fresh = makeLink ? makeLink(*this) : nullptr;
     QString reason;
     if (!fresh || !fresh->Open(portText, &reason)) {
-        view.ShowMessage(QString::fromLatin1(SessionText::ComPortError), reason);
-        // A port that cannot be opened is one more port without a unit.
-        ScanResult(false);
+        PortNotOpened(reason);
         return;
     }
     link = std::move(fresh);
@@ -279,6 +293,13 @@ void DeviceSession::OpenLink()
     idScan = true;
     attemptOpen = true;
     Send(Cmd::Identify);
+}
+
+void DeviceSession::PortNotOpened(const QString& reason)
+{
+    view.ShowMessage(QString::fromLatin1(SessionText::ComPortError), reason);
+    // A port that cannot be opened is one more port without a unit.
+    ScanResult(false);
 }
 
 void DeviceSession::GoOffline()
@@ -346,6 +367,15 @@ void DeviceSession::Dispatch(const LCmd& frame)
 
 void DeviceSession::OnLinkError(LinkError code, std::uint8_t)
 {
+    // A port that finished opening in the background did not open after all.
+    if (code == LinkError::OpenFailed) {
+        if (!link || !attemptOpen)
+            return;
+        const QString reason = link->FailureReason();
+        DiscardLink();
+        PortNotOpened(reason);
+        return;
+    }
     if (code == LinkError::PortFailed && link)
         linkFailure = link->FailureReason();
     // Until the unit has told its version this is only a try on one port:

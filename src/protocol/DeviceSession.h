@@ -106,6 +106,9 @@ public:
     // The scan window's "Start Scan": one port after the other until a unit
     // answers with its version.
     void StartScan(const QStringList& ports);
+    // The scan window's Cancel: the port being tried (still opening, or not
+    // answered yet) is closed and no further port is tried.
+    void CancelScan();
     // One connection attempt on the port text.
     void OpenLink();
     void GoOffline();
@@ -184,6 +187,8 @@ private:
     // The queued frame goes out now; the one in flight counts as answered.
     void SendNextNow();
     void DiscardLink();
+    // The port of this attempt cannot be opened: the user is told why.
+    void PortNotOpened(const QString& reason);
     void ResetUnitStore();
     void Dispatch(const LCmd& frame);
 

@@ -2,6 +2,8 @@
 
 #include "link/LComm.h"
 #include "link/LCommProc.h"
+#include "link/LinkTransport.h"
+#include "link/NetworkPort.h"
 #include "protocol/Commands.h"
 
 #include <QSerialPort>
@@ -26,6 +28,10 @@ public:
 
     bool Open(const QString& port, QString* reason) override
     {
+        // A device server may take seconds to connect and agree on the line: that
+        // happens on the link's own thread, and a failure comes as OpenFailed. A local
+        // port opens at once.
+        link.SetOpenInBackground(IsNetworkPortName(port));
         if (link.Open(port, 9600, QSerialPort::Data8, QSerialPort::NoParity, QSerialPort::OneStop))
             return true;
         if (reason != nullptr)
@@ -60,15 +66,7 @@ private:
 
     // The link only says that it failed; a second try on a port of our own
     // gets the system's words for the user.
-    static QString WhyNotOpen(const QString& port)
-    {
-        QSerialPort probe(port);
-        if (probe.open(QIODevice::ReadWrite)) {
-            probe.close();
-            return QString();
-        }
-        return probe.errorString();
-    }
+    static QString WhyNotOpen(const QString& port) { return SerialOpenProblem(port); }
 
     LinkReceiver* target;
     LCommProc link;

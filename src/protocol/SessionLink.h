@@ -18,7 +18,9 @@ public:
     virtual ~SessionLink() = default;
 
     // 9600 baud, 8 data bits, no parity, 1 stop bit. On failure reason gets the
-    // system's explanation when there is one.
+    // system's explanation when there is one. A link may also finish opening later:
+    // frames sent meanwhile wait, and a failure then comes as LinkError::OpenFailed
+    // with FailureReason saying why.
     virtual bool Open(const QString& port, QString* reason) = 0;
     // Drops whatever is still queued; never called from inside a frame hand-off.
     virtual void Close() = 0;
@@ -33,8 +35,9 @@ public:
     virtual void SetResendLimit(std::uint32_t count) = 0;
     virtual void SetPollUnit(std::uint8_t unitId) = 0;
     virtual void SetPollSuspended(bool suspended) = 0;
-    // Why the open port failed (an adapter pulled, a connection reset), in the
-    // system's words; empty when it has not failed or the link cannot tell.
+    // Why the open port failed (an adapter pulled, a connection reset) or could not
+    // be opened after all, in the system's words; empty when it has not failed or
+    // the link cannot tell.
     virtual QString FailureReason() const { return {}; }
 };
 

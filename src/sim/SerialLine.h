@@ -10,7 +10,6 @@
 
 #include <memory>
 
-class QSerialPort;
 class QTimer;
 
 class SerialLine {
@@ -27,6 +26,7 @@ private:
 
     LineEngine engine;
     QElapsedTimer clock;
-    std::unique_ptr<QSerialPort> port;
+    struct Port; // the system's serial port: SerialLineUnix.cpp, SerialLineWin.cpp
+    std::unique_ptr<Port> port;
     std::unique_ptr<QTimer> wake;
 };

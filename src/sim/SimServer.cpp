@@ -7,16 +7,13 @@
 #include "sim/PseudoTerminal.h"
 #include "sim/PtyLine.h"
 #include "sim/SerialLine.h"
+#include "sim/SimLinkPath.h"
+#include "sim/TcpLine.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTextStream>
 
-#include <cerrno>
 #include <chrono>
-#include <climits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -28,40 +25,6 @@ FaultRates RatesOf(const SimOptions& o)
 {
     return { o.dropProbability, o.corruptProbability, o.lateProbability, o.duplicateProbability,
         o.resizeProbability };
-}
-
-enum class LinkSpot {
-    Free,
-    StaleLink, // ours from an earlier run: a link to a pseudo-terminal that is gone
-    LivePty, // a link to a pseudo-terminal in use, likely another simulator's
-    Taken, // the user's: a file, a directory, a link to anything else
-};
-
-bool IsPtyPath(const QString& path)
-{
-    static const QRegularExpression pattern(QStringLiteral("^/dev/pts/[0-9]+$"));
-    return pattern.match(path).hasMatch();
-}
-
-LinkSpot InspectLinkPath(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st { };
-    if (::lstat(name.constData(), &st) != 0)
-        return errno == ENOENT ? LinkSpot::Free : LinkSpot::Taken;
-    if (!S_ISLNK(st.st_mode))
-        return LinkSpot::Taken;
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink(name.constData(), target, sizeof target);
-    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target)
-        return LinkSpot::Taken;
-    const QByteArray to(target, static_cast<qsizetype>(n));
-    if (!IsPtyPath(QFile::decodeName(to)))
-        return LinkSpot::Taken;
-    struct stat pty { };
-    if (::stat(to.constData(), &pty) == 0 || errno != ENOENT)
-        return LinkSpot::LivePty;
-    return LinkSpot::StaleLink;
 }
 
 // Why nothing may be put at a link path found so; empty when a link may go there.
@@ -103,7 +66,7 @@ bool SimServer::Start(QString* error)
     }
     if (!OpenLog(error))
         return false;
-    const bool opened = options.port.isEmpty() ? OpenPty(error) : OpenSerial(error);
+    const bool opened = options.port.isEmpty() ? OpenLocal(error) : OpenSerial(error);
     if (!opened) {
         logFile.close();
         return false;
@@ -155,6 +118,17 @@ bool SimServer::OpenPty(QString* error)
     return true;
 }
 
+bool SimServer::OpenTcp(QString* error)
+{
+    auto line = std::make_unique<TcpLine>(
+        [this](const ByteVector& f) { return OnFrame(f); }, options.wireSpeed);
+    if (!line->Start(error))
+        return false;
+    path = line->Address();
+    tcpLine = std::move(line);
+    return true;
+}
+
 bool SimServer::OpenSerial(QString* error)
 {
     auto line = std::make_unique<SerialLine>(
@@ -173,6 +147,7 @@ void SimServer::Stop()
     // The line goes first: after this no frame can reach the unit or the log.
     ptyLine.reset();
     serialLine.reset();
+    tcpLine.reset();
     RemoveLink();
     pty.reset();
     std::lock_guard<std::mutex> lock(logMutex);
@@ -185,8 +160,7 @@ bool SimServer::MakeLink(QString* error)
         return true;
     const LinkSpot spot = InspectLinkPath(options.linkPath);
     QString problem = LinkRefusal(spot);
-    if (problem.isEmpty() && spot == LinkSpot::StaleLink
-        && ::unlink(QFile::encodeName(options.linkPath).constData()) != 0)
+    if (problem.isEmpty() && spot == LinkSpot::StaleLink && !RemoveStaleLink(options.linkPath))
         problem = QStringLiteral("cannot remove the stale link %1");
     if (problem.isEmpty() && !QFile::link(path, options.linkPath))
         problem = QStringLiteral("cannot create the link %1");

@@ -33,10 +33,12 @@ struct LineReply;
 class PseudoTerminal;
 class PtyLine;
 class SerialLine;
+class TcpLine;
 
 struct SimOptions {
     SimSettings device;
-    // Serve this serial device at 9600 8N1; empty: a new pseudo-terminal.
+    // Serve this serial device at 9600 8N1; empty: a new pseudo-terminal (on
+    // Windows a loopback TCP port).
     QString port;
     // Pseudo-terminal only: a symlink to the slave, removed again by Stop.
     QString linkPath;
@@ -79,9 +81,13 @@ public:
     bool Start(QString* error = nullptr);
     // Stops serving and removes the symlink; also done by the destructor.
     void Stop();
-    bool IsRunning() const { return ptyLine != nullptr || serialLine != nullptr; }
+    bool IsRunning() const
+    {
+        return ptyLine != nullptr || serialLine != nullptr || tcpLine != nullptr;
+    }
 
-    // The path a client opens: the pseudo-terminal's slave or the serial device.
+    // The path a client opens: the pseudo-terminal's slave, tcp://127.0.0.1:PORT
+    // or the serial device.
     QString SlavePath() const { return path; }
 
     // The well-formed frames received so far (the newest frameRecordLimit of
@@ -105,7 +111,11 @@ private:
     LineReply OnFrame(const ByteVector& frame);
     void Record(const ReceivedFrame& record);
     bool OpenLog(QString* error);
+    // Without a port: a pseudo-terminal, or on Windows a loopback TCP port
+    // (SimServerUnix.cpp, SimServerWin.cpp).
+    bool OpenLocal(QString* error);
     bool OpenPty(QString* error);
+    bool OpenTcp(QString* error);
     bool OpenSerial(QString* error);
     bool MakeLink(QString* error);
     void RemoveLink();
@@ -126,5 +136,6 @@ private:
     std::unique_ptr<PseudoTerminal> pty;
     std::unique_ptr<PtyLine> ptyLine;
     std::unique_ptr<SerialLine> serialLine;
+    std::unique_ptr<TcpLine> tcpLine;
     bool linkMade = false;
 };

@@ -54,7 +54,8 @@ QString BackupFileName(const QDateTime& time, const QString& port)
 }
 
 BackupResult WriteBackup(const QString& folder, const ByteVector& unitFile, const QString& port,
-    const QString& version, const QString& reason, const QDateTime& time, int limit)
+    const QString& version, const QString& reason, const QDateTime& time, int limit,
+    const QString& room)
 {
     BackupResult result;
     if (!QDir().mkpath(folder)) {
@@ -65,8 +66,10 @@ BackupResult WriteBackup(const QString& folder, const ByteVector& unitFile, cons
     for (int n = 2; QFileInfo::exists(folder + "/" + name); ++n)
         name = time.toString(kTimeForm) + QString("_%1-").arg(n) + SafePort(port) + ".unt";
     result.path = folder + "/" + name;
-    const QJsonObject note { { "time", time.toString(Qt::ISODate) }, { "port", port },
+    QJsonObject note { { "time", time.toString(Qt::ISODate) }, { "port", port },
         { "version", version }, { "reason", reason } };
+    if (!room.isEmpty())
+        note.insert("room", room);
     QString problem = ReplaceFile(result.path, unitFile);
     if (problem.isEmpty())
         problem
@@ -113,6 +116,7 @@ std::vector<BackupInfo> ListBackups(const QString& folder)
                                            .object();
             info.port = object.value("port").toString(info.port);
             info.version = object.value("version").toString();
+            info.room = object.value("room").toString();
             info.reason = object.value("reason").toString();
         }
         const UnitFileResult unit = OpenUnitFile(info.path);

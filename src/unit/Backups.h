@@ -26,6 +26,7 @@ struct BackupInfo {
     QString name; // its file name
     QDateTime time; // local time it was taken
     QString port; // as the session named it
+    QString room; // its name in the rooms file; empty when none
     QString version; // the unit's version text
     QString reason; // "download", "factory-default", "store U05"
     std::array<bool, kUserPresetCount> stored {};
@@ -45,8 +46,10 @@ QString BackupFileName(const QDateTime& time, const QString& port);
 // Writes unitFile (the bytes of a .unt) and its note into folder, each through
 // a temporary file that is renamed once on disk, then removes the oldest
 // backups of the same port beyond limit. Nothing is removed when the write fails.
+// room: the port's room name, kept in the note when there is one.
 BackupResult WriteBackup(const QString& folder, const ByteVector& unitFile, const QString& port,
-    const QString& version, const QString& reason, const QDateTime& time, int limit = kBackupLimit);
+    const QString& version, const QString& reason, const QDateTime& time, int limit = kBackupLimit,
+    const QString& room = QString());
 
 // Backups in folder, oldest first; only files named as WriteBackup names them.
 std::vector<BackupInfo> ListBackups(const QString& folder);

@@ -25,6 +25,8 @@ constexpr std::size_t kBlockSpareOffset = 221;
 
 // Byte 0 the preset number (4..19), bytes 1..221 DeviceBlock bytes 0..220.
 using UserSlot = std::array<std::uint8_t, kUserSlotSize>;
+// The sixteen lines of a unit file, U01..U16.
+using UnitSlots = std::array<UserSlot, kUserPresetCount>;
 
 // A block travels in six pieces: a piece number n, then block bytes 40 * n
 // onward; pieces 0..4 carry 40 bytes, piece 5 the rest.

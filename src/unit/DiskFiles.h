@@ -4,18 +4,13 @@
 // on them. Qt's file classes turn a name that is not UTF-8 into another name,
 // so these go to the system directly.
 
+#include "link/ByteNames.h"
 #include "link/Bytes.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstddef>
-
-// UTF-8 is decoded as usual; each byte that is not part of valid UTF-8
-// becomes U+DC80..U+DCFF, which no valid name decodes to, so every name
-// comes back as the same bytes.
-QString DecodeFileName(const QByteArray& bytes);
-QByteArray EncodeFileName(const QString& name);
 
 struct FileRead {
     bool ok = false;
@@ -34,6 +29,8 @@ QString SystemReason(int error);
 QString FolderOf(const QString& path);
 // True for an existing folder, or a link to one.
 bool IsFolder(const QString& path);
+// Both name one existing file, however spelt or linked.
+bool SameFile(const QString& a, const QString& b);
 
 // Each returns why it failed, or an empty text when it did not.
 // Creates and removes a file in folder: the only test that also holds for

@@ -1,6 +1,7 @@
 #include "unit/LUnitControl.h"
 
 #include "protocol/Commands.h"
+#include "unit/FieldRanges.h"
 
 namespace {
 
@@ -169,10 +170,20 @@ void LUnitControl::SendParameter(const LCmd& command) const
         Send(command, false);
 }
 
+void LUnitControl::SendInRange(const std::function<LCmd(const PresetRecord&)>& build) const
+{
+    const LCmd command = build(record);
+    const LCmd nearest = build(NearestInRange(record));
+    if (command.code == nearest.code && command.payload == nearest.payload)
+        SendParameter(command);
+}
+
 void LUnitControl::SendEcho() const
 {
-    SendParameter(CM_MCS_ECHO(unitId, static_cast<std::uint16_t>(record.echoDelay),
-        record.echoRepeat, record.echoLevel, record.echoDouble));
+    SendInRange([this](const PresetRecord& r) {
+        return CM_MCS_ECHO(unitId, static_cast<std::uint16_t>(r.echoDelay), r.echoRepeat,
+            r.echoLevel, r.echoDouble);
+    });
 }
 
 void LUnitControl::SetGain(ChannelIndex ch, std::uint8_t gain)
@@ -186,24 +197,36 @@ void LUnitControl::SetBand(ChannelIndex ch, int band, const Band& value, bool by
 {
     if (Band* f = BandField(record, ch.Flat(), band))
         *f = value;
-    SendParameter(CM_MCS_PEQ(unitId, ch.group, ch.number, static_cast<std::uint8_t>(band),
-        value.gain, value.freq, value.q, value.type, bypass));
+    SendInRange([&](const PresetRecord& r) {
+        const Band* f = BandField(r, ch.Flat(), band);
+        const Band b = f != nullptr ? *f : value;
+        return CM_MCS_PEQ(unitId, ch.group, ch.number, static_cast<std::uint8_t>(band), b.gain,
+            b.freq, b.q, b.type, bypass);
+    });
 }
 
 void LUnitControl::SetLowCut(ChannelIndex ch, std::uint32_t type, std::uint32_t freq)
 {
     if (CutFilter* f = LowCutField(record, ch.Flat()))
         *f = { type, freq };
-    SendParameter(CM_MCS_HIGH_PASS(unitId, ch.group, ch.number, static_cast<std::uint16_t>(freq),
-        static_cast<std::uint8_t>(type)));
+    SendInRange([&](const PresetRecord& r) {
+        const CutFilter* f = LowCutField(r, ch.Flat());
+        const CutFilter c = f != nullptr ? *f : CutFilter { type, freq };
+        return CM_MCS_HIGH_PASS(unitId, ch.group, ch.number, static_cast<std::uint16_t>(c.freq),
+            static_cast<std::uint8_t>(c.type));
+    });
 }
 
 void LUnitControl::SetHighCut(ChannelIndex ch, std::uint32_t type, std::uint32_t freq)
 {
     if (CutFilter* f = HighCutField(record, ch.Flat()))
         *f = { type, freq };
-    SendParameter(CM_MCS_LOW_PASS(unitId, ch.group, ch.number, static_cast<std::uint16_t>(freq),
-        static_cast<std::uint8_t>(type)));
+    SendInRange([&](const PresetRecord& r) {
+        const CutFilter* f = HighCutField(r, ch.Flat());
+        const CutFilter c = f != nullptr ? *f : CutFilter { type, freq };
+        return CM_MCS_LOW_PASS(unitId, ch.group, ch.number, static_cast<std::uint16_t>(c.freq),
+            static_cast<std::uint8_t>(c.type));
+    });
 }
 
 void LUnitControl::SetLimit(ChannelIndex ch, std::uint8_t limit)
@@ -217,8 +240,11 @@ void LUnitControl::SetCompressor(ChannelIndex ch, const Compressor& value)
 {
     if (Compressor* f = CompressorField(record, ch.Flat()))
         *f = value;
-    SendParameter(CM_MCS_COMP(
-        unitId, ch.group, ch.number, value.ratio, value.attack, value.release, value.threshold));
+    SendInRange([&](const PresetRecord& r) {
+        const Compressor* f = CompressorField(r, ch.Flat());
+        const Compressor c = f != nullptr ? *f : value;
+        return CM_MCS_COMP(unitId, ch.group, ch.number, c.ratio, c.attack, c.release, c.threshold);
+    });
 }
 
 void LUnitControl::SetBalance(ChannelIndex ch, std::uint8_t balance)

@@ -27,6 +27,7 @@ class LUnitControl;
 // The commands that take a unit running from to running to: those of an
 // apply whose values differ, in apply order, then the device-only values
 // (source select, mute, source gains) that differ. Empty for equal sets.
+// A command that would carry a value of to outside its range is left out.
 std::vector<LCmd> DifferingCommands(
     const PresetRecord& from, const PresetRecord& to, std::uint8_t unitId);
 
@@ -132,6 +133,7 @@ public:
 
     // The image becomes the working set (device-only fields kept) and its 67
     // commands are queued: all appended, except FBT which is replaceable.
+    // None that would carry a value outside its range is queued.
     // Does nothing when fewer than 215 bytes are given.
     void ApplyPresetImage(const std::uint8_t* data, std::size_t size);
     void ApplyPresetImage(const ByteVector& bytes);
@@ -153,6 +155,10 @@ private:
     bool StoreByteParameter(std::uint8_t code, std::uint8_t value);
     void Send(const LCmd& command, bool append = false) const;
     void SendParameter(const LCmd& command) const;
+    // Sends the command build makes of the working set, unless it would carry
+    // a value outside its range (one a unit answered with): the unit then
+    // keeps its own, and the pages show only the nearest value in range.
+    void SendInRange(const std::function<LCmd(const PresetRecord&)>& build) const;
     void SendEcho() const;
 
     PresetRecord record;

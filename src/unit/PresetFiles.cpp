@@ -66,6 +66,17 @@ QString FileNameWithExtension(const QString& chosen, const QString& extension)
     return stem + extension;
 }
 
+QString FileNameWithDefaultExtension(const QString& chosen, const QString& extension)
+{
+    if (chosen.isEmpty())
+        return QString();
+    const qsizetype nameStart = std::max(chosen.lastIndexOf('/'), chosen.lastIndexOf('\\')) + 1;
+    // "dir/" has no file name to put an extension on; writing it fails later.
+    if (nameStart == chosen.size() || chosen.lastIndexOf('.') >= nameStart)
+        return chosen;
+    return chosen + extension;
+}
+
 ByteVector BuildPresetFile(const PresetImage& image)
 {
     ByteVector bytes(image.begin(), image.end());
@@ -88,6 +99,7 @@ PresetFileResult ParsePresetFile(const std::uint8_t* data, std::size_t size)
         return result;
     }
     std::copy(data, data + kPresetImageSize, result.image.begin());
+    result.outOfRange = ImageRangeFaults(result.image);
     result.ok = true;
     return result;
 }
@@ -160,6 +172,7 @@ UnitFileResult ParseUnitFile(const std::uint8_t* data, std::size_t size)
         const std::uint8_t* line = data + kUnitMagicSize + kUnitLineStride * k;
         std::copy(line, line + kUserSlotSize, result.userSlots[k].begin());
     }
+    result.outOfRange = UnitRangeFaults(result.userSlots);
     result.ok = true;
     return result;
 }

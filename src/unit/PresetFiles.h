@@ -6,6 +6,7 @@
 
 #include "link/Bytes.h"
 #include "unit/DeviceBlock.h"
+#include "unit/FieldRanges.h"
 #include "unit/PresetRecord.h"
 
 #include <QString>
@@ -31,8 +32,6 @@ constexpr char kMsgPresetFileUnmatched[] = " The unit type is unmatched!! ";
 constexpr char kMsgUnitFileShort[] = " The file can not be loaded all presets !! ";
 constexpr char kMsgUnitFileForeign[] = " The file not match the machine !! ";
 
-using UnitSlots = std::array<UserSlot, kUserPresetCount>;
-
 enum class FileKind { Preset, Unit }; // .prs, .unt
 
 struct PresetFileResult {
@@ -40,6 +39,9 @@ struct PresetFileResult {
     QString message; // to show when not ok
     QString detail; // why, after the path when read from a file
     PresetImage image {};
+    // Values the file holds outside their range: those who send refuse the
+    // file, those who show it mark them.
+    RangeFaults outOfRange;
 };
 
 struct UnitFileResult {
@@ -47,6 +49,7 @@ struct UnitFileResult {
     QString message; // to show when not ok
     QString detail; // why, after the path when read from a file
     UnitSlots userSlots {};
+    RangeFaults outOfRange; // of the stored lines
 };
 
 struct SaveResult {
@@ -61,9 +64,14 @@ QString FileExtension(FileKind kind);
 // (".prs" or ".unt"); dots in folder names are kept. Empty stays empty.
 QString FileNameWithExtension(const QString& chosen, const QString& extension);
 
+// The chosen path with extension appended when its file name has none
+// (pictures and sheets keep an extension of another kind the user gave).
+QString FileNameWithDefaultExtension(const QString& chosen, const QString& extension);
+
 // 217 bytes: the image, 13, 10.
 ByteVector BuildPresetFile(const PresetImage& image);
-// Exactly 217 bytes, else kMsgPresetFileUnmatched. The content is not checked.
+// Exactly 217 bytes, else kMsgPresetFileUnmatched. The values are only
+// checked against their ranges (outOfRange).
 PresetFileResult ParsePresetFile(const std::uint8_t* data, std::size_t size);
 PresetFileResult ParsePresetFile(const ByteVector& bytes);
 
@@ -76,7 +84,8 @@ ByteVector BuildUnitFile(const UnitSlots& userSlots);
 // A line of a unit file: filler, a stored preset of its own slot, or neither.
 enum class SlotState { Stored, Empty, Foreign };
 SlotState UnitSlotState(const UnitSlots& userSlots, int userIndex);
-// Line k is read at 16 + 224 * k; only length and magic are checked.
+// Line k is read at 16 + 224 * k; length and magic are checked, and the
+// values of the stored lines against their ranges (outOfRange).
 UnitFileResult ParseUnitFile(const std::uint8_t* data, std::size_t size);
 UnitFileResult ParseUnitFile(const ByteVector& bytes);
 

@@ -3,6 +3,7 @@
 #include "unit/LUnitControl.h"
 
 #include "protocol/Commands.h"
+#include "unit/FieldRanges.h"
 
 #include <vector>
 
@@ -171,18 +172,37 @@ bool SameCommand(const LCmd& a, const LCmd& b)
 // The commands of step whose values differ between the two sets. The name
 // command also carries values that have steps of their own, so it counts as
 // changed only when the name is.
-void AddDifferingCommands(
-    const LUnitControl& from, const LUnitControl& to, const ApplyStep& step, std::vector<LCmd>& out)
+// The step's commands of u that carry no value outside its range; nearest
+// holds u's set with every such value moved into range.
+std::vector<LCmd> InRangeCommands(
+    const LUnitControl& u, const LUnitControl& nearest, const ApplyStep& step)
 {
-    const std::vector<LCmd> after = StepCommands(to, step);
+    std::vector<LCmd> commands = StepCommands(u, step);
+    const std::vector<LCmd> safe = StepCommands(nearest, step);
+    std::vector<LCmd> out;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (SameCommand(commands[i], safe[i]))
+            out.push_back(std::move(commands[i]));
+    }
+    return out;
+}
+
+void AddDifferingCommands(const LUnitControl& from, const LUnitControl& to,
+    const LUnitControl& nearestTo, const ApplyStep& step, std::vector<LCmd>& out)
+{
     if (step.op == Op::PresetName) {
-        if (from.Name() != to.Name())
+        if (from.Name() != to.Name()) {
+            const std::vector<LCmd> after = InRangeCommands(to, nearestTo, step);
             out.insert(out.end(), after.begin(), after.end());
+        }
         return;
     }
+    const std::vector<LCmd> after = StepCommands(to, step);
+    const std::vector<LCmd> safe = StepCommands(nearestTo, step);
     const std::vector<LCmd> before = StepCommands(from, step);
     for (std::size_t i = 0; i < after.size(); ++i) {
-        if (i >= before.size() || !SameCommand(before[i], after[i]))
+        if ((i >= before.size() || !SameCommand(before[i], after[i]))
+            && SameCommand(after[i], safe[i]))
             out.push_back(after[i]);
     }
 }
@@ -194,15 +214,18 @@ std::vector<LCmd> DifferingCommands(
 {
     LUnitControl a;
     LUnitControl b;
+    LUnitControl nearest;
     a.SetUnitId(unitId);
     b.SetUnitId(unitId);
+    nearest.SetUnitId(unitId);
     a.ReplaceRecord(from);
     b.ReplaceRecord(to);
+    nearest.ReplaceRecord(NearestInRange(to));
     std::vector<LCmd> out;
     for (const ApplyStep& step : kApplySteps)
-        AddDifferingCommands(a, b, step, out);
+        AddDifferingCommands(a, b, nearest, step, out);
     for (const ApplyStep& step : kDeviceOnlySteps)
-        AddDifferingCommands(a, b, step, out);
+        AddDifferingCommands(a, b, nearest, step, out);
     return out;
 }
 
@@ -225,10 +248,13 @@ void LUnitControl::ApplyPresetImage(const std::uint8_t* data, std::size_t size)
 {
     if (!ReadPresetImage(data, size, record))
         return;
+    LUnitControl nearest;
+    nearest.SetUnitId(unitId);
+    nearest.ReplaceRecord(NearestInRange(record));
     for (const ApplyStep& step : kApplySteps) {
         // FBT may be overtaken by a newer FBT change; everything else must arrive.
         const bool append = step.op != Op::Fbt;
-        for (const LCmd& command : StepCommands(*this, step))
+        for (const LCmd& command : InRangeCommands(*this, nearest, step))
             Send(command, append);
     }
 }

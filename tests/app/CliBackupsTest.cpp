@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -125,6 +126,59 @@ TEST_F(CliBackups, DownloadAndFactoryDefaultFirstKeepWhatTheUnitHeld)
     EXPECT_TRUE(unknown.err.contains("no backup no-such"));
 }
 
+// A download killed in the middle (kill -9, or the host losing power) is told
+// of on the next run on that port, with the backup that holds what the unit
+// had, until a download to it ends well.
+TEST_F(CliBackups, AKilledDownloadIsToldOfUntilOneEndsWell)
+{
+    ASSERT_TRUE(WriteAll(Path("room.unt"), UnitFile({ 1, 6 })));
+    ASSERT_TRUE(WriteAll(Path("other.unt"), UnitFile({ 0, 3, 9 })));
+    const QString log = Path("sim.log");
+    StartSim("room.unt", { "--wire-speed", "--log", log });
+    QProcess cli;
+    cli.start(TUNSORA_CLI, { "download", Path("other.unt"), "--port", sim->Port() });
+    ASSERT_TRUE(cli.waitForStarted(kProgramSafetyMs));
+    // U01's six pieces are in, U04's are going.
+    const auto pieces = [&log] { return ReadAll(log).count(" 0x25 "); };
+    for (int waited = 0; pieces() < 8; waited += 10) {
+        ASSERT_LT(waited, kProgramSafetyMs) << "the download never got going";
+        ASSERT_FALSE(cli.waitForFinished(10)) << cli.readAllStandardError().toStdString();
+    }
+    cli.kill();
+    ASSERT_TRUE(cli.waitForFinished(kProgramSafetyMs));
+    ASSERT_EQ(Backups().size(), 1);
+    const QString backup = Backups()[0];
+
+    const QRegularExpression told(
+        "The last download to this unit was interrupted at U04 \\(\\d{4}-\\d\\d-\\d\\d "
+        "\\d\\d:\\d\\d:\\d\\d\\); the backup "
+        + QRegularExpression::escape(backup) + " holds what the unit had before\\.");
+    const QString restore = "tunsora-cli download --backup " + backup + " --port " + sim->Port();
+    const CliRun info = OnSim({ "info" });
+    ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.err.contains(told)) << info.err.toStdString();
+    EXPECT_TRUE(info.err.contains(restore)) << info.err.toStdString();
+    EXPECT_TRUE(info.out.contains("U01 stored")) << info.out.toStdString();
+
+    // A rooms run says so in the room's row, and beneath it.
+    ASSERT_TRUE(WriteAll(Path("rooms.txt"), "Bar = " + sim->Port().toUtf8() + "\n"));
+    const CliRun rooms = Cli({ "--rooms", Path("rooms.txt"), "info" });
+    ASSERT_EQ(rooms.exitCode, 0) << rooms.err.toStdString();
+    EXPECT_TRUE(rooms.out.contains(told)) << rooms.out.toStdString();
+    EXPECT_TRUE(rooms.out.contains(QRegularExpression("\nBar +"
+        + QRegularExpression::escape(sim->Port()) + " +ok; last download interrupted at U04 +\\d")))
+        << rooms.out.toStdString();
+
+    // The restore that it names ends well, and with it the record.
+    const CliRun restored = OnSim({ "download", "--backup", backup });
+    ASSERT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+    EXPECT_EQ(Held(), UnitFile({ 1, 6 }));
+    const CliRun after = OnSim({ "info" });
+    ASSERT_EQ(after.exitCode, 0) << after.err.toStdString();
+    EXPECT_FALSE(after.err.contains("interrupted")) << after.err.toStdString();
+    EXPECT_TRUE(QDir(dataHome + "/tunsora/unfinished").isEmpty());
+}
+
 TEST_F(CliBackups, AFailedBackupStopsTheStepAndNoBackupSkipsIt)
 {
     ASSERT_TRUE(WriteAll(Path("room.unt"), UnitFile({ 1, 6 })));
@@ -203,8 +257,8 @@ TEST_F(CliBackups, ExportAndImportRoundTripExactly)
     for (const QString& target : { QString("new.prs"), QString("kept.prs") }) {
         const CliRun bad = Cli({ "import", Path("bad.json"), "-o", Path(target) });
         EXPECT_EQ(bad.exitCode, 3);
-        EXPECT_TRUE(bad.err.contains("\"lr.gain.raw\": ")) << bad.err.toStdString();
-        EXPECT_TRUE(bad.err.contains("is out of range 0..102")) << bad.err.toStdString();
+        EXPECT_TRUE(bad.err.contains("\n  lr.gain: 1"));
+        EXPECT_TRUE(bad.err.contains(", expected 0..102\n")) << bad.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(Path("new.prs")));
     EXPECT_EQ(ReadAll(Path("kept.prs")), "old");

@@ -6,6 +6,7 @@
 #include "unit/PresetFiles.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
@@ -231,6 +232,40 @@ TEST_F(CliDevice, LockedUnitWantsItsPasswordFromStdinOrAFile)
     EXPECT_EQ(OnSim({ "unlock" }, "77\n").exitCode, 0);
 }
 
+// A password file that holds no good password is the file's fault: status 3
+// before the port is opened, the file named.
+TEST_F(CliDevice, ABadlyFormedPasswordFileIsAFileError)
+{
+    const QString log = Path("sim.log");
+    StartSim({ "--locked", "12AB", "--log", log });
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    const struct {
+        const char* option;
+        const char* file;
+        QByteArray contents; // null: the file is not written
+    } cases[] = {
+        { "--password-file", "empty", "" },
+        { "--password-file", "long", "12ABC\n" },
+        { "--password-file", "wide", QByteArray("\xe5\xaf\x86\n") },
+        { "--password-file", "missing", QByteArray() },
+        { "--password-file", "folder", QByteArray() },
+        { "--new-password-file", "long", "12ABC\n" },
+        { "--new-password-file", "empty", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.file);
+        if (!c.contents.isNull()) {
+            ASSERT_TRUE(WriteAll(Path(c.file), c.contents));
+        }
+        const bool lock = QString(c.option) == "--new-password-file";
+        const CliRun run = OnSim({ lock ? "lock" : "unlock", c.option, Path(c.file) });
+        EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(Path(c.file))) << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(log) && !ReadAll(log).isEmpty()) << "the unit heard of it";
+}
+
 // A typed new password is asked twice; a file holds it once.
 TEST_F(CliDevice, LockWantsTheNewPasswordTwiceWhenTyped)
 {
@@ -276,11 +311,11 @@ TEST_F(CliDevice, ScanStatusIsPrintedOncePerPort)
     EXPECT_EQ(silent.err, "Scaning Port " + sim->Port() + " ......\nNo Device found.\n");
 }
 
-// Ctrl-C or SIGTERM while the tool waits for a password ends it at once:
+// Ctrl-C, SIGTERM or SIGHUP while the tool waits for a password ends it at once:
 // nothing of a password reaches the unit.
 TEST_F(CliDevice, InterruptedPasswordPromptEndsAtOnceAndSendsNothing)
 {
-    for (const int signal : { SIGINT, SIGTERM }) {
+    for (const int signal : { SIGINT, SIGTERM, SIGHUP }) {
         SCOPED_TRACE(signal);
         ExpectPromptEndsOn(signal);
     }

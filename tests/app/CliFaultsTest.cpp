@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -112,6 +113,9 @@ public:
         process.waitForFinished();
     }
     QString Port() const { return port; }
+    // Stopped, the unit holds its port open and answers nothing until resumed.
+    void Pause() { ::kill(static_cast<pid_t>(process.processId()), SIGSTOP); }
+    void Resume() { ::kill(static_cast<pid_t>(process.processId()), SIGCONT); }
     // No goodbye and no clean-up: the unit is simply gone.
     void Kill()
     {
@@ -186,32 +190,6 @@ void ExpectKillLeavesTheFiles(const KillCase& c)
     }
 }
 
-// Returns early when the download cannot be caught in the middle.
-void ExpectInterruptedDownloadReport(int signal)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString input = dir.filePath("room.unt");
-    const QString log = dir.filePath("sim.log");
-    ASSERT_TRUE(WriteAll(input, FullUnitFile()));
-    Sim sim({ "--wire-speed", "--log", log });
-    ASSERT_FALSE(sim.Port().isEmpty());
-    QProcess cli;
-    cli.start(TUNSORA_CLI, { "download", input, "--port", sim.Port() });
-    ASSERT_TRUE(cli.waitForStarted(kSafetyMs));
-    // Past the first preset, well before the last.
-    for (int waited = 0; LoggedCount(log, "0x25") < 8; waited += 10) {
-        ASSERT_LT(waited, kSafetyMs) << "the download never got going";
-        ASSERT_FALSE(cli.waitForFinished(10)) << cli.readAllStandardError().toStdString();
-    }
-    ::kill(static_cast<pid_t>(cli.processId()), signal);
-    const Exit exit = WaitForExit(cli);
-    EXPECT_EQ(exit.code, 2) << exit.err.toStdString();
-    EXPECT_TRUE(exit.err.contains("The download was interrupted.")) << exit.err.toStdString();
-    EXPECT_TRUE(exit.err.contains("Written from the file: U01")) << exit.err.toStdString();
-    EXPECT_TRUE(exit.err.contains("U16; those slots")) << exit.err.toStdString();
-}
-
 } // namespace
 
 TEST(CliFaults, UnitKilledMidTransferLeavesTheFilesAsTheyWere)
@@ -227,13 +205,97 @@ TEST(CliFaults, UnitKilledMidTransferLeavesTheFilesAsTheyWere)
     }
 }
 
-// Ctrl-C in the middle of a download: the tool says which presets the unit
-// got and that the rest of its user presets are gone.
-TEST(CliFaults, InterruptedDownloadSaysWhatTheUnitHolds)
+namespace {
+
+// The lock file Qt's serial port keeps for port while it is open, in the
+// first of the usual folders that holds one; empty when none does.
+QString HeldLockFile(const QString& port)
 {
-    for (const int signal : { SIGINT, SIGTERM }) {
-        SCOPED_TRACE(signal);
-        ExpectInterruptedDownloadReport(signal);
+    QString name = QFileInfo(port).canonicalFilePath().mid(5); // past "/dev/"
+    name.replace('/', '_');
+    for (const QString& folder :
+        { QString("/var/lock"), QString("/run/lock"), QString("/tmp"), QDir::tempPath() }) {
+        const QString path = folder + "/LCK.." + name;
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return QString();
+}
+
+struct SignalCase {
+    const char* command;
+    int signal;
+    const char* name;
+    const char* step; // the frame that shows the transfer is under way
+    int steps; // how many of them to wait for
+    const char* left; // what the last line says is left
+};
+
+// Returns early when the transfer cannot be caught in the middle.
+void ExpectSignalEndsTheRun(const SignalCase& c)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString input = dir.filePath("room.unt");
+    const QString output = dir.filePath("out");
+    const QString log = dir.filePath("sim.log");
+    ASSERT_TRUE(WriteAll(input, FullUnitFile()));
+    const QString command = c.command;
+    // A download needs an empty unit, or it first takes a backup.
+    Sim sim(QStringList { "--wire-speed", "--log", log }
+        + (command == "download" ? QStringList {} : QStringList { "--load", input }));
+    ASSERT_FALSE(sim.Port().isEmpty());
+    QProcess cli;
+    cli.start(TUNSORA_CLI,
+        QStringList { command }
+            + (command == "download" ? QStringList { input } : QStringList { "-o", output })
+            + QStringList { "--port", sim.Port() });
+    ASSERT_TRUE(cli.waitForStarted(kSafetyMs));
+    for (int waited = 0; LoggedCount(log, c.step) < c.steps; waited += 10) {
+        ASSERT_LT(waited, kSafetyMs) << "the transfer never got going";
+        ASSERT_FALSE(cli.waitForFinished(10)) << cli.readAllStandardError().toStdString();
+    }
+    // A unit that stops answering keeps the run in the middle, whatever the pace.
+    sim.Pause();
+    const QString lock = HeldLockFile(sim.Port());
+    ::kill(static_cast<pid_t>(cli.processId()), c.signal);
+    const Exit exit = WaitForExit(cli);
+    sim.Resume();
+
+    EXPECT_EQ(exit.code, 128 + c.signal) << exit.err.toStdString();
+    const QString last = exit.err.trimmed().split('\n').last();
+    EXPECT_TRUE(last.startsWith(QString("tunsora-cli: interrupted by ") + c.name + "; "))
+        << exit.err.toStdString();
+    EXPECT_TRUE(last.contains(c.left)) << exit.err.toStdString();
+    EXPECT_EQ(exit.err.count("interrupted by"), 1) << exit.err.toStdString();
+    EXPECT_EQ(Entries(dir.path()), (QStringList { "room.unt", "sim.log" }));
+    // Where no lock folder can be written, the port takes no lock file.
+    if (!lock.isEmpty()) {
+        EXPECT_FALSE(QFileInfo::exists(lock)) << lock.toStdString();
+    }
+}
+
+} // namespace
+
+// SIGINT, SIGTERM and SIGHUP in the middle of a transfer: the port is closed
+// the normal way, one line says what is left, and the status is 128 + signal.
+TEST(CliFaults, SignalEndsATransferWithWhatIsLeft)
+{
+    const char* const downloadLeft = "Written from the file: U01. Not written: U02, U03";
+    const SignalCase cases[] = {
+        { "save", SIGINT, "SIGINT", "0x27", 1, "no file was written" },
+        { "save", SIGTERM, "SIGTERM", "0x27", 1, "no file was written" },
+        { "save", SIGHUP, "SIGHUP", "0x27", 1, "no file was written" },
+        { "upload", SIGINT, "SIGINT", "0x28", 8, "no file was written" },
+        { "upload", SIGTERM, "SIGTERM", "0x28", 8, "no file was written" },
+        { "upload", SIGHUP, "SIGHUP", "0x28", 8, "no file was written" },
+        { "download", SIGINT, "SIGINT", "0x25", 8, downloadLeft },
+        { "download", SIGTERM, "SIGTERM", "0x25", 8, downloadLeft },
+        { "download", SIGHUP, "SIGHUP", "0x25", 8, downloadLeft },
+    };
+    for (const SignalCase& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.name);
+        ExpectSignalEndsTheRun(c);
     }
 }
 

@@ -166,6 +166,39 @@ TEST_F(CliFiles, BadFilesAndUsage)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
 
+// A name without an extension gets the one of its kind, as every output does;
+// an extension the user gave is kept.
+TEST_F(CliFiles, PicturesAndSheetsGetTheirExtension)
+{
+    ASSERT_EQ(Cli({ "new", Path("room.prs") }).exitCode, 0);
+    ASSERT_TRUE(QDir().mkpath(Path("v1.2")));
+    struct Case {
+        QStringList args; // the output name last
+        const char* written;
+        const char* magic;
+    };
+    const Case cases[] = {
+        { { "response", Path("room.prs"), "--channel", "mic", "--png", Path("curve") }, "curve.png",
+            "\x89PNG" },
+        { { "response", Path("room.prs"), "--channel", "mic", "--png", Path("v1.2/curve") },
+            "v1.2/curve.png", "\x89PNG" },
+        { { "response", Path("room.prs"), "--channel", "mic", "--png", Path("curve.PNG") },
+            "curve.PNG", "\x89PNG" },
+        { { "sheet", Path("room.prs"), "-o", Path("sheet") }, "sheet.pdf", "%PDF" },
+        { { "sheet", Path("room.prs"), "-o", Path("v1.2/sheet") }, "v1.2/sheet.pdf", "%PDF" },
+        { { "sheet", Path("room.prs"), "-o", Path("sheet.print") }, "sheet.print", "%PDF" },
+    };
+    for (const Case& c : cases) {
+        const CliRun run = Cli(c.args);
+        EXPECT_EQ(run.exitCode, 0) << c.written << ": " << run.err.toStdString();
+        EXPECT_EQ(run.out, Path(c.written) + "\n");
+        EXPECT_TRUE(ReadAll(Path(c.written)).startsWith(c.magic)) << c.written;
+        if (c.args.last() != Path(c.written)) {
+            EXPECT_FALSE(QFile::exists(c.args.last())) << c.written;
+        }
+    }
+}
+
 TEST_F(CliFiles, ResponseExportsTheCurveAndMarkers)
 {
     PresetRecord r = DefaultPreset();

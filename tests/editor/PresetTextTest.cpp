@@ -113,19 +113,36 @@ TEST(PresetText, BadInputIsRefusedWithTheKeyAndTheRange)
     struct Case {
         const char* what;
         QString text;
-        const char* message;
+        QString message;
     };
     QString unknown = good;
     unknown.replace(gainLine, gainLine + ",\n    \"mic.peq10.gain\": { \"raw\": 1 }");
     QString missing = good;
     missing.replace(gainLine + ",\n", "");
+    const QString gainLineNumber
+        = QString::number(good.left(good.indexOf(gainLine)).count('\n') + 1);
+    const QString nextLineNumber = QString::number(gainLineNumber.toInt() + 1);
     const Case cases[] = {
         { "out of range", QString(good).replace(gainLine, "\"mic.peq3.gain\": { \"raw\": 49 }"),
-            "\"mic.peq3.gain.raw\": 49 is out of range 0..48 (-12dB .. 12dB)" },
+            "1 value outside its range:\n  mic.peq3.gain: 49, expected 0..48" },
         { "below range",
             QString(good).replace("\"effect.highcut.freq\": { \"raw\": 260",
                 "\"effect.highcut.freq\": { \"raw\": 199"),
-            "\"effect.highcut.freq.raw\": 199 is out of range 200..300" },
+            "  effect.highcut.freq: 199, expected 200..300" },
+        { "negative", QString(good).replace(gainLine, "\"mic.peq3.gain\": { \"raw\": -1 }"),
+            "  mic.peq3.gain: -1, expected 0..48" },
+        { "duplicate parameter", QString(good).replace(gainLine, gainLine + ",\n    " + gainLine),
+            "\"mic.peq3.gain\": the key is given twice, on lines " + gainLineNumber + " and "
+                + nextLineNumber },
+        { "duplicate inner key",
+            QString(good).replace(gainLine, "\"mic.peq3.gain\": { \"raw\": 24,\n \"raw\": 25 }"),
+            "\"raw\": the key is given twice, on lines " + gainLineNumber + " and "
+                + nextLineNumber },
+        { "duplicate top key",
+            QString(good).replace("\"version\": 1,", "\"version\": 1, \"version\": 1,"),
+            "\"version\": the key is given twice, on lines 3 and 3" },
+        { "over 4 MiB", QString(good).replace(gainLine, gainLine + QString(4 * 1024 * 1024, ' ')),
+            "too large for a text preset (more than 4 MiB)" },
         { "not whole", QString(good).replace(gainLine, "\"mic.peq3.gain\": { \"raw\": 2.5 }"),
             "\"mic.peq3.gain.raw\": must be a whole number in 0..48 (-12dB .. 12dB)" },
         { "wrong type", QString(good).replace(gainLine, "\"mic.peq3.gain\": { \"raw\": \"24\" }"),
@@ -151,7 +168,7 @@ TEST(PresetText, BadInputIsRefusedWithTheKeyAndTheRange)
     for (const Case& c : cases) {
         const TextPreset parsed = ParsePresetText(c.text.toUtf8());
         EXPECT_FALSE(parsed.ok) << c.what;
-        EXPECT_TRUE(parsed.message.contains(QString::fromLatin1(c.message)))
+        EXPECT_TRUE(parsed.message.contains(c.message))
             << c.what << ": " << parsed.message.toStdString();
     }
 
@@ -163,8 +180,7 @@ TEST(PresetText, BadInputIsRefusedWithTheKeyAndTheRange)
     unit.replace(gain, unit.indexOf('}', gain) - gain + 1, "\"mic.gain\": { \"raw\": 200 }");
     const TextPreset bad = ParsePresetText(unit.toUtf8());
     EXPECT_FALSE(bad.ok);
-    EXPECT_TRUE(bad.message.startsWith("\"U05.mic.gain.raw\": 200 is out of range 0..114"))
-        << bad.message.toStdString();
+    EXPECT_EQ(bad.message, "1 value outside its range:\n  U05 mic.gain: 200, expected 0..114");
 }
 
 TEST(PresetDiff, OneLinePerDifferingParameterWithBothValues)

@@ -1,6 +1,12 @@
 #include "../support/LinkTestSupport.h"
+#include "../support/StallingDeviceServer.h"
 
 #include "link/LComm.h"
+#include "link/LinkTransport.h"
+#include "link/TelnetComPort.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -193,6 +199,92 @@ TEST(LCommNetworkOpen, DeviceServerThatRefusesComPortControlIsNotOpened)
     EXPECT_FALSE(link.Open(Address("rfc2217", server.Port())));
     EXPECT_TRUE(link.OpenFailure().contains(QLatin1String("refused COM port control")))
         << link.OpenFailure().toStdString();
+}
+
+// Counts the ticks of a timer on the test's thread: they only come while
+// that thread is free to run its events.
+struct Ticker {
+    Ticker()
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] { ++ticks; });
+        timer.start();
+    }
+    QTimer timer;
+    int ticks = 0;
+};
+
+TEST(LCommBackgroundOpen, DeviceServerThatNeverAgreesFailsWhileTheCallerRunsOn)
+{
+    const struct {
+        StallingDeviceServer::Mode mode;
+        const char* failure;
+    } cases[] = {
+        { StallingDeviceServer::Mode::Silent, "did not take up COM port control" },
+        { StallingDeviceServer::Mode::EndlessSubnegotiation, "did not confirm the line settings" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failure);
+        StallingDeviceServer server(c.mode);
+        ASSERT_TRUE(server.IsListening());
+        LinkRecorder recorder;
+        LComm link(&recorder);
+        link.SetOpenInBackground(true);
+        Ticker ticker;
+        ASSERT_TRUE(link.Open(server.Address()));
+        EXPECT_TRUE(link.IsOpen()); // still opening
+        // The server lives on this thread: it takes the connection only if Open let go.
+        EXPECT_TRUE(SpinUntil([&] { return server.Accepted(); }, kNetworkOpenMs));
+        ASSERT_TRUE(SpinUntil([&] { return !recorder.errors.empty(); }, 3 * kNetworkOpenMs));
+        ASSERT_EQ(recorder.errors.size(), 1u);
+        EXPECT_EQ(recorder.errors[0].first, LinkError::OpenFailed);
+        EXPECT_FALSE(link.IsOpen());
+        EXPECT_TRUE(link.OpenFailure().contains(QLatin1String(c.failure)))
+            << link.OpenFailure().toStdString();
+        EXPECT_EQ(link.FailureReason(), link.OpenFailure());
+        // About 250 in the five seconds; a caller held by the open would see none.
+        EXPECT_GT(ticker.ticks, 50);
+        EXPECT_TRUE(SpinUntil([&] { return server.PeerGone(); }, kNetworkOpenMs));
+    }
+}
+
+TEST(LCommBackgroundOpen, CloseEndsAnOpenUnderWayAtOnceAndReportsNothing)
+{
+    StallingDeviceServer server(StallingDeviceServer::Mode::EndlessSubnegotiation);
+    LinkRecorder recorder;
+    LComm link(&recorder);
+    link.SetOpenInBackground(true);
+    ASSERT_TRUE(link.Open(server.Address()));
+    ASSERT_TRUE(SpinUntil([&] { return server.Accepted(); }, kNetworkOpenMs));
+    SpinFor(200); // well into the negotiation
+    QElapsedTimer clock;
+    clock.start();
+    link.Close();
+    // Not a measurement: a Close that waited for the open would take the whole five seconds.
+    EXPECT_LT(clock.elapsed(), kNetworkOpenMs / 2);
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_TRUE(SpinUntil([&] { return server.PeerGone(); }, kNetworkOpenMs / 2));
+    SpinFor(100);
+    EXPECT_TRUE(recorder.errors.empty());
+}
+
+TEST(LCommBackgroundOpen, FrameWrittenWhileTheServerAgreesGoesOutOnceTheLineIsSet)
+{
+    StallingDeviceServer server(StallingDeviceServer::Mode::AgreesLater, 300);
+    LinkRecorder recorder;
+    LComm link(&recorder);
+    link.SetOpenInBackground(true);
+    link.SetResendLimit(0);
+    ASSERT_TRUE(link.Open(server.Address()));
+    const ByteVector frame = EncodeFrame(CM_MCS_CMD(1, 0x13));
+    link.WriteBuffer(frame);
+    ASSERT_TRUE(SpinUntil([&] { return server.LineConfirmed(); }, kNetworkOpenMs));
+    const QByteArray wire = TelnetComPort::Escape(
+        reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
+    ASSERT_TRUE(SpinUntil([&] { return server.LineBytes().size() >= wire.size(); }, 3000));
+    EXPECT_EQ(server.LineBytes(), wire);
+    EXPECT_TRUE(link.IsOpen());
+    EXPECT_TRUE(recorder.errors.empty());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "link/RoomsFile.h"
 
+#include "link/ByteNames.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +51,26 @@ TEST(RoomsFile, EveryBadLineIsReportedAndTheFileRefused)
     // All of them at once, each with its line.
     const RoomsFile several = ParseRooms("x\n = y\nA = p\nA = q\n", "f");
     EXPECT_EQ(several.problems.size(), 3);
+}
+
+// Names in another encoding (Big5, Latin-1) are kept as the bytes given:
+// two of them stay two rooms, and each comes back as it was written.
+TEST(RoomsFile, NamesThatAreNotUtf8KeepTheirBytes)
+{
+    const QByteArray names[] = { "\xa5\x5d\xb4\x5b 8", "\xa5\x5d\xb4\x5b 9", "Caf\xe9", "Caf\xc9",
+        "\xe5\x8c\x85\xe5\xbb\x82" };
+    QByteArray text;
+    for (int i = 0; i < 5; ++i)
+        text += names[i] + " = /dev/ttyUSB" + QByteArray::number(i) + "\n";
+    const RoomsFile file = ParseRooms(text, "f");
+    ASSERT_TRUE(file.ok) << file.problems.join('\n').toStdString();
+    ASSERT_EQ(file.rooms.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(EncodeFileName(file.rooms[i].name), names[i]) << i;
+    EXPECT_EQ(file.rooms[4].name, QString::fromUtf8("包廂"));
+    EXPECT_EQ(EncodeFileName(RoomFileName(file.rooms[2].name)), names[2]);
+    // Told apart only by those bytes, the same name twice is still refused.
+    EXPECT_FALSE(ParseRooms("Caf\xe9 = p1\nCAF\xe9 = p2\n", "f").ok);
 }
 
 TEST(RoomsFile, MissingFileSaysWhy)

@@ -1,4 +1,4 @@
-#include "protocol/ConnectionDoctor.h"
+#include "protocol/ConnectionDoctorUnix.h"
 
 #include "../support/TestFiles.h"
 

@@ -234,7 +234,7 @@ TEST_P(SessionSimTest, ApplyingAPresetSendsItsSixtySevenCommands)
     applied.name = MakePresetName("Applied");
     // 0x10 is the frame marker and 0xFF Telnet's command byte: both must pass unchanged.
     applied.inAGain = 0x10;
-    applied.echoLevel = 0xFF;
+    applied.out1LeftDelay = 0xFF;
     applied.out3Comp.release = 700;
     const PresetImage image = ToPresetImage(applied);
     const std::size_t mark = Mark();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace {
@@ -131,3 +132,56 @@ TEST(PresetDifference, ApplyDifferenceAppendsTheCommandsAndKeepsTheBackupFlag)
 }
 
 } // namespace
+
+// A unit may answer with values outside their range; whatever the working set
+// holds, no command carries one back, and every other command still goes.
+TEST(PresetDifference, NoCommandCarriesAValueOutsideItsRange)
+{
+    PresetRecord bad = DefaultPreset();
+    bad.inAGain = 200;
+    bad.echoDelay = 500;
+    bad.out1Comp.ratio = 255;
+    bad.out3LowCut.type = 0;
+    bad.inAPeq[2].q = 101;
+    bad.fbt = 7; // also carried by the name command
+    const auto codes = [](const PresetRecord& record) {
+        LUnitControl unit;
+        std::map<std::uint8_t, int> count;
+        unit.SetCommandSink([&](const LCmd& c, bool) { ++count[c.code]; });
+        const PresetImage image = ToPresetImage(record);
+        unit.ApplyPresetImage(image.data(), image.size());
+        return count;
+    };
+    // The whole set, as a file would send it: one command fewer of each
+    // kind that holds a bad value.
+    std::map<std::uint8_t, int> expected = codes(DefaultPreset());
+    for (const std::uint8_t code :
+        { Cmd::Gain, Cmd::Echo, Cmd::Comp, Cmd::HighPass, Cmd::Peq, Cmd::Fbt, Cmd::PresetName }) {
+        if (--expected[code] == 0)
+            expected.erase(code);
+    }
+    EXPECT_EQ(codes(bad), expected);
+
+    // Only what differs, as undo and compare send it.
+    PresetRecord from = DefaultPreset();
+    from.inAGain = 50;
+    from.echoDelay = 100;
+    EXPECT_TRUE(DifferingCommands(from, bad, 0).empty());
+
+    // A page sends one value with the others of its command from the set.
+    LUnitControl unit;
+    unit.ReplaceRecord(bad);
+    std::vector<LCmd> sent;
+    unit.SetCommandSink([&](const LCmd& c, bool) { sent.push_back(c); });
+    unit.SetEchoRepeat(40);
+    Compressor comp = unit.GetCompressor(Channel::Out1);
+    comp.attack = 10;
+    unit.SetCompressor(Channel::Out1, comp);
+    unit.SetLowCut(Channel::Out3, 0, 20);
+    EXPECT_TRUE(sent.empty());
+    unit.SetDelay(Channel::EchoDelay, 300);
+    unit.SetEchoRepeat(40);
+    comp.ratio = 3;
+    unit.SetCompressor(Channel::Out1, comp);
+    EXPECT_EQ(Codes(sent), (std::vector<std::uint8_t> { Cmd::Delay, Cmd::Echo, Cmd::Comp }));
+}

@@ -144,9 +144,10 @@ TEST_F(TransferTest, ApplyingTheDefaultImageQueuesThe67Commands)
 TEST_F(TransferTest, ApplyReplacesImageFieldsAndKeepsDeviceOnlyOnes)
 {
     PresetRecord source = DefaultPreset();
+    // Distinct values within each range: one outside would not be sent.
     std::uint32_t v = 1;
     for (const FieldInfo& f : PresetFields())
-        f.set(source, v++);
+        f.set(source, f.minRaw + v++ % (f.maxRaw - f.minRaw + 1));
     source.name = MakePresetName("File 1");
     const PresetImage image = ToPresetImage(source);
 

@@ -150,9 +150,9 @@ void DialogSet::OpenConnectionHelp(const QStringList& ports)
     doctor->Run(ports);
 }
 
-void DialogSet::OpenScan()
+void DialogSet::OpenScan(const QStringList& ports)
 {
-    network->OpenAndScan();
+    network->OpenAndScan(ports);
 }
 
 void DialogSet::OpenStore()

@@ -70,7 +70,8 @@ public:
     // Openers for the main window's buttons and menu items. OpenScan is the
     // connect button while off line: it shows the scan window and starts it.
     void OpenComSetup();
-    void OpenScan();
+    // ports: what to try (the user's chosen port); all on offer when empty.
+    void OpenScan(const QStringList& ports = {});
     void OpenStore();
     void OpenRecall();
     void OpenLockSetup();

@@ -68,7 +68,9 @@ void TfmBackups::Reload(const QString& folder)
     for (const BackupInfo& info : shown) {
         auto* item = new QTreeWidgetItem(list);
         item->setText(0, info.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        item->setText(1, info.port);
+        // The room by its name, as the window names it.
+        item->setText(1,
+            info.room.isEmpty() ? info.port : QStringLiteral("%1 (%2)").arg(info.room, info.port));
         item->setText(2, info.version);
         item->setText(3, info.reason);
         item->setText(4, StoredText(info));

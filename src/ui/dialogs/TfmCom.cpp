@@ -77,6 +77,17 @@ TfmCom::TfmCom(QWidget* parent, DeviceSession& session)
     edPort->setObjectName(QStringLiteral("edPort"));
     edPort->setPlaceholderText(QStringLiteral("/dev/pts/3, rfc2217://HOST:PORT"));
     edPort->setText(RememberedPort());
+    // A typed port wins on OK, so typing one gives up the listed choice:
+    // the dialog shows the one port OK will take.
+    connect(edPort, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text.trimmed().isEmpty())
+            return;
+        if (QAbstractButton* checked = rdCOMGroup->checkedButton()) {
+            rdCOMGroup->setExclusive(false);
+            checked->setChecked(false);
+            rdCOMGroup->setExclusive(true);
+        }
+    });
     auto* other = new QFormLayout;
     other->addRow(QStringLiteral("Other port:"), edPort);
 
@@ -121,7 +132,16 @@ void TfmCom::LoadPorts(const QStringList& offered)
     if (ports.isEmpty())
         return;
     QAbstractButton* current = ButtonFor(session.PortText());
-    (current != nullptr ? current : ButtonFor(ports.first()))->setChecked(true);
+    if (current == nullptr && !edPort->text().trimmed().isEmpty()) {
+        // The typed port is the choice: no listed one beside it.
+        if (QAbstractButton* checked = rdCOMGroup->checkedButton()) {
+            rdCOMGroup->setExclusive(false);
+            checked->setChecked(false);
+            rdCOMGroup->setExclusive(true);
+        }
+    } else {
+        (current != nullptr ? current : ButtonFor(ports.first()))->setChecked(true);
+    }
     if (session.PortText().isEmpty())
         session.SetPortText(ports.first());
 }
@@ -215,6 +235,15 @@ void TfmCom::RememberPort(const QString& path)
         settings.setValue(QLatin1String(kOtherPortKey), path);
 }
 
+QString TfmCom::RoomName(const QString& port) const
+{
+    for (const Room& room : rooms) {
+        if (room.port == port)
+            return room.name;
+    }
+    return QString();
+}
+
 void TfmCom::btnOKClick()
 {
     const QString typed = DevicePath(edPort->text());
@@ -222,10 +251,12 @@ void TfmCom::btnOKClick()
     if (!typed.isEmpty()) {
         session.SetPortText(typed);
         emit PortNamed(typed);
+        emit PortChosen(typed);
         // Kept in the box, as it is for the next run.
         edPort->setText(typed);
     } else if (const QString port = SelectedPort(); !port.isEmpty()) {
         session.SetPortText(port);
+        emit PortChosen(port);
         const QAbstractButton* checked = rdCOMGroup->checkedButton();
         if (checked->property(kRoomPort).isValid())
             emit RoomChosen(port);

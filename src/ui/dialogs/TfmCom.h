@@ -45,6 +45,8 @@ public:
     void UseRememberedRoomsFile();
     static QString RememberedRoomsFile();
     QList<Room> Rooms() const { return rooms; }
+    // The name of the room on port; empty when no room is.
+    QString RoomName(const QString& port) const;
     // The other-port path last confirmed with OK, kept across runs; empty
     // when none.
     static QString RememberedPort();
@@ -57,6 +59,8 @@ signals:
     void PortNamed(const QString& path);
     // The user picked a room: its unit is the one to connect to.
     void RoomChosen(const QString& port);
+    // OK with a port: typed, a room's or a listed one. Connect tries it.
+    void PortChosen(const QString& port);
 
 private:
     static void RememberPort(const QString& path);

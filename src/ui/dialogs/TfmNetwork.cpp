@@ -5,6 +5,7 @@
 #include "ui/dialogs/TfmDoctor.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,8 @@ TfmNetwork::TfmNetwork(QWidget* parent, DeviceSession& session, PortSource ports
 
     cbCOM = new QComboBox(this);
     cbCOM->setObjectName(QStringLiteral("cbCOM"));
+    // A device server's address is read whole, not cut after its scheme.
+    cbCOM->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     pbScan = new QProgressBar(this);
     pbScan->setObjectName(QStringLiteral("pbScan"));
     pbScan->setTextVisible(false);
@@ -47,6 +50,12 @@ TfmNetwork::TfmNetwork(QWidget* parent, DeviceSession& session, PortSource ports
     btnHelp->setAutoDefault(false);
     btnHelp->hide();
     connect(btnHelp, &QPushButton::clicked, this, &TfmNetwork::btnHelpClick);
+    btnCancel = new QPushButton(this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setAutoDefault(false);
+    btnCancel->hide();
+    connect(btnCancel, &QPushButton::clicked, this, &TfmNetwork::btnCancelClick);
+    ShowOwnTexts();
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(cbCOM, 0, 0);
@@ -59,18 +68,26 @@ TfmNetwork::TfmNetwork(QWidget* parent, DeviceSession& session, PortSource ports
     buttons->addStretch();
     buttons->addWidget(btnOK);
     buttons->addWidget(btnExit);
+    buttons->addWidget(btnCancel);
     grid->addLayout(buttons, 4, 0, 1, 2);
 }
 
-void TfmNetwork::OpenAndScan()
+void TfmNetwork::OpenAndScan(const QStringList& ports)
 {
     open();
-    btnOKClick();
+    if (ports.isEmpty())
+        btnOKClick();
+    else
+        Scan(ports);
 }
 
 void TfmNetwork::btnOKClick()
 {
-    const QStringList ports = portSource ? portSource() : QStringList();
+    Scan(portSource ? portSource() : QStringList());
+}
+
+void TfmNetwork::Scan(const QStringList& ports)
+{
     SetButtonsEnabled(false);
     cbCOM->clear();
     portDetails = DescribePorts(ports);
@@ -91,6 +108,33 @@ void TfmNetwork::btnOKClick()
 void TfmNetwork::btnExitClick()
 {
     reject();
+}
+
+void TfmNetwork::btnCancelClick()
+{
+    if (!scanning)
+        return;
+    session.CancelScan();
+    lblScan->setText(tr("Scan stopped."));
+}
+
+void TfmNetwork::ShowOwnTexts()
+{
+    btnCancel->setText(tr("&Cancel"));
+}
+
+void TfmNetwork::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ShowOwnTexts();
+    QDialog::changeEvent(event);
+}
+
+void TfmNetwork::reject()
+{
+    if (scanning)
+        btnCancelClick();
+    QDialog::reject();
 }
 
 void TfmNetwork::ShowScanStatus(const QString& text, int position, int count)
@@ -146,4 +190,6 @@ void TfmNetwork::SetButtonsEnabled(bool on)
 {
     btnOK->setEnabled(on);
     btnExit->setEnabled(on);
+    // The one way out while a port is being tried.
+    btnCancel->setVisible(!on);
 }

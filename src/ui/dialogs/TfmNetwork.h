@@ -24,7 +24,9 @@ public:
     TfmNetwork(QWidget* parent, DeviceSession& session, PortSource ports);
 
     // Shows the window and starts a scan.
-    void OpenAndScan();
+    // Shows the window and scans these ports (all on offer when empty);
+    // Start Scan then scans all on offer.
+    void OpenAndScan(const QStringList& ports = {});
     bool IsScanning() const { return scanning; }
 
     // From the session.
@@ -39,10 +41,21 @@ public:
     void SetConnectionHelp(std::function<void(const QStringList&)> open);
 
     void btnOKClick();
+    void Scan(const QStringList& ports);
     void btnExitClick();
     void btnHelpClick();
+    // Stops the scan: the port being tried is let go, however far it got.
+    void btnCancelClick();
+
+    // Escape or closing the window while a scan runs stops it as well.
+    void reject() override;
+
+protected:
+    // Our own texts follow a change of the installed translation.
+    void changeEvent(QEvent* event) override;
 
 private:
+    void ShowOwnTexts();
     void SetButtonsEnabled(bool on);
     // What the system knows of the port on show, beside its path.
     void ShowPortInfo(int index);
@@ -60,6 +73,7 @@ private:
     QPushButton* btnOK = nullptr;
     QPushButton* btnExit = nullptr;
     QPushButton* btnHelp = nullptr;
+    QPushButton* btnCancel = nullptr;
     std::function<void(const QStringList&)> connectionHelp;
     QStringList scannedPorts;
 };

@@ -10,7 +10,10 @@
 #include "ui/eq/TMyPEQHpLp.h"
 #include "unit/LUnitControl.h"
 
+#include <QBoxLayout>
+#include <QLabel>
 #include <QMainWindow>
+#include <QResizeEvent>
 #include <QSlider>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -123,6 +126,46 @@ template <class T> T* EqEditor::Find(const QString& name)
 
 namespace {
 constexpr int kPlotMinHeight = 260;
+// Narrower than this beside the band table, a plot reads badly.
+constexpr int kPlotMinWidthBeside = 420;
+
+// The plot with its band table: side by side where the page is wide enough,
+// so that a laptop screen shows both without scrolling, else one above the other.
+class EqPair : public QWidget {
+public:
+    EqPair(QWidget* parent, LMyFFTDraw* draw, TMyPEQHpLp* group)
+        : QWidget(parent)
+        , group(group)
+        , layout(new QBoxLayout(QBoxLayout::TopToBottom, this))
+    {
+        setObjectName(QStringLiteral("eqPair"));
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(draw, 1);
+        layout->addWidget(group, 0, Qt::AlignTop);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+
+    bool SideBySide() const { return layout->direction() == QBoxLayout::LeftToRight; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        const bool beside
+            = width() >= kPlotMinWidthBeside + group->sizeHint().width() + layout->spacing();
+        const QBoxLayout::Direction direction
+            = beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (layout->direction() != direction) {
+            layout->setDirection(direction);
+            group->setSizePolicy(
+                beside ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Fixed);
+        }
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    TMyPEQHpLp* group;
+    QBoxLayout* layout;
+};
 } // namespace
 
 void EqEditor::BuildPage(QWidget* place, int channelTag)
@@ -146,8 +189,7 @@ void EqEditor::BuildPage(QWidget* place, int channelTag)
     QLayout* layout = place->layout();
     if (layout == nullptr)
         layout = new QVBoxLayout(place);
-    layout->addWidget(draw);
-    layout->addWidget(group);
+    layout->addWidget(new EqPair(place, draw, group));
     Attach(draw);
     Attach(group);
 }
@@ -241,9 +283,9 @@ void EqEditor::fftInADrawMouseMove(LMyFFTDraw* sender, Qt::KeyboardModifiers, in
     if (dragSlot == -1)
         Hover(page, x, y);
     else if (dragSlot == kLowCutMarkerSlot)
-        DragCut(page, CutSide::LowCut, x);
+        DragCut(page, CutSide::LowCut, x, y);
     else if (dragSlot == kHighCutMarkerSlot)
-        DragCut(page, CutSide::HighCut, x);
+        DragCut(page, CutSide::HighCut, x, y);
     else if (dragSlot < kBandSlots)
         DragBand(page, x, y);
 }
@@ -252,6 +294,7 @@ void EqEditor::fftInADrawMouseUp(
     LMyFFTDraw* sender, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
 {
     dragSlot = -1;
+    HideReadOut(sender);
     // The band's boxes show where the drag ended, without waiting.
     Page page;
     if (FindPage(sender, page))
@@ -283,9 +326,14 @@ void EqEditor::DragBand(const Page& page, int x, int y)
     page.plot->DrawTotal(page.tag);
     Unit().SetBand(ChannelOfTag(page.tag), band,
         BandRecord(gain, frequency, group.GetQIndex(band), type), bypass);
+    ShowReadOut(page.draw,
+        tr("Band %1: %2  %3  Q %4")
+            .arg(band + 1)
+            .arg(FormatPeqFreq(frequency), FormatPeqGain(gain), FormatPeqQ(group.GetQValue(band))),
+        x, y);
 }
 
-void EqEditor::DragCut(const Page& page, CutSide side, int x)
+void EqEditor::DragCut(const Page& page, CutSide side, int x, int y)
 {
     const QRect area = page.draw->PlotRect();
     const double frequency = DragFrequency(page.draw->Geometry(), x - area.left());
@@ -302,6 +350,43 @@ void EqEditor::DragCut(const Page& page, CutSide side, int x)
     else
         unit.SetHighCut(channel, type, static_cast<std::uint32_t>(position));
     page.plot->DrawTotal(page.tag);
+    const QString shown = FormatPeqFreq(IndexToFreq(position));
+    ShowReadOut(page.draw,
+        side == CutSide::LowCut ? tr("Low cut: %1").arg(shown) : tr("High cut: %1").arg(shown), x,
+        y);
+}
+
+void EqEditor::ShowReadOut(LMyFFTDraw* draw, const QString& text, int x, int y)
+{
+    auto* label = draw->findChild<QLabel*>(QStringLiteral("lblDragReadOut"));
+    if (label == nullptr) {
+        label = new QLabel(draw);
+        label->setObjectName(QStringLiteral("lblDragReadOut"));
+        label->setStyleSheet(QStringLiteral(
+            "QLabel { background: rgba(0, 0, 0, 200); color: white; border: 1px solid #00ff00; "
+            "padding: 2px 4px; }"));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    label->setText(text);
+    label->adjustSize();
+    // Right of and above the cursor, or wherever it still fits on the plot.
+    constexpr int kGap = 14;
+    int left = x + kGap;
+    if (left + label->width() > draw->width())
+        left = x - kGap - label->width();
+    int top = y - kGap - label->height();
+    if (top < 0)
+        top = y + kGap;
+    label->move(std::clamp(left, 0, std::max(0, draw->width() - label->width())),
+        std::clamp(top, 0, std::max(0, draw->height() - label->height())));
+    label->show();
+    label->raise();
+}
+
+void EqEditor::HideReadOut(LMyFFTDraw* draw)
+{
+    if (auto* label = draw->findChild<QLabel*>(QStringLiteral("lblDragReadOut")))
+        label->hide();
 }
 
 int EqEditor::CutFaderPosition(int channelTag, CutSide side, int index)

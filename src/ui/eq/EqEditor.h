@@ -80,7 +80,10 @@ private:
     bool FindPage(LMyFFTDraw* draw, Page& page);
     void Hover(const Page& page, int x, int y);
     void DragBand(const Page& page, int x, int y);
-    void DragCut(const Page& page, CutSide side, int x);
+    void DragCut(const Page& page, CutSide side, int x, int y);
+    // What the drag has set, beside the cursor: the band table may be out of sight.
+    void ShowReadOut(LMyFFTDraw* draw, const QString& text, int x, int y);
+    void HideReadOut(LMyFFTDraw* draw);
     int CutFaderPosition(int channelTag, CutSide side, int index);
     void RefreshCut(LMyFFTDraw* plot, CutSide side);
     LUnitControl& Unit() { return host.unit(); }

@@ -4,12 +4,15 @@
 #include "paint/RoomSheet.h"
 #include "protocol/SessionView.h"
 #include "ui/dialogs/DialogSet.h"
+#include "ui/dialogs/TfmCom.h"
 #include "ui/dialogs/TfmLevel.h"
 #include "ui/main/TfmMain.h"
 #include "unit/ChannelIndex.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -50,6 +53,12 @@ void ShowPage(TfmMain& window, const char* page)
     auto* widget = window.findChild<QWidget*>(QLatin1String(page));
     if (tabs != nullptr && widget != nullptr)
         tabs->setCurrentWidget(widget);
+    // A page shown for the first time lays itself out in steps (the plot
+    // beside its table only once the page has its width): let them all run.
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
 }
 
 // A presence boost, a notch and the low cut: a curve with a shape.
@@ -88,6 +97,21 @@ QString SaveSheetPage(TfmMain& window, const QString& path)
     return page.save(path, "PNG") ? QString() : QStringLiteral("cannot write ") + path;
 }
 
+struct PageShot {
+    const char* page;
+    const char* file;
+};
+
+const PageShot kPageShots[] = {
+    { "tsPreset", "page-gain.png" },
+    { "tsMic", "page-mic.png" },
+    { "tsMusic", "page-music.png" },
+    { "tsMain", "page-lr.png" },
+    { "tsCenter", "page-center.png" },
+    { "tsSubwoofer", "page-woofer.png" },
+    { "tsEffect", "page-effect.png" },
+};
+
 void Finish(const std::shared_ptr<Shot>& shot, const QString& failure)
 {
     shot->poll->stop();
@@ -108,6 +132,19 @@ void TakeAll(const std::shared_ptr<Shot>& shot)
     ShowPage(window, "tsMic");
     if (failure.isEmpty())
         failure = Save(window.grab(), folder.filePath(QStringLiteral("mic-equaliser.png")));
+    // Every page for the manual, the Gain page included.
+    for (const PageShot& page : kPageShots) {
+        if (!failure.isEmpty())
+            break;
+        ShowPage(window, page.page);
+        failure = Save(window.grab(), folder.filePath(QLatin1String(page.file)));
+    }
+    ShowPage(window, "tsMic");
+    if (failure.isEmpty()) {
+        QWidget* com = window.Dialogs()->Com();
+        com->adjustSize();
+        failure = Save(com->grab(), folder.filePath(QStringLiteral("com-setup.png")));
+    }
     if (failure.isEmpty())
         failure = SaveSheetPage(window, folder.filePath(QStringLiteral("room-sheet.png")));
     if (!failure.isEmpty()) {

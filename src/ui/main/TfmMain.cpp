@@ -97,6 +97,8 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     lblLinkLost = new QLabel(LoadText(TextId::LinkLost), central);
+    // The bar says what comes next; on a small screen in two lines.
+    lblLinkLost->setWordWrap(true);
     lblLinkLost->setObjectName(QStringLiteral("lblLinkLost"));
     lblLinkLost->setStyleSheet(QStringLiteral(
         "QLabel { background: #c62828; color: white; font-weight: bold; padding: 6px; }"));
@@ -154,6 +156,8 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     // A room is one unit of its own: picked, it is the one connected to.
     dialogs->Com()->UseRememberedRoomsFile();
     connect(dialogs->Com(), &TfmCom::RoomChosen, this, &TfmMain::ConnectTo);
+    connect(dialogs->Com(), &TfmCom::PortChosen, this, &TfmMain::ChoosePort);
+    setAcceptDrops(true); // preset and unit files
     tmReconnect = new QTimer(this);
     tmReconnect->setInterval(kReconnectMs);
     connect(tmReconnect, &QTimer::timeout, this, &TfmMain::TryReconnect);
@@ -271,6 +275,7 @@ void TfmMain::BuildMenus()
         { nullptr, "ParameterBackup", "Parameter Backup", true, true },
         { nullptr, "ReadBackApply", "Read Back After Opening a File", true, true },
         { "Help", nullptr, "Help", true, false },
+        { nullptr, "Manual", "Manual", true, false },
         { nullptr, "About1", "About", true, false },
         { nullptr, "Reverb1", "&Reverb", false, false },
         { nullptr, "Phaser1", "&Phaser", false, false },
@@ -302,6 +307,8 @@ void TfmMain::BuildMenus()
     action("Save")->setShortcut(QKeySequence::Save);
     action("Exit")->setShortcut(QKeySequence::Quit);
 
+    action("Manual")->setShortcut(QKeySequence::HelpContents);
+    connect(action("Manual"), &QAction::triggered, this, &TfmMain::ManualClick);
     connect(action("Exit"), &QAction::triggered, this, &QWidget::close);
     connect(action("ExportSheet"), &QAction::triggered, this, &TfmMain::ExportSheetClick);
     connect(action("OverlayFile"), &QAction::triggered, this, &TfmMain::OverlayFileClick);
@@ -366,6 +373,8 @@ void TfmMain::BuildStatusBar()
             panel->fontMetrics().horizontalAdvance(QStringLiteral("0")) * kPanelDigits);
         bar->addWidget(panel, panel == sbPanel0 ? 1 : 0);
     }
+    // A long message is cut at the window's edge; it never widens the window.
+    sbPanel0->setSizePolicy(QSizePolicy::Ignored, sbPanel0->sizePolicy().verticalPolicy());
 }
 
 QWidget* TfmMain::BuildPresetBar()
@@ -434,6 +443,7 @@ void TfmMain::ApplyCaptions()
         ApplyCaption(caption.objectName, caption.property, caption.text);
     for (const ::Caption& caption : AddedCaptionsFor(chineseText))
         ApplyCaption(caption.objectName, caption.property, caption.text);
+    ShowHelpCaptions();
     SetControlHelp();
     if (lblCompareSide != nullptr && mnRecent != nullptr) {
         ShowCompareSide();

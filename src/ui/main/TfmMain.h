@@ -11,11 +11,14 @@
 #include "protocol/SessionView.h"
 #include "ui/main/StripRow.h"
 #include "unit/ChannelIndex.h"
+#include "unit/FieldRanges.h"
 #include "unit/LUnitControl.h"
+#include "unit/StepRecords.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
+#include <QUrl>
 
 #include <array>
 #include <cstdint>
@@ -82,6 +85,11 @@ public:
     bool UseRoomsFile(const QString& path);
     // The bar over the pages that says the link was lost.
     bool LinkLostShown() const;
+    // A room's name from the rooms file, or the port itself when no room is there.
+    QString PortLabel(const QString& port) const;
+    // The port the connect button tries (COM Setup's, a room, --port);
+    // empty: every port on offer.
+    QString ChosenPort() const { return chosenPort; }
 
     // Ports tried before the system's own, such as the simulated unit of
     // --demo; the port dialog lists them too.
@@ -98,6 +106,16 @@ public:
     int ReconnectAttempts() const { return reconnectAttempt; }
     // Shows the menu items of the two service windows.
     void SetServiceMode(bool on);
+
+    // Help > Manual (F1): the first folder holding the manual's index.html is
+    // opened in the desktop's browser; none found says where it looked.
+    void ManualClick();
+    // Where the manual is looked for, in order: installed, beside the
+    // program, then the source tree a build folder sits in.
+    QStringList ManualFolders() const;
+    // Tests point the search elsewhere and take the opened address.
+    void SetManualFolders(const QStringList& folders) { manualFolders = folders; }
+    void SetUrlOpener(std::function<bool(const QUrl&)> open) { urlOpener = std::move(open); }
 
     // The response calculator of an equaliser page (null for tag 5 and out of
     // range) and the empty place where its plot and PEQ group belong.
@@ -146,6 +164,9 @@ public:
     bool Modified() const;
     // The preset file the working set came from or went to; empty for none.
     const QString& OpenFile() const { return openFile; }
+    // What a room sheet of the working set is headed with: the open file
+    // only while the working set equals it, the room (or port) on line.
+    QString SheetSource() const;
     // Compare: the other set becomes live, sending only what differs.
     void CompareClick();
     void CopySetClick(CompareSide from, CompareSide to);
@@ -158,6 +179,9 @@ public:
     bool MaySetAsideWork();
     // Opens a preset file as File > Open does once its name is chosen.
     void OpenPresetPath(const QString& path);
+    // A file dropped on the window: a preset file is opened, a unit file
+    // offered for a download, each with its usual questions.
+    void OpenDroppedFile(const QString& path);
     QStringList RecentFiles() const;
     // Language, window place and size, last port: from the user's settings.
     void RestoreSettings();
@@ -198,6 +222,12 @@ public:
     void RestoreBackup(const QString& path);
     void ExportTextClick();
     void ImportTextClick();
+    // Export as Text: of the working set or of a file chosen next.
+    enum class ExportSource { WorkingSet, File, Cancel };
+    virtual ExportSource AskExportSource();
+    // The download's question for a restore of this backup: it names both
+    // ports and both versions when the backup is of another port or unit.
+    QString RestoreQuestion(const QString& path) const;
     // What the last read-back after a download found different; empty when
     // the unit held every preset as sent.
     QStringList ReadBackDifferences() const { return readBackDifferences; }
@@ -212,6 +242,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Hooks for the PEQ editors and response plots that fill the equaliser
@@ -340,6 +372,8 @@ private:
     void FactoryDefaultClick();
     void ParameterBackupClick(bool ticked);
     void LanguageClick();
+    // Help menu texts of our own (TfmMainManual.cpp).
+    void ShowHelpCaptions();
     void ShowConnectCaption(bool offersDisconnect);
     void ShowLinkLost(bool lost);
     void ShowRetryText();
@@ -348,6 +382,10 @@ private:
     void EnableConnectOnceAPortIsKnown();
     // The normal connect of one port, without the scan window.
     void ConnectPort(const QString& port);
+    void ChoosePort(const QString& port);
+    // The ports that could not be opened in the attempt just ended, in one
+    // box, unless a unit answered meanwhile.
+    void ShowPortFailures();
     void StartReconnect(const QString& port);
     void StopReconnect();
     void TryReconnect();
@@ -355,6 +393,10 @@ private:
     bool PortIsBack(const QString& port);
     // False when the user cancelled; may hold the editor's set for the unit.
     bool PrepareConnect();
+    // A message box naming each value outside its range; false when there is none.
+    bool RefuseOutOfRange(const QString& path, const RangeFaults& faults);
+    // The unit's values outside their range, in the status bar.
+    void ShowUnitOutOfRange(const RangeFaults& faults);
     // The box shows itself and goes when closed.
     QMessageBox* ShowMessageBox(
         const QString& text, const QString& informative, const QString& detail);
@@ -371,6 +413,10 @@ private:
     bool PrepareDownload(const UnitSlots& file);
     void WatchDownload(const QString& status);
     void EndBackupWork();
+    // A download to the port that did not end, told of once connected.
+    void ShowUnfinishedStep();
+    // The download's record follows it to the preset being written.
+    void RecordDownloadStep();
 
     // Preset and unit files (TfmMainFiles.cpp).
     void bnOpenClick();
@@ -404,7 +450,17 @@ private:
     void UnitSetRead(bool keepsEditorSet);
     void ShowTitle();
     void ShowCompareSide();
-    void RememberFile(const QString& path);
+    // path holds image now: it is the open file.
+    void RememberFile(const QString& path, const PresetImage& image);
+    // The open file as an undo step puts it back.
+    struct FileState {
+        QString file;
+        std::optional<PresetImage> fileImage;
+        PresetImage saved {};
+        bool fromFile = false;
+    };
+    FileState CurrentFileState() const;
+    void ApplyFileState(const FileState& state);
     void RebuildRecentMenu();
     void RecallClick();
     bool SaveToFile();
@@ -453,9 +509,21 @@ private:
     std::optional<PresetImage> imageForUnit;
     QTimer* tmPortWatch = nullptr;
     QTimer* tmReconnect = nullptr;
+    QStringList manualFolders;
+    std::function<bool(const QUrl&)> urlOpener;
     // The port of the lost link and how often it was tried since.
     QString reconnectPort;
     int reconnectAttempt = 0;
+    // The lost link's port, named on the bar while it is shown.
+    QString lostPort;
+    // The answer to the off-line question, kept for each attempt until on line.
+    std::optional<ConnectChoice> reconnectChoice;
+    QString chosenPort;
+    struct PortFailure {
+        QString port;
+        QString reason;
+    };
+    QList<PortFailure> portFailures;
     // Set while an automatic attempt opens its port.
     bool reconnecting = false;
     // A device server is asked with a connection that does not wait; once it
@@ -472,8 +540,14 @@ private:
     std::function<void()> afterBackup;
     QString backupReason;
     std::optional<UnitSlots> heldBeforeStep; // the backup just taken
+    QString heldBackupPath; // and its file
+    StepRecorder downloadRecord;
     std::optional<UnitSlots> restoreSlots; // a backup to download instead of a file
     std::optional<UnitSlots> downloadSent;
+    // Asked instead of the plain download question (a restore, a dropped file).
+    QString downloadQuestion;
+    // A unit file dropped on the window, downloaded instead of one chosen.
+    QString droppedUnitFile;
     bool downloadRunning = false;
     bool downloadReread = false;
     bool readBackDone = false;
@@ -494,6 +568,8 @@ private:
     int pendingGesture = 0;
     bool showingSet = false;
     QString openFile;
+    // What openFile holds, as a preset image; none without a file.
+    std::optional<PresetImage> openFileImage;
     // The port of the last link that came on line.
     QString lastPort;
     // The working set came from a file, not from a preset of the unit.

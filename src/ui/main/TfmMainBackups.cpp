@@ -5,7 +5,10 @@
 #include "ui/main/TfmMain.h"
 
 #include "editor/PresetText.h"
+#include "ui/dialogs/DialogButtons.h"
+#include "ui/dialogs/DialogSet.h"
 #include "ui/dialogs/TfmBackups.h"
+#include "ui/dialogs/TfmCom.h"
 #include "unit/Backups.h"
 #include "unit/DiskFiles.h"
 #include "unit/PresetFiles.h"
@@ -25,8 +28,6 @@ namespace {
 
 const QString kTextFilter = QStringLiteral("Text presets (*.json)");
 const QString kBinaryFilter = QStringLiteral("Preset or unit files (*.prs *.unt)");
-// A text preset is small; anything much larger is not one.
-constexpr std::size_t kTextLimit = 4 * 1024 * 1024;
 
 bool AnyStored(const LUnitControl& unit)
 {
@@ -75,6 +76,7 @@ void TfmMain::BackupThen(const QString& reason, int storeIndex,
     std::function<void(bool asked)> step, const QString& question)
 {
     heldBeforeStep.reset();
+    heldBackupPath.clear();
     // Off line the session says so itself; with nothing stored nothing is lost.
     const bool needed = session->IsConnected() && AnyStored(*unit)
         && (storeIndex < 0 || unit->IsStored(storeIndex));
@@ -114,7 +116,8 @@ bool TfmMain::TakeUpload(const LUnitControl& store)
     std::function<void()> step = std::move(afterBackup);
     afterBackup = nullptr;
     const BackupResult backup = WriteBackup(BackupFolder(), BuildUnitFile(store),
-        session->PortText(), session->VersionText(), backupReason, QDateTime::currentDateTime());
+        session->PortText(), session->VersionText(), backupReason, QDateTime::currentDateTime(),
+        kBackupLimit, dialogs->Com()->RoomName(session->PortText()));
     if (!backup.ok) {
         restoreSlots.reset();
         ShowMessageBox(QStringLiteral("No backup of the unit could be written, so nothing was "
@@ -123,6 +126,7 @@ bool TfmMain::TakeUpload(const LUnitControl& store)
         return true;
     }
     heldBeforeStep = SlotsOf(store);
+    heldBackupPath = backup.path;
     sbPanel0->setText(QStringLiteral("Backup: %1").arg(QFileInfo(backup.path).fileName()));
     // Not from inside the upload's own hand-off. A backup to restore is
     // taken by the step or not at all.
@@ -144,10 +148,47 @@ bool TfmMain::PrepareDownload(const UnitSlots& file)
                 lines))
             return false;
     }
+    // Before the reset goes out; a file the session refuses erases nothing.
+    // Without the record the download still runs: the backup keeps the data.
+    if (DownloadStoreMatches(file) && DownloadStoreHasPresets(file)) {
+        const QString problem
+            = downloadRecord.Begin(session->PortText(), QStringLiteral("download"), heldBackupPath,
+                QString(), DownloadStepAt(file, kFirstUserPreset));
+        if (!problem.isEmpty())
+            sbPanel0->setText(problem);
+    }
     downloadSent = file;
     readBackDone = false;
     readBackDifferences.clear();
     return true;
+}
+
+void TfmMain::RecordDownloadStep()
+{
+    if (!downloadRecord.Active() || !downloadSent)
+        return;
+    const QString at = DownloadStepAt(*downloadSent, session->DownloadCounter());
+    if (!at.isEmpty())
+        downloadRecord.Advance(at);
+}
+
+void TfmMain::ShowUnfinishedStep()
+{
+    const std::optional<StepRecord> earlier
+        = ReadStepRecord(StepRecordFolder(), session->PortText());
+    if (!earlier)
+        return;
+    QString restore = QStringLiteral("Download the unit file again with File > Download.");
+    if (const std::optional<BackupInfo> backup = earlier->backup.isEmpty()
+            ? std::nullopt
+            : FindBackup(BackupFolder(), QFileInfo(earlier->backup).fileName())) {
+        restore = QStringLiteral("To put it back, choose File > Backups..., select the backup of "
+                                 "%1 and click Restore.")
+                      .arg(backup->time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    } else if (!earlier->backup.isEmpty()) {
+        restore = QStringLiteral("The backup is no longer in %1.").arg(BackupFolder());
+    }
+    ShowMessageBox(InterruptedStepText(*earlier), restore, QString());
 }
 
 void TfmMain::WatchDownload(const QString& status)
@@ -165,6 +206,8 @@ void TfmMain::SessionIdle()
         || session->PendingAfterAck() != DeviceSession::AckNone)
         return;
     downloadRunning = false;
+    // Every preset is on the unit: nothing is left half done.
+    downloadRecord.End();
     QTimer::singleShot(0, this, [this] {
         if (!session->IsConnected() || !downloadSent)
             return;
@@ -190,6 +233,34 @@ void TfmMain::BackupsClick()
     dialog->open();
 }
 
+QString TfmMain::RestoreQuestion(const QString& path) const
+{
+    std::optional<BackupInfo> backup;
+    for (const BackupInfo& info : ListBackups(QFileInfo(path).absolutePath())) {
+        if (QFileInfo(info.path) == QFileInfo(path))
+            backup = info;
+    }
+    const QString question = QLatin1String(SessionText::ConfirmDownload);
+    if (!backup || !session->IsConnected())
+        return question;
+    const QString port = session->PortText();
+    const QString version = session->VersionText().trimmed();
+    if (backup->port == port && backup->version.trimmed() == version)
+        return question;
+    // Another room or another unit: said before anything is sent.
+    const QString from = backup->room.isEmpty() ? PortLabel(backup->port) : backup->room;
+    const auto named = [](const QString& label, const QString& port) {
+        return label == port ? port : QStringLiteral("%1 (%2)").arg(label, port);
+    };
+    const QString none = tr("unknown");
+    return tr("This backup was taken on %1 from a unit of version %2; the editor is connected to "
+              "%3, a unit of version %4.")
+               .arg(named(from, backup->port),
+                   backup->version.trimmed().isEmpty() ? none : backup->version.trimmed(),
+                   named(PortLabel(port), port), version.isEmpty() ? none : version)
+        + QStringLiteral("\n\n") + question;
+}
+
 void TfmMain::RestoreBackup(const QString& path)
 {
     const UnitFileResult opened = OpenUnitFile(path);
@@ -197,22 +268,46 @@ void TfmMain::RestoreBackup(const QString& path)
         ShowMessageBox(opened.message, opened.detail, QString());
         return;
     }
+    if (RefuseOutOfRange(path, opened.outOfRange))
+        return;
     restoreSlots = opened.userSlots;
+    downloadQuestion = RestoreQuestion(path);
     DownloadClick();
+    downloadQuestion.clear();
     // Asked for and not taken (cancelled, or no link): not for a later download.
     if (uploadUse != UploadUse::Backup)
         restoreSlots.reset();
 }
 
+TfmMain::ExportSource TfmMain::AskExportSource()
+{
+    switch (AskTwoOrCancel(this, QLatin1String(kMainWindowTitle),
+        tr("Export as text: the working set or a file?"),
+        tr("The working set is written as the window shows it; a preset or unit file as it is "
+           "on disk."),
+        tr("&Working set"), tr("&File..."), QMessageBox::AcceptRole, false)) {
+    case 0: return ExportSource::WorkingSet;
+    case 1: return ExportSource::File;
+    default: return ExportSource::Cancel;
+    }
+}
+
 void TfmMain::ExportTextClick()
 {
-    const QString source = ChooseOpenFile(kBinaryFilter);
-    if (source.isEmpty())
+    TakeChange();
+    const ExportSource from = AskExportSource();
+    if (from == ExportSource::Cancel)
         return;
-    lastFolder = QFileInfo(source).absolutePath();
     std::optional<QByteArray> text;
     QString problem;
-    if (QFileInfo(source).suffix().toLower() == QLatin1String("unt")) {
+    const QString source = from == ExportSource::File ? ChooseOpenFile(kBinaryFilter) : QString();
+    if (from == ExportSource::File && source.isEmpty())
+        return;
+    if (!source.isEmpty())
+        lastFolder = QFileInfo(source).absolutePath();
+    if (from == ExportSource::WorkingSet) {
+        text = PresetToText(unit->ToPresetImage());
+    } else if (QFileInfo(source).suffix().toLower() == QLatin1String("unt")) {
         const UnitFileResult opened = OpenUnitFile(source);
         if (!opened.ok) {
             ShowMessageBox(opened.message, opened.detail, QString());
@@ -245,7 +340,7 @@ void TfmMain::ImportTextClick()
     if (source.isEmpty())
         return;
     lastFolder = QFileInfo(source).absolutePath();
-    const FileRead read = ReadRegularFile(source, kTextLimit);
+    const FileRead read = ReadRegularFile(source, kPresetTextLimit + 1);
     if (!read.ok) {
         ShowMessageBox(QStringLiteral("Cannot read %1").arg(source), read.reason, QString());
         return;

@@ -13,12 +13,18 @@
 #include "ui/eq/EqEditor.h"
 #include "ui/eq/LMyFFTDraw.h"
 #include "ui/eq/TMyPEQHpLp.h"
+#include "ui/main/WorkingSetUndo.h"
 #include "unit/PresetFiles.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
+#include <QTimer>
+#include <QUndoStack>
 
 #include <utility>
 #include <vector>
@@ -32,6 +38,16 @@ const QString kUnitExtension = QStringLiteral(".unt");
 const QString kSheetFilter = QStringLiteral("Room sheets (*.pdf)");
 const QString kSheetExtension = QStringLiteral(".pdf");
 
+// The one preset or unit file of a drop; empty for anything else.
+QString DroppedFile(const QMimeData* mime)
+{
+    if (mime == nullptr || mime->urls().size() != 1 || !mime->urls().constFirst().isLocalFile())
+        return QString();
+    const QString path = mime->urls().constFirst().toLocalFile();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("prs") || suffix == QLatin1String("unt") ? path : QString();
+}
+
 // The pages with a response plot.
 std::vector<int> PlottedTags()
 {
@@ -43,7 +59,37 @@ std::vector<int> PlottedTags()
     return tags;
 }
 
+// A file with a value outside its range is refused whole, before anything
+// reaches the working set or the unit.
+QString OutOfRangeText()
+{
+    return QStringLiteral("The file holds values outside their range; nothing was changed.");
+}
+
 } // namespace
+
+bool TfmMain::RefuseOutOfRange(const QString& path, const RangeFaults& faults)
+{
+    if (faults.empty())
+        return false;
+    ShowMessageBox(OutOfRangeText(),
+        RangeFaultReport(QFileInfo(path).fileName(), faults, QString()), QString());
+    return true;
+}
+
+void TfmMain::ShowUnitOutOfRange(const RangeFaults& faults)
+{
+    if (faults.empty())
+        return;
+    QStringList lines;
+    for (const RangeFault& fault : faults)
+        lines << RangeFaultText(fault);
+    // The pages show the nearest value they can; the unit keeps its own, and
+    // a change that would send one of them back is not sent.
+    sbPanel0->setText(
+        QStringLiteral("The unit holds %1 (shown at the nearest, never sent back): %2")
+            .arg(RangeFaultCount(faults), lines.join(QStringLiteral("; "))));
+}
 
 QString TfmMain::FileDialogFolder() const
 {
@@ -109,7 +155,7 @@ bool TfmMain::SaveToFile()
         return false;
     }
     sets.MarkSaved(unit->Record());
-    RememberFile(saved.path.isEmpty() ? path : saved.path);
+    RememberFile(saved.path.isEmpty() ? path : saved.path, unit->ToPresetImage());
     return true;
 }
 
@@ -132,6 +178,8 @@ void TfmMain::OpenPresetPath(const QString& path)
         ShowMessageBox(opened.message, opened.detail, QString());
         return;
     }
+    if (RefuseOutOfRange(path, opened.outOfRange))
+        return;
     // On line, the values the unit would change are shown first.
     if (session->IsConnected()) {
         PresetRecord fromFile = unit->Record();
@@ -146,12 +194,26 @@ void TfmMain::OpenPresetPath(const QString& path)
     }
     // Its commands reach the unit only while a link is open.
     TakeChange();
+    const PresetRecord before = unit->Record();
+    const FileState fileBefore = CurrentFileState();
     unit->ApplyPresetImage(opened.image.data(), opened.image.size());
-    // Opening is one step of the history, undone like any other.
-    TakeChange();
+    tmTakeChange->stop();
+    pendingGesture = 0;
+    historyRecord = unit->Record();
     sets.MarkSaved(unit->Record());
     presetFromFile = true;
-    RememberFile(path);
+    RememberFile(path, unit->ToPresetImage());
+    // Opening is one step of the history, undone like any other, and the
+    // file's name goes and comes back with it.
+    const FileState fileAfter = CurrentFileState();
+    auto* step = new QUndoCommand(tr("Open %1").arg(QFileInfo(path).fileName()));
+    if (!ChangedFields(before, unit->Record()).empty()) {
+        new WorkingSetStep(
+            before, unit->Record(), 0, [this](const PresetRecord& set) { ShowSet(set); }, step);
+    }
+    new StateStep([this, fileBefore] { ApplyFileState(fileBefore); },
+        [this, fileAfter] { ApplyFileState(fileAfter); }, step);
+    history->push(step);
     RefreshFromModel();
     if (session->IsConnected() && Find<QAction>(QStringLiteral("ReadBackApply"))->isChecked()) {
         appliedForReadBack = unit->Record();
@@ -185,6 +247,40 @@ void TfmMain::SaveUnitFile(const LUnitControl& store)
     const SaveResult saved = ::SaveUnitFile(path, store);
     if (!saved.ok && !saved.message.isEmpty())
         ShowMessage(saved.message);
+    // The file is a copy of the unit, values outside their range included.
+    if (saved.ok)
+        ShowUnitOutOfRange(ParseUnitFile(BuildUnitFile(store)).outOfRange);
+}
+
+void TfmMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFile(event->mimeData()).isEmpty() && WindowEnabled())
+        event->acceptProposedAction();
+}
+
+void TfmMain::dropEvent(QDropEvent* event)
+{
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty() || !WindowEnabled())
+        return;
+    event->acceptProposedAction();
+    // The questions wait until the drag has ended on the other side too.
+    QTimer::singleShot(0, this, [this, path] { OpenDroppedFile(path); });
+}
+
+void TfmMain::OpenDroppedFile(const QString& path)
+{
+    if (QFileInfo(path).suffix().toLower() == QLatin1String("prs")) {
+        if (MaySetAsideWork())
+            OpenPresetPath(path);
+        return;
+    }
+    droppedUnitFile = path;
+    downloadQuestion = tr("Download %1 into the unit?").arg(QFileInfo(path).fileName())
+        + QStringLiteral("\n\n") + QLatin1String(SessionText::ConfirmDownload);
+    DownloadClick();
+    downloadQuestion.clear();
+    droppedUnitFile.clear();
 }
 
 std::optional<UnitSlots> TfmMain::ReadUnitFile()
@@ -196,7 +292,8 @@ std::optional<UnitSlots> TfmMain::ReadUnitFile()
             return std::nullopt;
         return restored;
     }
-    const QString path = ChooseOpenFile(kUnitFilter);
+    const QString path = droppedUnitFile.isEmpty() ? ChooseOpenFile(kUnitFilter)
+                                                   : std::exchange(droppedUnitFile, {});
     if (path.isEmpty())
         return std::nullopt;
     lastFolder = QFileInfo(path).absolutePath();
@@ -205,6 +302,8 @@ std::optional<UnitSlots> TfmMain::ReadUnitFile()
         ShowMessageBox(opened.message, opened.detail, QString());
         return std::nullopt;
     }
+    if (RefuseOutOfRange(path, opened.outOfRange))
+        return std::nullopt;
     if (!PrepareDownload(opened.userSlots))
         return std::nullopt;
     return opened.userSlots;
@@ -228,8 +327,7 @@ void TfmMain::ExportSheetClick()
                 = group->GetBypassValue(band);
     }
     SheetInfo info;
-    info.source = openFile.isEmpty() ? PresetNameText(section.record.name).trimmed()
-                                     : QFileInfo(openFile).fileName();
+    info.source = SheetSource();
     info.unitVersion = session->HasLink() ? session->VersionText().trimmed() : QString();
     info.date = QDate::currentDate();
     info.chinese = chineseText;
@@ -237,6 +335,19 @@ void TfmMain::ExportSheetClick()
     const QString failed = WriteRoomSheet(chosen, RoomSheet(info));
     if (!failed.isEmpty())
         ShowMessage(QStringLiteral("%1: %2").arg(QFileInfo(chosen).fileName(), failed));
+}
+
+QString TfmMain::SheetSource() const
+{
+    QStringList parts;
+    // A file's name on values that are not the file's would mislabel them.
+    if (!openFile.isEmpty() && openFileImage && *openFileImage == unit->ToPresetImage())
+        parts << QFileInfo(openFile).fileName();
+    if (session->IsConnected())
+        parts << PortLabel(session->PortText());
+    if (parts.isEmpty())
+        return PresetNameText(unit->Record().name).trimmed();
+    return parts.join(QStringLiteral(" \u2014 "));
 }
 
 void TfmMain::OverlayFileClick()

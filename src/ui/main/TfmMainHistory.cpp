@@ -87,6 +87,9 @@ void TfmMain::BuildHistory()
 
 void TfmMain::ChangeSent()
 {
+    // An edit while the link is lost changes what the next reconnect does.
+    if (changedOffLine && LinkLostShown())
+        ShowRetryText();
     if (showingSet || history == nullptr)
         return;
     // The press is taken now: the release may be handled before the change.
@@ -174,6 +177,7 @@ void TfmMain::UnitSetRead(bool keepsEditorSet)
     if (changed) {
         // The unit's preset is what runs now, not the file.
         openFile.clear();
+        openFileImage.reset();
         history->clear();
         sets.Reset(read);
         ShowCompareSide();
@@ -245,9 +249,25 @@ void TfmMain::RecallClick()
         dialogs->OpenRecall();
 }
 
-void TfmMain::RememberFile(const QString& path)
+TfmMain::FileState TfmMain::CurrentFileState() const
+{
+    return { openFile, openFileImage, sets.SavedImage(), presetFromFile };
+}
+
+void TfmMain::ApplyFileState(const FileState& state)
+{
+    openFile = state.file;
+    openFileImage = state.fileImage;
+    sets.SetSavedImage(state.saved);
+    presetFromFile = state.fromFile;
+    RefreshPresetBoxes();
+    ShowTitle();
+}
+
+void TfmMain::RememberFile(const QString& path, const PresetImage& image)
 {
     openFile = path;
+    openFileImage = image;
     QStringList recent = RecentFiles();
     const QString absolute = QFileInfo(path).absoluteFilePath();
     recent.removeAll(absolute);

@@ -10,6 +10,7 @@
 #include "ui/main/TfmMainStrips.h"
 #include "ui/main/UpDown.h"
 #include "ui/main/ValueEdit.h"
+#include "ui/main/WrapLayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -551,9 +552,12 @@ QWidget* TfmMain::BuildAuxPage()
 QWidget* TfmMain::BuildEffectPage()
 {
     const PageFrame page = NewPage(this, "ipPanelEffect", QStringLiteral("Echo & Reverb"));
+    // Three groups side by side are wider than a small screen: they wrap.
+    auto* groupsRow = new WrapLayout;
+    page.strips->addLayout(groupsRow, 1);
     QGroupBox* process = Group(this, "gbEffectFun");
     AddStrips(new QHBoxLayout(process), Strips::EffectProcess());
-    page.strips->addWidget(process);
+    groupsRow->addWidget(process);
 
     struct EffectGroup {
         const char* group;
@@ -570,7 +574,7 @@ QWidget* TfmMain::BuildEffectPage()
         auto* row = new QHBoxLayout(group);
         AddStrips(row, g.strips);
         row->addWidget(CheckBox(g.inv, g.invSlot, &TfmMain::cbMicInvClick), 0, Qt::AlignBottom);
-        page.strips->addWidget(group);
+        groupsRow->addWidget(group);
     }
 
     // The stereo fader is carried but never shown.

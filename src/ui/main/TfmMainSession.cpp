@@ -119,8 +119,9 @@ void TfmMain::OfferPorts(const QStringList& ports)
     dialogs->SetPortSource([this] {
         QStringList all = offeredPorts;
         QStringList system = ListPorts(dialogs->NamedPorts());
-        // The port of the last unit goes before the other ports of the system.
-        if (system.removeOne(lastPort))
+        // The port of the last unit goes before the other ports of the system;
+        // a room's only once it came on line, so a failed one goes nowhere.
+        if (system.removeOne(lastPort) || !dialogs->Com()->RoomName(lastPort).isEmpty())
             system.prepend(lastPort);
         for (const QString& port : system) {
             if (!all.contains(port))
@@ -172,8 +173,10 @@ void TfmMain::bnConnectClick()
         if (!PrepareConnect())
             return;
         ShowConnectCaption(true);
-        // The scan window starts the scan itself.
-        dialogs->OpenScan();
+        portFailures.clear();
+        // The port chosen in COM Setup is the one tried, not whatever else
+        // answers first; Start Scan in the scan window tries them all.
+        dialogs->OpenScan(chosenPort.isEmpty() ? QStringList() : QStringList { chosenPort });
     } else {
         ShowConnectCaption(false);
         userEndsLink = true;
@@ -184,10 +187,24 @@ void TfmMain::bnConnectClick()
 
 void TfmMain::ConnectTo(const QString& port)
 {
-    if (!offeredPorts.contains(port))
-        OfferPorts(QStringList { port } + offeredPorts);
+    // The choice of this run; listed with the system's ports, in their
+    // order (a room is listed as a room).
+    chosenPort = port;
+    if (dialogs->Com()->RoomName(port).isEmpty())
+        dialogs->AddNamedPort(port);
     StopReconnect();
     ConnectPort(port);
+}
+
+void TfmMain::ChoosePort(const QString& port)
+{
+    chosenPort = port;
+}
+
+QString TfmMain::PortLabel(const QString& port) const
+{
+    const QString room = dialogs ? dialogs->Com()->RoomName(port) : QString();
+    return room.isEmpty() ? port : room;
 }
 
 bool TfmMain::UseRoomsFile(const QString& path)
@@ -196,6 +213,8 @@ bool TfmMain::UseRoomsFile(const QString& path)
     if (!problems.isEmpty())
         ShowMessageBox(
             QStringLiteral("The rooms file cannot be used."), problems.join('\n'), QString());
+    else if (linkState == ConnectionState::OnLine)
+        sbPanel0->setText(PortLabel(session->PortText()));
     return problems.isEmpty();
 }
 
@@ -204,6 +223,7 @@ void TfmMain::ConnectPort(const QString& port)
     if (linkState != ConnectionState::OffLine)
         return;
     ShowConnectCaption(true);
+    portFailures.clear();
     session->ConnectClick({ port });
 }
 
@@ -216,17 +236,24 @@ void TfmMain::StartReconnect(const QString& port)
 {
     reconnectPort = port;
     reconnectAttempt = 0;
+    reconnectChoice.reset();
     if (!port.isEmpty())
         tmReconnect->start();
 }
 
 void TfmMain::StopReconnect()
 {
+    const bool wasPending = ReconnectPending() || !reconnectPort.isEmpty();
     tmReconnect->stop();
     reconnectPort.clear();
+    reconnectChoice.reset();
+    reconnecting = false;
     probeAnswered = false;
     if (portProbe)
         portProbe->abort();
+    // The bar tells what comes next, and nothing comes by itself now.
+    if (wasPending && LinkLostShown())
+        ShowRetryText();
 }
 
 bool TfmMain::PortIsBack(const QString& port)
@@ -263,18 +290,29 @@ void TfmMain::TryReconnect()
     if (linkState != ConnectionState::OffLine || session->IsScanning()
         || !PortIsBack(reconnectPort))
         return;
-    // Edits made off line are not thrown away behind the user's back; their
-    // own Connect asks whose settings win.
-    if (changedOffLine) {
-        StopReconnect();
-        return;
+    // Edits made off line are neither thrown away nor sent behind the
+    // user's back: once the port is back, the user says whose settings win.
+    if (changedOffLine && !reconnectChoice) {
+        tmReconnect->stop(); // no second question behind this one
+        const ConnectChoice choice = AskConnectChoice();
+        if (choice == ConnectChoice::Cancel) {
+            StopReconnect();
+            return;
+        }
+        if (reconnectPort.isEmpty() || linkState != ConnectionState::OffLine)
+            return; // the user connected or gave up meanwhile
+        reconnectChoice = choice;
+        tmReconnect->start();
     }
     ++reconnectAttempt;
     ShowRetryText();
     imageForUnit.reset();
+    // Each attempt reads the unit first; the editor's set then replaces it.
+    if (reconnectChoice == ConnectChoice::SendEditor)
+        imageForUnit = unit->ToPresetImage();
+    // Until this attempt ends: its port errors go to the bar, not to a box.
     reconnecting = true;
     ConnectPort(reconnectPort);
-    reconnecting = false;
 }
 
 bool TfmMain::LinkLostShown() const
@@ -284,8 +322,26 @@ bool TfmMain::LinkLostShown() const
 
 void TfmMain::ShowRetryText()
 {
-    const QString text = LoadText(TextId::LinkRetry).arg(reconnectPort).arg(reconnectAttempt);
+    const QString where = PortLabel(lostPort);
+    const bool pending = ReconnectPending() || reconnecting;
+    QString text = pending && reconnectAttempt > 0
+        ? LoadText(TextId::LinkRetry).arg(where).arg(reconnectAttempt)
+        : where + QStringLiteral(": ") + LoadText(TextId::LinkLost);
+    // What happens next, always.
+    QString next;
+    if (!pending)
+        next = tr("Connect to try again.");
+    else if (changedOffLine && reconnectChoice != ConnectChoice::TakeUnit)
+        next = reconnectChoice == ConnectChoice::SendEditor
+            ? tr("When %1 is back, the editor's settings are sent to it.").arg(where)
+            : tr("When %1 is back, asks whether to send the changes made off line or take the "
+                 "unit's settings.")
+                  .arg(where);
+    else
+        next = tr("Reconnects by itself when %1 is back.").arg(where);
+    text += QStringLiteral(". ") + next;
     lblLinkLost->setText(text);
+    lblLinkLost->setToolTip(lostPort);
     sbPanel0->setText(text);
 }
 
@@ -293,9 +349,11 @@ void TfmMain::ShowLinkLost(bool lost)
 {
     if (!lost)
         StopReconnect();
-    lblLinkLost->setText(LoadText(TextId::LinkLost));
     lblLinkLost->setVisible(lost);
-    sbPanel0->setText(LoadText(lost ? TextId::LinkLost : TextId::NoUnitConnected));
+    if (lost)
+        ShowRetryText();
+    else
+        sbPanel0->setText(LoadText(TextId::NoUnitConnected));
 }
 
 bool TfmMain::PrepareConnect()
@@ -342,6 +400,7 @@ void TfmMain::RefreshPages()
     }
     RefreshFromModel();
     UnitSetRead(keepsEditorSet);
+    ShowUnitOutOfRange(RecordRangeFaults(unit->Record(), true));
 }
 
 void TfmMain::ShowConnectCaption(bool offersDisconnect)
@@ -404,25 +463,53 @@ void TfmMain::ShowMessage(const QString& text, const QString& detail)
         sbPanel0->setText(sbPanel0->text() + QStringLiteral(": ") + detail);
         return;
     }
-    if (portError && dialogs)
-        dialogs->Network()->ShowPortError(detail);
-    QString reason = detail;
-    if (detail.contains(QStringLiteral("permission"), Qt::CaseInsensitive))
+    if (portError) {
+        if (dialogs)
+            dialogs->Network()->ShowPortError(detail);
+        // Said once the attempt is over, and only if no port answered: a
+        // port that failed on the way to a unit found elsewhere is no error.
+        portFailures.append({ session->PortText(), detail });
+        if (session->IsScanning())
+            return;
+        ShowPortFailures();
+        return;
+    }
+    ShowMessageBox(text, detail, QString());
+}
+
+void TfmMain::ShowPortFailures()
+{
+    const QList<PortFailure> failures = std::exchange(portFailures, {});
+    if (failures.isEmpty() || linkState != ConnectionState::OffLine || session->HasLink())
+        return;
+    QStringList lines;
+    QStringList ports;
+    bool permission = false;
+    for (const PortFailure& failure : failures) {
+        const QString label = PortLabel(failure.port);
+        lines << (label == failure.port ? label : label + QStringLiteral(" (") + failure.port + ')')
+                + QStringLiteral(": ") + failure.reason;
+        ports << failure.port;
+        permission = permission || failure.reason.contains(u"permission", Qt::CaseInsensitive);
+    }
+    QString reason = lines.join('\n');
+    if (permission)
         reason += QStringLiteral("\n\n") + QLatin1String(kPortAccessHint);
     // The reason in plain sight, not behind "Show Details".
-    QMessageBox* box = ShowMessageBox(text, reason, QString());
-    if (portError && dialogs) {
+    QMessageBox* box = ShowMessageBox(QLatin1String(SessionText::ComPortError), reason, QString());
+    if (dialogs) {
         QPushButton* help = box->addButton(
             QString::fromUtf8(TfmDoctor::kHelpButtonText), QMessageBox::ActionRole);
         help->setObjectName(QStringLiteral("btnConnectionHelp"));
-        const QString port = session->PortText();
         connect(help, &QPushButton::clicked, this,
-            [this, port] { dialogs->OpenConnectionHelp(QStringList { port }); });
+            [this, ports] { dialogs->OpenConnectionHelp(ports); });
     }
 }
 
 bool TfmMain::Confirm(const QString& text)
 {
+    if (text == QLatin1String(SessionText::ConfirmDownload) && !downloadQuestion.isEmpty())
+        return AskQuestion(downloadQuestion);
     return AskQuestion(text);
 }
 
@@ -454,16 +541,22 @@ void TfmMain::ShowLinkState(ConnectionState state)
         }
         ShowConnectCaption(true);
         ShowLinkLost(false);
-        sbPanel0->setText(session->PortText());
+        // The room by its name; the port itself on hover.
+        sbPanel0->setText(PortLabel(session->PortText()));
+        sbPanel0->setToolTip(session->PortText());
+        portFailures.clear();
+        ShowUnfinishedStep();
     }
     if (state == ConnectionState::OffLine) {
         imageForUnit.reset();
         // A scan that finds nothing keeps the loss on show.
         const bool lost = wasOnLine && !endedByUser;
+        if (lost) {
+            lostPort = session->PortText();
+            StartReconnect(lostPort);
+        }
         if (wasOnLine || endedByUser)
             ShowLinkLost(lost);
-        if (lost)
-            StartReconnect(session->PortText());
         ShowLimiterLamps(0);
         SetConnectLatched(false);
         ShowConnectCaption(false);
@@ -489,11 +582,16 @@ void TfmMain::ShowScanStatus(const QString& text, int position, int count)
 
 void TfmMain::ScanFinished(bool found)
 {
+    reconnecting = false;
     // A scan without a unit leaves nothing to disconnect from.
     if (!found && linkState == ConnectionState::OffLine)
         ShowConnectCaption(false);
     if (dialogs)
         dialogs->ScanFinished(found);
+    if (found)
+        portFailures.clear();
+    else
+        ShowPortFailures();
 }
 
 void TfmMain::ShowPreset(int number, const QString& name)
@@ -526,6 +624,7 @@ void TfmMain::ShowProgress(const QString& status, int maximum)
 
 void TfmMain::SetProgressPosition(int position)
 {
+    RecordDownloadStep();
     if (dialogs)
         dialogs->SetProgressPosition(position);
 }

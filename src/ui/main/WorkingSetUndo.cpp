@@ -8,9 +8,10 @@
 #include <iterator>
 #include <utility>
 
-WorkingSetStep::WorkingSetStep(
-    const PresetRecord& before, const PresetRecord& after, int gesture, ShowWorkingSet show)
-    : before(before)
+WorkingSetStep::WorkingSetStep(const PresetRecord& before, const PresetRecord& after, int gesture,
+    ShowWorkingSet show, QUndoCommand* parent)
+    : QUndoCommand(parent)
+    , before(before)
     , after(after)
     , fields(ChangedFields(before, after))
     , gesture(gesture)
@@ -45,6 +46,21 @@ void WorkingSetStep::redo()
     if (std::exchange(done, false))
         return;
     show(after);
+}
+
+StateStep::StateStep(
+    std::function<void()> toBefore, std::function<void()> toAfter, QUndoCommand* parent)
+    : QUndoCommand(parent)
+    , toBefore(std::move(toBefore))
+    , toAfter(std::move(toAfter))
+{
+}
+
+void StateStep::redo()
+{
+    if (std::exchange(done, false))
+        return;
+    toAfter();
 }
 
 CompareStep::CompareStep(std::function<void()> swap)

@@ -20,8 +20,8 @@ class WorkingSetStep : public QUndoCommand {
 public:
     // gesture: the mouse press the change was made under, 0 for none.
     // Steps of one press that change the same values are one step.
-    WorkingSetStep(
-        const PresetRecord& before, const PresetRecord& after, int gesture, ShowWorkingSet show);
+    WorkingSetStep(const PresetRecord& before, const PresetRecord& after, int gesture,
+        ShowWorkingSet show, QUndoCommand* parent = nullptr);
 
     int id() const override { return 1; }
     bool mergeWith(const QUndoCommand* other) override;
@@ -37,6 +37,21 @@ private:
     int gesture;
     ShowWorkingSet show;
     // The change is already made when the step is pushed.
+    bool done = true;
+};
+
+// A part of a step that is no working-set value (the open file's name):
+// put back on undo, made again on redo.
+class StateStep : public QUndoCommand {
+public:
+    StateStep(std::function<void()> toBefore, std::function<void()> toAfter,
+        QUndoCommand* parent = nullptr);
+    void undo() override { toBefore(); }
+    void redo() override;
+
+private:
+    std::function<void()> toBefore;
+    std::function<void()> toAfter;
     bool done = true;
 };
 

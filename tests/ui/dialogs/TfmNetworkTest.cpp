@@ -2,8 +2,11 @@
 
 #include "DialogsFixture.h"
 
+#include "../../support/StallingDeviceServer.h"
+
 #include "../main/TempSettings.h"
 
+#include "link/LinkTransport.h"
 #include "link/PortList.h"
 #include "ui/dialogs/TfmCom.h"
 #include "ui/dialogs/TfmNetwork.h"
@@ -16,6 +19,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -109,6 +113,54 @@ TEST_F(DialogsTest, ScanClosesWhenAUnitAnswers)
     EXPECT_EQ(session->PortText(), sim->SlavePath());
     EXPECT_TRUE(session->IsConnected());
     EXPECT_EQ(session->UnitId(), 1);
+}
+
+TEST_F(DialogsTest, CancelStopsAScanHeldByADeviceServerThatNeverAgrees)
+{
+    StartSim();
+    TfmNetwork* network = dialogs->Network();
+    auto* btnCancel = Child<QPushButton>(network, "btnCancel");
+    for (const bool byEscape : { false, true }) {
+        SCOPED_TRACE(byEscape ? "Escape" : "Cancel");
+        StallingDeviceServer server(StallingDeviceServer::Mode::Silent);
+        // The unit would answer on the second port: a stopped scan never gets there.
+        ports = QStringList { server.Address(), sim->SlavePath() };
+        int ticks = 0;
+        QTimer ticker;
+        ticker.setInterval(20);
+        QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start();
+
+        dialogs->OpenScan();
+        // The server is on the window's thread: it takes the connection only
+        // while that thread runs.
+        ASSERT_TRUE(SpinUntil([&] { return server.Accepted(); }, kNetworkOpenMs));
+        const int before = ticks;
+        SpinFor(300);
+        EXPECT_GT(ticks, before + 5);
+        EXPECT_TRUE(network->IsScanning());
+        EXPECT_TRUE(btnCancel->isVisible());
+        EXPECT_FALSE(Child<QPushButton>(network, "btnExit")->isEnabled());
+
+        if (byEscape)
+            QTest::keyClick(network, Qt::Key_Escape);
+        else
+            QTest::mouseClick(btnCancel, Qt::LeftButton);
+        EXPECT_FALSE(network->IsScanning());
+        EXPECT_FALSE(session->IsScanning());
+        EXPECT_FALSE(session->HasLink());
+        EXPECT_EQ(network->isVisible(), !byEscape);
+        EXPECT_EQ(Child<QLabel>(network, "lblScan")->text(), "Scan stopped.");
+        EXPECT_TRUE(Child<QPushButton>(network, "btnOK")->isEnabled());
+        EXPECT_FALSE(btnCancel->isVisible());
+        // Let go at once, not when the device server's time is up.
+        EXPECT_TRUE(SpinUntil([&] { return server.PeerGone(); }, kNetworkOpenMs / 2));
+        SpinFor(300);
+        EXPECT_EQ(sim->ReceivedCount(), 0u);
+        EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(", ").toStdString();
+        EXPECT_EQ(session->State(), ConnectionState::OffLine);
+        network->hide();
+    }
 }
 
 TEST_F(DialogsTest, ScanWithoutPortsSaysSoAndCanBeLeft)

@@ -2,6 +2,7 @@
 
 #include "eq/DragEdit.h"
 #include "eq/FreqScale.h"
+#include "eq/PeqEntry.h"
 #include "protocol/Commands.h"
 #include "ui/eq/LMyFFTDraw.h"
 #include "ui/eq/TMyPEQHpLp.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -340,6 +342,12 @@ TEST_F(EqEditorTest, DraggingABandMovesItInWholeDbUpToTwelve)
     std::vector<ByteVector> expected;
     for (const Step& step : steps) {
         QTest::mouseMove(draw, QPoint(band.x(), step.y));
+        // Beside the cursor at once, while the table may be out of sight.
+        const auto* readOut = draw->findChild<QLabel*>(QStringLiteral("lblDragReadOut"));
+        ASSERT_NE(readOut, nullptr);
+        EXPECT_FALSE(readOut->isHidden());
+        EXPECT_EQ(readOut->text(), QStringLiteral("Band 5: 793.7Hz  %1  Q 1.4").arg(step.shown));
+        EXPECT_TRUE(draw->rect().contains(readOut->geometry()));
         EXPECT_EQ(TextWhileDragging("edGain", 4), QLatin1String(step.shown)) << step.shown;
         expected.push_back(PeqPayload(0, 0, 4, step.gainIndex, 160, 22, 0, false));
     }
@@ -352,6 +360,7 @@ TEST_F(EqEditorTest, DraggingABandMovesItInWholeDbUpToTwelve)
     // Sideways to 2 kHz; the release shows it at once.
     QTest::mouseMove(draw, QPoint(ColumnOf(2000.0), band.y()));
     Release(QPoint(ColumnOf(2000.0), band.y()));
+    EXPECT_TRUE(draw->findChild<QLabel*>(QStringLiteral("lblDragReadOut"))->isHidden());
     EXPECT_EQ(Text("edFreq", 4), QStringLiteral("2.00KHz"));
     EXPECT_EQ(Sent(Cmd::Peq).back(), PeqPayload(0, 0, 4, 24, FreqToIndex(2000.0), 22, 0, false));
 
@@ -405,6 +414,8 @@ TEST_F(EqEditorTest, LowCutFollowsTheMouseWithoutAFader)
     // The marker stays on 0 dB.
     EXPECT_EQ(Marker(kLowCutMarkerSlot).y(), cut.y());
     EXPECT_NEAR(Marker(kLowCutMarkerSlot).x(), column, 2);
+    EXPECT_EQ(draw->findChild<QLabel*>(QStringLiteral("lblDragReadOut"))->text(),
+        QStringLiteral("Low cut: ") + FormatPeqFreq(IndexToFreq(index)));
     Release(cut);
 }
 

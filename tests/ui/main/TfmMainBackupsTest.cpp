@@ -9,17 +9,24 @@
 #include "../../support/TestFiles.h"
 #include "editor/FieldText.h"
 #include "editor/PresetText.h"
+#include "protocol/Commands.h"
 #include "sim/SimServer.h"
 #include "ui/dialogs/TfmBackups.h"
 #include "ui/dialogs/TfmNetwork.h"
 #include "ui/dialogs/TfmStoreName.h"
 #include "unit/Backups.h"
 #include "unit/PresetFiles.h"
+#include "unit/StepRecords.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -323,3 +330,166 @@ TEST_F(TfmMainBackupsTest, OnlyAStoreOverAStoredPresetIsBackedUpFirst)
     EXPECT_EQ(backups[0].reason, "store U02");
     EXPECT_EQ(ReadAll(backups[0].path), Bytes(BuildUnitFile(before)));
 }
+
+// A download cut short is told of at the next connection, with the way back
+// through File > Backups...; a download that ends well clears it.
+TEST_F(TfmMainBackupsTest, ADownloadCutShortIsToldOfAtTheNextConnection)
+{
+    SimOptions paced;
+    paced.wireSpeed = true;
+    Start(Room({ 1 }), paced);
+    const QString file = WriteFile("room.unt", Room({ 0, 3 }));
+    window->openAnswer = [&] { return file; };
+    window->confirmAnswer = true;
+    Find<QAction>(QStringLiteral("Download"))->trigger();
+    DeviceSession& session = window->Session();
+    // U01 is written, U04 is going: the link is lost, and the editor connects again.
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            const int counter = session.DownloadCounter();
+            return counter > kFirstUserPreset && counter < DeviceSession::kTransferDone;
+        },
+        20000));
+    session.GoOffline();
+    const std::vector<BackupInfo> backups = ListBackups(BackupFolder());
+    ASSERT_EQ(backups.size(), 1u);
+    const auto told = [&]() -> const QMessageBox* {
+        for (const QMessageBox* box : window->findChildren<QMessageBox*>()) {
+            if (box->isVisible()
+                && box->text().startsWith(
+                    "The last download to this unit was interrupted at U04 ("))
+                return box;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(SpinUntil([&] { return told() != nullptr && Idle(session); }, 30000))
+        << MessageTexts().join(", ").toStdString();
+    EXPECT_TRUE(told()->text().endsWith(
+        "; the backup " + backups[0].name + " holds what the unit had before."));
+    EXPECT_TRUE(told()->informativeText().contains("File > Backups..."));
+    EXPECT_TRUE(told()->informativeText().contains(
+        backups[0].time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+
+    Find<QAction>(QStringLiteral("Backups"))->trigger();
+    auto* list = window->findChild<TfmBackups*>(QStringLiteral("fmBackups"));
+    ASSERT_NE(list, nullptr);
+    list->SelectRow(0);
+    list->RestoreClick();
+    ASSERT_TRUE(SpinUntil([this] { return DownloadDone(); }, 60000))
+        << MessageTexts().join(", ").toStdString();
+    EXPECT_EQ(Held(), Room({ 1 }));
+    EXPECT_FALSE(ReadStepRecord(StepRecordFolder(), sim->SlavePath()));
+}
+
+namespace {
+
+// A backup taken elsewhere is named for what it is before anything is sent.
+TEST_F(TfmMainBackupsTest, RestoreOfAnotherRoomsBackupSaysSoFirst)
+{
+    Start(Room({ 1 }));
+    const QString here = sim->SlavePath();
+    const QString version = QStringLiteral("4CHTUNSORA D010M");
+    struct Case {
+        QString port;
+        QString version;
+        QString room;
+        QStringList named; // in the question; none: the plain question
+    };
+    const Case cases[] = {
+        { here, version, {}, {} },
+        { QStringLiteral("/dev/ttyUSB7"), version, QStringLiteral("Bar"),
+            { QStringLiteral("Bar (/dev/ttyUSB7)"), here, version } },
+        { here, QStringLiteral("4CHTUNSORA D009M"), {},
+            { here, QStringLiteral("4CHTUNSORA D009M"), version } },
+    };
+    int second = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port.toStdString() + " " + c.version.toStdString());
+        const BackupResult backup = WriteBackup(BackupFolder(), BuildUnitFile(Room({ 2 })), c.port,
+            c.version, QStringLiteral("download"), QDateTime::currentDateTime().addSecs(++second),
+            kBackupLimit, c.room);
+        ASSERT_TRUE(backup.ok) << backup.message.toStdString();
+        window->questions.clear();
+        window->confirmAnswer = false;
+        window->RestoreBackup(backup.path);
+        ASSERT_EQ(window->questions.size(), 1);
+        const QString question = window->questions.constFirst();
+        EXPECT_TRUE(question.endsWith(QLatin1String(SessionText::ConfirmDownload)));
+        if (c.named.isEmpty()) {
+            EXPECT_EQ(question, QLatin1String(SessionText::ConfirmDownload));
+        }
+        for (const QString& name : c.named)
+            EXPECT_TRUE(question.contains(name)) << question.toStdString();
+        EXPECT_EQ(SentCount(Cmd::FactoryReset), 0);
+        EXPECT_EQ(SentCount(Cmd::SelectStored), 0) << "not even the backup";
+    }
+    // The room is in the note and in the list.
+    Find<QAction>(QStringLiteral("Backups"))->trigger();
+    auto* list = window->findChild<TfmBackups*>(QStringLiteral("fmBackups"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->RowTexts(1).value(1), QStringLiteral("Bar (/dev/ttyUSB7)"));
+    list->reject();
+}
+
+// Files dropped on the window: a preset file opens, a unit file offers a
+// download with its question.
+TEST_F(TfmMainBackupsTest, DroppedFilesOpenOrOfferADownload)
+{
+    Start(Room({}));
+    const QString preset = files.filePath("dropped.prs");
+    PresetRecord changed = OfferChangedFile(preset, window->Unit().Record());
+    window->openAnswer = nullptr;
+    const QString unitFile = WriteFile("venue.unt", Room({ 4 }));
+    const auto drop = [this](const QString& path) {
+        QMimeData mime;
+        mime.setUrls({ QUrl::fromLocalFile(path) });
+        const QPoint at = window->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &dropped);
+        EXPECT_TRUE(dropped.isAccepted());
+        QApplication::processEvents();
+    };
+
+    drop(preset);
+    ASSERT_TRUE(SpinUntil([&] { return window->OpenFile() == preset; }));
+    EXPECT_EQ(window->differenceLists.size(), 1); // the usual on-line question
+    EXPECT_EQ(window->Unit().Record().out2Gain, changed.out2Gain);
+    EXPECT_TRUE(window->filters.isEmpty()) << "no file dialog";
+
+    window->confirmAnswer = false;
+    drop(unitFile);
+    ASSERT_TRUE(SpinUntil([&] { return !window->questions.isEmpty(); }));
+    EXPECT_TRUE(window->questions.constFirst().contains(QStringLiteral("venue.unt")));
+    EXPECT_TRUE(
+        window->questions.constFirst().endsWith(QLatin1String(SessionText::ConfirmDownload)));
+    SpinFor(200);
+    EXPECT_EQ(SentCount(Cmd::FactoryReset), 0);
+    EXPECT_TRUE(window->filters.isEmpty()) << "no file dialog";
+
+    // Anything else is not taken.
+    QMimeData other;
+    other.setUrls({ QUrl::fromLocalFile(files.filePath("notes.txt")) });
+    QDragEnterEvent enter(
+        window->rect().center(), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+}
+
+// Export as Text of the working set writes what tunsora-cli export writes
+// of the same set saved as a preset file.
+TEST_F(TfmMainBackupsTest, TextExportOfTheWorkingSet)
+{
+    Start(Room({}));
+    const QString text = files.filePath("live.json");
+    window->exportSource = TfmMain::ExportSource::WorkingSet;
+    window->saveAnswer = [&] { return text; };
+    Find<QAction>(QStringLiteral("ExportText"))->trigger();
+    EXPECT_EQ(window->filters.size(), 1) << "only the save dialog";
+    EXPECT_EQ(ReadAll(text), PresetToText(window->Unit().ToPresetImage()));
+    EXPECT_TRUE(ReadAll(text).contains("\"format\": \"tunsora-preset\""));
+}
+
+} // namespace

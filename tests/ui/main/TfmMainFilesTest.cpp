@@ -3,11 +3,14 @@
 
 #include "TfmMainFixture.h"
 
+#include "../../support/SimSession.h"
 #include "editor/FieldText.h"
 #include "editor/PresetCurves.h"
+#include "editor/PresetText.h"
 #include "editor/ValueScales.h"
 #include "eq/FreqScale.h"
 #include "paint/ResponsePicture.h"
+#include "sim/Simulator.h"
 #include "ui/eq/EqEditor.h"
 #include "ui/eq/LMyFFTDraw.h"
 #include "ui/eq/TMyPEQHpLp.h"
@@ -16,6 +19,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -268,3 +272,81 @@ TEST_F(TfmMainFilesTest, OverlayFileDrawsASecondCurveOnEveryPlotUntilCleared)
 }
 
 } // namespace
+
+// A file holding values outside their range changes nothing and sends
+// nothing; the box names each value.
+TEST_F(TfmMainFilesTest, FilesWithValuesOutsideTheirRangeAreRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ShowWorkingSet([](LUnitControl& unit) { unit.SetGain(Channel::InB, 42); });
+    const PresetRecord before = window->Unit().Record();
+    ByteVector preset = BuildPresetFile(ToPresetImage(DefaultPreset()));
+    preset[13] = 200; // mic.peq1.gain
+    preset[8] = 255; // mic.fbt
+    UnitSlots lines {};
+    for (UserSlot& line : lines)
+        line.fill(kUnitEmptyLineByte);
+    lines[1] = RecordSlot(1, DefaultPreset());
+    lines[1][1 + 217] = 2; // mute, only in a unit's block
+    const ByteVector unitFile = BuildUnitFile(lines);
+    const QString prs = dir.filePath(QStringLiteral("bad.prs"));
+    const QString unt = dir.filePath(QStringLiteral("bad.unt"));
+    WriteAll(prs, QByteArray(reinterpret_cast<const char*>(preset.data()), kPresetFileSize));
+    WriteAll(unt, QByteArray(reinterpret_cast<const char*>(unitFile.data()), kUnitFileSize));
+    const auto shown = [this] {
+        QString informative;
+        for (const QMessageBox* box : window->findChildren<QMessageBox*>()) {
+            if (box->isVisible())
+                informative += box->informativeText();
+        }
+        return informative;
+    };
+
+    window->openAnswer = [&] { return prs; };
+    QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnOpen")), Qt::LeftButton);
+    EXPECT_EQ(MessageTexts(),
+        QStringList { "The file holds values outside their range; nothing was changed." });
+    EXPECT_EQ(shown(),
+        "bad.prs: 2 values outside their range:\n  mic.fbt: 255, expected 0..6\n  "
+        "mic.peq1.gain: 200, expected 0..48");
+    CloseMessages();
+
+    window->openAnswer = [&] { return unt; };
+    EXPECT_FALSE(window->ReadUnitFile().has_value());
+    EXPECT_TRUE(shown().endsWith("\n  U02 mute: 2, expected 0..1")) << shown().toStdString();
+    CloseMessages();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(ChangedFields(window->Unit().Record(), before).empty());
+}
+
+// A unit of another firmware: the pages show the nearest value they can, the
+// status bar names the unit's own, and nothing goes back to the unit.
+TEST_F(TfmMainFilesTest, AUnitsValuesOutsideTheirRangeAreShownButNotSentBack)
+{
+    PresetRecord record = DefaultPreset();
+    record.inAGain = 200;
+    record.out1Comp.ratio = 255;
+    SimOptions options;
+    options.preload.push_back(RecordSlot(0, record));
+    StartUnitAndWindow(options);
+    ConnectByButton();
+    const std::size_t before = sim->ReceivedCommands().size();
+    window->Session().RecallPreset(kFirstUserPreset);
+    ASSERT_TRUE(SpinUntil(
+        [this] { return window->Unit().Record().inAGain == 200 && Idle(window->Session()); }));
+    const QString status = Find<QLabel>(QStringLiteral("sbPanel0"))->text();
+    EXPECT_TRUE(status.contains(QStringLiteral("mic.gain: 200, expected 0..114")))
+        << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("lr.comp.ratio: 255, expected 0..15")));
+    // The top of each control.
+    EXPECT_EQ(Find<QLineEdit>(QStringLiteral("edInAGain"))->text(), FormatGain(114));
+    EXPECT_EQ(Find<QLineEdit>(QStringLiteral("edOut1Ratio"))->text(), FormatRatio(15));
+    const std::vector<LCmd> all = sim->ReceivedCommands();
+    for (std::size_t i = before; i < all.size(); ++i) {
+        EXPECT_NE(all[i].code, Cmd::Gain);
+        EXPECT_NE(all[i].code, Cmd::Comp);
+    }
+    EXPECT_EQ(window->Unit().Record().inAGain, 200);
+    sim->WithDevice([](Simulator& unit) { EXPECT_EQ(unit.Running().inAGain, 200); });
+}

@@ -103,6 +103,7 @@ public:
         if (inner)
             inner->SetPollSuspended(suspended);
     }
+    QString FailureReason() const override { return inner ? inner->FailureReason() : QString(); }
 
 private:
     std::shared_ptr<LinkRecord> record;
@@ -138,7 +139,10 @@ public:
         return unsavedChoice;
     }
 
+    ExportSource AskExportSource() override { return exportSource; }
+
     ConnectChoice connectChoice = ConnectChoice::Cancel;
+    ExportSource exportSource = ExportSource::File;
     int connectQuestions = 0;
     UnsavedChoice unsavedChoice = UnsavedChoice::Discard;
     int unsavedQuestions = 0;

@@ -264,8 +264,27 @@ TEST_F(TfmMainHistoryTest, OpeningAFileIsAStepAndTheTitleNamesIt)
     EXPECT_EQ(Wire(), Wire(DifferingCommands(file, DefaultPreset(), 0)));
     EXPECT_EQ(sent.size(), 2u);
     EXPECT_EQ(BoxText("edInAGain"), FormatGain(DefaultPreset().inAGain));
-    EXPECT_TRUE(window->Modified());
+    // The file's name goes with the step: not in the title, not for Save,
+    // not on a sheet of values that are not the file's.
+    EXPECT_EQ(window->windowTitle(), QLatin1String(kMainWindowTitle));
+    EXPECT_TRUE(window->OpenFile().isEmpty());
+    EXPECT_FALSE(window->Modified()); // as before the open
+    EXPECT_FALSE(window->SheetSource().contains(QStringLiteral("room12")));
+    EXPECT_EQ(BoxText("edPresetNum"), QStringLiteral("F01"));
     EXPECT_EQ(window->RecentFiles(), QStringList { QFileInfo(path).absoluteFilePath() });
+
+    // And comes back with it.
+    Trigger("Redo");
+    EXPECT_EQ(window->windowTitle(),
+        QStringLiteral("room12.prs \u2014 ") + QLatin1String(kMainWindowTitle));
+    EXPECT_EQ(window->OpenFile(), path);
+    EXPECT_EQ(window->SheetSource(), QStringLiteral("room12.prs"));
+    EXPECT_EQ(BoxText("edPresetNum"), QStringLiteral("---"));
+    // Edited, the set is no longer the file's.
+    QTest::keyClick(Find<QWidget>(QStringLiteral("tbInAGain")), Qt::Key_Down);
+    Settle();
+    EXPECT_EQ(window->OpenFile(), path);
+    EXPECT_FALSE(window->SheetSource().contains(QStringLiteral("room12")));
 }
 
 // The set that is not live, drawn over the live curves for comparing by eye.

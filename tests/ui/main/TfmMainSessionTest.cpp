@@ -2,9 +2,11 @@
 // pseudo-terminal, as in demo mode: connecting, live edits, failures.
 
 #include "../../support/Ser2NetFixture.h"
+#include "../../support/StallingDeviceServer.h"
 #include "TfmMainFixture.h"
 
 #include "editor/ValueScales.h"
+#include "link/LinkTransport.h"
 #include "protocol/Commands.h"
 #include "sim/SimServer.h"
 #include "ui/dialogs/TfmCom.h"
@@ -245,7 +247,8 @@ TEST_F(TfmMainPortTest, TheQuestionsOwnBoxDefaultsToCancel)
             static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Cancel));
         QTest::keyClick(box, Qt::Key_Return);
     });
-    EXPECT_FALSE(window->TfmMain::Confirm(QLatin1String(SessionText::ConfirmDownload)));
+    // The window's own box, not the test's answer.
+    EXPECT_FALSE(window->TfmMain::AskQuestion(QLatin1String(SessionText::ConfirmDownload)));
 }
 
 TEST_F(TfmMainDemoTest, ConnectAfterAnOffLineChangeAsksWhoseSettingsWin)
@@ -349,6 +352,27 @@ TEST_F(TfmMainDemoTest, EditsAUnitBehindADeviceServer)
     EXPECT_TRUE(window->LinkLostShown());
     SpinFor(2500); // a try or more against nobody
     EXPECT_EQ(window->CurrentLinkState(), ConnectionState::OffLine);
+    {
+        // Something answers on the port but never agrees on the line: tried
+        // without holding the window and without a box for each attempt.
+        StallingDeviceServer stalled(StallingDeviceServer::Mode::Silent, 0, port);
+        ASSERT_TRUE(stalled.IsListening());
+        int ticks = 0;
+        QTimer ticker;
+        ticker.setInterval(50);
+        QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start();
+        const int attempts = window->ReconnectAttempts();
+        ASSERT_TRUE(SpinUntil([&] { return window->ReconnectAttempts() > attempts; }));
+        ASSERT_TRUE(SpinUntil([&] { return !session.IsScanning(); }, 3 * kNetworkOpenMs));
+        EXPECT_GT(ticks, 60); // the five seconds of the attempt ran on
+        EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(", ").toStdString();
+        EXPECT_TRUE(window->LinkLostShown());
+        EXPECT_TRUE(Find<QLabel>(QStringLiteral("sbPanel0"))
+                        ->text()
+                        .contains(QStringLiteral("did not take up COM port control")));
+        EXPECT_TRUE(window->ReconnectPending());
+    }
     ASSERT_TRUE(server.Start(sim->SlavePath(), Ser2Net::Rfc2217, &error, port))
         << error.toStdString();
     ASSERT_TRUE(SpinUntil([&] {
@@ -373,8 +397,12 @@ TEST_F(TfmMainDemoTest, LostLinkIsShownUntilTheLinkIsBack)
     sim->Stop();
     ASSERT_TRUE(SpinUntil([&] { return window->CurrentLinkState() == ConnectionState::OffLine; }));
     EXPECT_TRUE(window->LinkLostShown());
-    EXPECT_EQ(Find<QLabel>(QStringLiteral("lblLinkLost"))->text(), lost);
-    EXPECT_EQ(panel0->text(), lost);
+    // Which port, what happened, and what comes next.
+    const QString bar = Find<QLabel>(QStringLiteral("lblLinkLost"))->text();
+    EXPECT_TRUE(bar.startsWith(sim->SlavePath() + QStringLiteral(": ") + lost))
+        << bar.toStdString();
+    EXPECT_TRUE(bar.contains(QStringLiteral("Reconnects by itself"))) << bar.toStdString();
+    EXPECT_EQ(panel0->text(), bar);
     EXPECT_TRUE(MessageTexts().isEmpty()); // nothing to click away
 
     // It stays through a scan that finds nothing, and goes with the next link.
@@ -419,10 +447,13 @@ TEST_F(TfmMainPortTest, PortThatCannotBeOpenedSaysWhy)
         ASSERT_TRUE(SpinUntil([&] { return !window->Session().IsScanning(); }));
 
         ASSERT_EQ(MessageTexts(), QStringList { "COM Port Error!!" });
+        // The port that failed, and why.
         const QString detail = window->findChild<QMessageBox*>()->informativeText();
-        EXPECT_FALSE(detail.isEmpty());
+        EXPECT_TRUE(detail.startsWith(QLatin1String(c.port) + QStringLiteral(": ")))
+            << detail.toStdString();
         if (c.reason != nullptr) {
-            EXPECT_TRUE(detail.startsWith(QLatin1String(c.reason))) << detail.toStdString();
+            EXPECT_TRUE(detail.startsWith(QLatin1String(c.port) + QStringLiteral(": ") + c.reason))
+                << detail.toStdString();
         }
         EXPECT_EQ(detail.contains(QStringLiteral("dialout")), c.hintsAtGroup)
             << detail.toStdString();
@@ -434,9 +465,57 @@ TEST_F(TfmMainPortTest, PortThatCannotBeOpenedSaysWhy)
             = window->Dialogs()->Network()->findChild<QLabel*>(QStringLiteral("lblScan"))->text();
         EXPECT_TRUE(scanLine.startsWith(QStringLiteral("No Device found. ") + c.port + ": "))
             << scanLine.toStdString();
-        EXPECT_TRUE(detail.startsWith(scanLine.mid(scanLine.indexOf(": ") + 2)))
+        EXPECT_TRUE(detail.startsWith(scanLine.mid(scanLine.indexOf(c.port))))
             << scanLine.toStdString();
     }
+}
+
+// Counts what reaches a widget, to see that the window's thread is free.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+TEST_F(TfmMainPortTest, DeviceServerThatNeverAgreesLeavesTheWindowPaintingUntilItGivesUp)
+{
+    window.reset();
+    CreateWindow(true);
+    StallingDeviceServer server(StallingDeviceServer::Mode::EndlessSubnegotiation);
+    auto* status = Find<QLabel>(QStringLiteral("sbPanel0"));
+    PaintCounter counter;
+    status->installEventFilter(&counter);
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(50);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        status->update();
+    });
+    ticker.start();
+
+    window->ConnectTo(server.Address()); // as --port does at start
+    ASSERT_TRUE(SpinUntil([&] { return server.Accepted(); }, kNetworkOpenMs));
+    const int ticksBefore = ticks;
+    const int paintsBefore = counter.paints;
+    SpinFor(1000);
+    EXPECT_TRUE(window->Session().IsScanning());
+    EXPECT_GT(ticks, ticksBefore + 10);
+    EXPECT_GT(counter.paints, paintsBefore + 5);
+    EXPECT_TRUE(MessageTexts().isEmpty());
+
+    ASSERT_TRUE(SpinUntil([&] { return !window->Session().IsScanning(); }, 3 * kNetworkOpenMs));
+    ASSERT_EQ(MessageTexts(), QStringList { "COM Port Error!!" });
+    const QString detail = window->findChild<QMessageBox*>()->informativeText();
+    EXPECT_TRUE(detail.contains(QStringLiteral("did not confirm the line settings")))
+        << detail.toStdString();
+    EXPECT_EQ(window->CurrentLinkState(), ConnectionState::OffLine);
+    EXPECT_FALSE(window->Session().HasLink());
 }
 
 TEST_F(TfmMainPortTest, PortErrorOffersConnectionHelpOnThatPort)
@@ -538,6 +617,133 @@ TEST_F(TfmMainPortTest, PortNamedInComSetupEnablesConnectAndComesBackNextStart)
     EXPECT_TRUE(window->Dialogs()->NamedPorts().isEmpty());
 }
 
+// A rooms file in dir with these NAME = PORT lines; empty when not written.
+QString RoomsFile(const QTemporaryDir& dir, const QStringList& lines)
+{
+    const QString path = dir.filePath(QStringLiteral("rooms.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write((lines.join('\n') + '\n').toUtf8());
+    return path;
+}
+
+// COM Setup with a room ticked and another port typed: OK takes the typed
+// port, and Connect tries that one alone. A room is named by its name.
+TEST_F(TfmMainDemoTest, TheTypedPortIsTheOneConnectTries)
+{
+    QTemporaryDir dir;
+    const QString bar = QStringLiteral("/nonexistent/ttyBar");
+    const QString typedBad = QStringLiteral("/nonexistent/ttyTyped");
+    ASSERT_TRUE(window->UseRoomsFile(RoomsFile(
+        dir, { QStringLiteral("Room 12 = ") + sim->SlavePath(), QStringLiteral("Bar = ") + bar })));
+    struct Case {
+        const char* room; // ticked
+        QString typed;
+        bool onLine;
+        QString panel0; // on line
+    };
+    const Case cases[] = {
+        { "Room 12", typedBad, false, {} },
+        { "Bar", sim->SlavePath(), true, QStringLiteral("Room 12") },
+    };
+    TfmCom* com = window->Dialogs()->Com();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        window->Dialogs()->OpenComSetup();
+        QAbstractButton* room = nullptr;
+        for (auto* radio : com->findChildren<QRadioButton*>()) {
+            if (radio->text() == QLatin1String(c.room))
+                room = radio;
+        }
+        ASSERT_NE(room, nullptr);
+        room->setChecked(true);
+        auto* edPort = com->findChild<QLineEdit*>(QStringLiteral("edPort"));
+        edPort->clear();
+        QTest::keyClicks(edPort, c.typed);
+        // Typing gives up the ticked room: the dialog shows what OK takes.
+        EXPECT_FALSE(room->isChecked());
+        QTest::mouseClick(com->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        EXPECT_EQ(window->ChosenPort(), c.typed);
+
+        const qsizetype opened = link->opened.size();
+        QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnConnect")), Qt::LeftButton);
+        ASSERT_TRUE(SpinUntil([&] { return !window->Session().IsScanning(); }));
+        EXPECT_EQ(link->opened.mid(opened), QStringList { c.typed });
+        if (c.onLine) {
+            ASSERT_TRUE(SpinUntil([&] { return window->Session().LimitFlagPolling(); }));
+            EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(", ").toStdString();
+            EXPECT_EQ(Find<QLabel>(QStringLiteral("sbPanel0"))->text(), c.panel0);
+        } else {
+            // One box, for the port that failed.
+            ASSERT_EQ(MessageTexts(), QStringList { "COM Port Error!!" });
+            const QString detail = window->findChild<QMessageBox*>()->informativeText();
+            EXPECT_TRUE(detail.startsWith(c.typed + QStringLiteral(": "))) << detail.toStdString();
+            EXPECT_FALSE(detail.contains(sim->SlavePath()));
+            CloseMessages();
+            window->Dialogs()->Network()->reject();
+        }
+    }
+}
+
+// A port that fails on the way to a unit found elsewhere is no error; a scan
+// that finds nothing says so once, naming each port that failed.
+TEST_F(TfmMainDemoTest, PortErrorsOfAScanAreShownOnlyWhenNoUnitAnswered)
+{
+    const QString bad1 = QStringLiteral("/nonexistent/ttyUSB8");
+    const QString bad2 = QStringLiteral("/nonexistent/ttyUSB9");
+    struct Case {
+        QStringList ports;
+        bool onLine;
+    };
+    const Case cases[] = {
+        { { bad1, sim->SlavePath(), bad2 }, true },
+        { { bad1, bad2 }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ports.join(' ').toStdString());
+        window->Dialogs()->SetPortSource([&c] { return c.ports; });
+        QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnConnect")), Qt::LeftButton);
+        ASSERT_TRUE(SpinUntil([&] { return !window->Session().IsScanning(); }));
+        if (c.onLine) {
+            ASSERT_TRUE(SpinUntil([&] { return window->Session().LimitFlagPolling(); }));
+            SpinFor(300);
+            EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(", ").toStdString();
+            Disconnect();
+        } else {
+            ASSERT_EQ(MessageTexts(), QStringList { "COM Port Error!!" });
+            const QString detail = window->findChild<QMessageBox*>()->informativeText();
+            EXPECT_TRUE(detail.contains(bad1 + QStringLiteral(": "))) << detail.toStdString();
+            EXPECT_TRUE(detail.contains(bad2 + QStringLiteral(": "))) << detail.toStdString();
+            CloseMessages();
+            window->Dialogs()->Network()->reject();
+        }
+    }
+}
+
+// A room that cannot be reached is tried when picked, but goes ahead of no
+// other port in later scans.
+TEST_F(TfmMainDemoTest, AFailedRoomIsNotPutFirst)
+{
+    QTemporaryDir dir;
+    const QString bar = QStringLiteral("/nonexistent/ttyBar");
+    ASSERT_TRUE(window->UseRoomsFile(RoomsFile(dir, { QStringLiteral("Bar = ") + bar })));
+    const QStringList before = window->PortsToScan();
+    TfmCom* com = window->Dialogs()->Com();
+    window->Dialogs()->OpenComSetup();
+    for (auto* radio : com->findChildren<QRadioButton*>()) {
+        if (radio->text() == QStringLiteral("Bar"))
+            radio->click();
+    }
+    QTest::mouseClick(com->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    ASSERT_TRUE(SpinUntil([&] { return !window->Session().IsScanning(); }));
+    EXPECT_EQ(link->opened.value(link->opened.size() - 1), bar);
+    ASSERT_EQ(MessageTexts(), QStringList { "COM Port Error!!" });
+    EXPECT_TRUE(window->findChild<QMessageBox*>()->informativeText().startsWith(
+        QStringLiteral("Bar (") + bar + QStringLiteral("): ")));
+    EXPECT_EQ(window->PortsToScan(), before);
+}
+
 // The unit behind a fixed path, as an adapter's /dev/serial/by-id name is.
 class TfmMainReconnectTest : public TfmMainFixture {
 protected:
@@ -585,13 +791,13 @@ protected:
 TEST_F(TfmMainReconnectTest, UnitBackOnTheSamePathIsReconnectedByItself)
 {
     LoseTheUnit();
-    EXPECT_EQ(BarText(), LoadText(TextId::LinkLost));
+    EXPECT_TRUE(BarText().contains(LoadText(TextId::LinkLost)));
     // The bar follows the language at once.
     const bool chinese = chineseText;
     Find<QAction>(QStringLiteral("Language"))->trigger();
     ASSERT_NE(chineseText, chinese);
-    EXPECT_EQ(BarText(), LoadText(TextId::LinkLost));
-    EXPECT_EQ(Panel0(), LoadText(TextId::LinkLost));
+    EXPECT_TRUE(BarText().contains(LoadText(TextId::LinkLost)));
+    EXPECT_EQ(Panel0(), BarText());
     Find<QAction>(QStringLiteral("Language"))->trigger();
 
     // Something is at the path again but opens as no port: tried, shown,
@@ -613,7 +819,6 @@ TEST_F(TfmMainReconnectTest, UnitBackOnTheSamePathIsReconnectedByItself)
     EXPECT_FALSE(window->LinkLostShown());
     EXPECT_FALSE(window->ReconnectPending());
     EXPECT_EQ(Panel0(), linkPath);
-    EXPECT_EQ(BarText(), LoadText(TextId::LinkLost)); // for the next loss
     EXPECT_EQ(window->connectQuestions, 0);
     EXPECT_FALSE(window->Dialogs()->Network()->isVisible());
 
@@ -638,17 +843,6 @@ TEST_F(TfmMainReconnectTest, TheUsersOwnChoiceStopsTheTrying)
                 CloseMessages();
                 window->Dialogs()->Network()->reject();
             } },
-        // Edits made meanwhile wait for the user's own Connect and its question.
-        { "an edit made off line",
-            [this] {
-                ShowPage("tsMic");
-                QTest::keyClick(Find<LMyTrackBar>(QStringLiteral("tbInAGain")), Qt::Key_Up);
-                ASSERT_TRUE(window->ChangedOffLine());
-                StartUnit();
-                ASSERT_TRUE(SpinUntil([&] { return !window->ReconnectPending(); }));
-                EXPECT_FALSE(window->Session().HasLink());
-                EXPECT_EQ(window->connectQuestions, 0);
-            } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -661,6 +855,79 @@ TEST_F(TfmMainReconnectTest, TheUsersOwnChoiceStopsTheTrying)
         c.act();
         EXPECT_FALSE(window->ReconnectPending());
         EXPECT_TRUE(window->LinkLostShown());
+        // Nothing comes by itself now, and the bar says so.
+        EXPECT_TRUE(BarText().endsWith(QStringLiteral("Connect to try again.")))
+            << BarText().toStdString();
+    }
+}
+
+// An edit made while the link is lost keeps the trying going; once the unit
+// is back, the user says whose settings win. The bar names the room and
+// says what comes next all along.
+TEST_F(TfmMainReconnectTest, AnEditWhileLostAsksWhoseSettingsWinOnceTheUnitIsBack)
+{
+    QTemporaryDir rooms;
+    const QString roomsFile = rooms.filePath(QStringLiteral("rooms.txt"));
+    {
+        QFile file(roomsFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("Room 12 = %1\n").arg(linkPath).toUtf8());
+    }
+    ASSERT_TRUE(window->UseRoomsFile(roomsFile));
+    struct Case {
+        TfmMain::ConnectChoice answer;
+        bool onLine;
+        bool unitTakesEdit; // the unit ends up with the edited gain
+    };
+    const Case cases[] = {
+        { TfmMain::ConnectChoice::SendEditor, true, true },
+        { TfmMain::ConnectChoice::TakeUnit, true, false },
+        { TfmMain::ConnectChoice::Cancel, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        if (!Connected()) {
+            StartUnit();
+            window->ConnectTo(linkPath);
+            ASSERT_TRUE(SpinUntil([&] { return Connected(); }));
+        }
+        EXPECT_EQ(Panel0(), QStringLiteral("Room 12"));
+        LoseTheUnit();
+        EXPECT_TRUE(BarText().startsWith(QStringLiteral("Room 12: "))) << BarText().toStdString();
+        ShowPage("tsMic");
+        QTest::keyClick(Find<LMyTrackBar>(QStringLiteral("tbInAGain")), Qt::Key_Up);
+        ASSERT_TRUE(window->ChangedOffLine());
+        EXPECT_TRUE(window->ReconnectPending());
+        EXPECT_TRUE(BarText().contains(QStringLiteral("asks whether to send")))
+            << BarText().toStdString();
+        const int edited = window->Unit().Record().inAGain;
+        ASSERT_NE(edited, DefaultPreset().inAGain);
+
+        window->connectQuestions = 0;
+        window->connectChoice = c.answer;
+        StartUnit();
+        ASSERT_TRUE(SpinUntil([&] { return window->connectQuestions > 0; }));
+        if (c.onLine) {
+            ASSERT_TRUE(SpinUntil([&] { return Connected() && !window->LinkLostShown(); }))
+                << BarText().toStdString();
+            // The unit came back with its own (default) settings.
+            const int expected = c.unitTakesEdit ? edited : DefaultPreset().inAGain;
+            int held = -1;
+            EXPECT_TRUE(SpinUntil([&] {
+                sim->WithDevice([&](Simulator& unit) { held = unit.Running().inAGain; });
+                return held == expected && window->Unit().Record().inAGain == held;
+            })) << held;
+            EXPECT_EQ(Panel0(), QStringLiteral("Room 12"));
+            // A sheet of these values is the room's.
+            EXPECT_EQ(window->SheetSource(), QStringLiteral("Room 12"));
+        } else {
+            SpinFor(2500); // a reconnect would have come by now
+            EXPECT_FALSE(window->Session().HasLink());
+            EXPECT_FALSE(window->ReconnectPending());
+            EXPECT_TRUE(BarText().endsWith(QStringLiteral("Connect to try again.")));
+        }
+        EXPECT_EQ(window->connectQuestions, 1);
+        EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(", ").toStdString();
     }
 }
 

@@ -157,11 +157,12 @@ TEST_F(TfmMainTest, LimiterLampStaysDarkWhileItsRatioIsOneToOne)
 
 TEST_F(TfmMainTest, MessagesAndLogReachTheUser)
 {
-    window->ShowMessage(QStringLiteral("COM Port Error!!"), QStringLiteral("/dev/ttyUSB0: busy"));
+    window->Session().SetPortText(QStringLiteral("/dev/ttyUSB0"));
+    window->ShowMessage(QStringLiteral("COM Port Error!!"), QStringLiteral("busy"));
     auto* box = window->findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("COM Port Error!!"));
-    // In plain sight, not behind "Show Details".
+    // In plain sight, not behind "Show Details", with the port that failed.
     EXPECT_EQ(box->informativeText(), QStringLiteral("/dev/ttyUSB0: busy"));
     EXPECT_TRUE(box->detailedText().isEmpty());
     EXPECT_TRUE(box->isVisible());

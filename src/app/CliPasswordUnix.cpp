@@ -31,7 +31,7 @@ QString Strip(QByteArray line)
     return QString::fromLocal8Bit(line);
 }
 
-// While the prompt waits, SIGINT and SIGTERM come here instead of to the
+// While the prompt waits, SIGINT, SIGTERM and SIGHUP come here instead of to the
 // run's own handling, which would first say goodbye to the unit.
 class PromptSignals {
 public:
@@ -44,7 +44,8 @@ public:
         sigemptyset(&action.sa_mask);
         action.sa_flags = 0; // the wait must wake up
         installed = ::sigaction(SIGINT, &action, &oldInt) == 0
-            && ::sigaction(SIGTERM, &action, &oldTerm) == 0;
+            && ::sigaction(SIGTERM, &action, &oldTerm) == 0
+            && ::sigaction(SIGHUP, &action, &oldHup) == 0;
     }
     ~PromptSignals()
     {
@@ -52,6 +53,7 @@ public:
             return;
         ::sigaction(SIGINT, &oldInt, nullptr);
         ::sigaction(SIGTERM, &oldTerm, nullptr);
+        ::sigaction(SIGHUP, &oldHup, nullptr);
     }
     PromptSignals(const PromptSignals&) = delete;
     PromptSignals& operator=(const PromptSignals&) = delete;
@@ -61,6 +63,7 @@ public:
 private:
     struct sigaction oldInt { };
     struct sigaction oldTerm { };
+    struct sigaction oldHup { };
     bool installed = false;
 };
 

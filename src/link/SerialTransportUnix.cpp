@@ -208,3 +208,13 @@ std::unique_ptr<LinkTransport> MakeSerialTransport(const QString& portName)
 {
     return std::make_unique<SerialTransport>(portName);
 }
+
+QString SerialOpenProblem(const QString& portName)
+{
+    QSerialPort probe(portName);
+    if (probe.open(QIODevice::ReadWrite)) {
+        probe.close();
+        return QString();
+    }
+    return probe.errorString();
+}

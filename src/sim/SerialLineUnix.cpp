@@ -3,6 +3,10 @@
 #include <QSerialPort>
 #include <QTimer>
 
+struct SerialLine::Port : QSerialPort {
+    using QSerialPort::QSerialPort;
+};
+
 SerialLine::SerialLine(LineEngine::FrameHandler handler, bool wireSpeed)
     : engine(std::move(handler), wireSpeed)
 {
@@ -12,7 +16,7 @@ SerialLine::~SerialLine() = default;
 
 bool SerialLine::Open(const QString& device, QString* error)
 {
-    port = std::make_unique<QSerialPort>(device);
+    port = std::make_unique<Port>(device);
     port->setBaudRate(QSerialPort::Baud9600);
     port->setDataBits(QSerialPort::Data8);
     port->setParity(QSerialPort::NoParity);

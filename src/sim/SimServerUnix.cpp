@@ -1,0 +1,6 @@
+#include "sim/SimServer.h"
+
+bool SimServer::OpenLocal(QString* error)
+{
+    return OpenPty(error);
+}
