@@ -303,7 +303,7 @@ void ServiceHttp::RoomCall(Call& call, ServiceRoom& room, const QString& action)
                 if (info.stored[static_cast<std::size_t>(i)])
                     stored.append(UserSlotCode(i));
             }
-            list.append(QJsonObject { { "name", info.name },
+            list.append(QJsonObject { { "name", info.name }, { "room", info.room },
                 { "time", info.time.toUTC().toString(Qt::ISODate) }, { "version", info.version },
                 { "reason", info.reason }, { "stored", stored } });
         }

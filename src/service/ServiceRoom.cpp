@@ -488,7 +488,7 @@ void ServiceRoom::SaveUnitFile(const LUnitControl& unit)
         return;
     if (step == Step::BackupUpload) {
         const BackupResult kept = BackUpUnit(backupFolder, unit, session.PortText(),
-            session.VersionText(), backupReason, backupStoreIndex);
+            session.VersionText(), backupReason, backupStoreIndex, room.name);
         if (!kept.ok) {
             Finish({ 500, "the backup could not be written, nothing was changed: " + kept.message,
                 {} });

@@ -4,12 +4,14 @@
 #include "unit/PresetFiles.h"
 
 BackupResult BackUpUnit(const QString& folder, const LUnitControl& unit, const QString& port,
-    const QString& version, const QString& reason, int storeIndex, const QDateTime& time)
+    const QString& version, const QString& reason, int storeIndex, const QString& room,
+    const QDateTime& time)
 {
     bool anyStored = false;
     for (int i = 0; i < kUserPresetCount; ++i)
         anyStored = anyStored || unit.IsStored(i);
     if (!anyStored || (storeIndex >= 0 && !unit.IsStored(storeIndex)))
         return { true, {}, {} };
-    return WriteBackup(folder, BuildUnitFile(unit), port, version, reason, time);
+    return WriteBackup(
+        folder, BuildUnitFile(unit), port, version, reason, time, kBackupLimit, room);
 }

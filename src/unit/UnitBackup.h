@@ -12,7 +12,7 @@ class LUnitControl;
 
 // storeIndex >= 0: the step overwrites that user preset only, so a backup is
 // needed only when it is stored. ok with an empty path when nothing needed
-// keeping.
+// keeping. room: the port's room name, kept in the backup's note.
 BackupResult BackUpUnit(const QString& folder, const LUnitControl& unit, const QString& port,
-    const QString& version, const QString& reason, int storeIndex,
+    const QString& version, const QString& reason, int storeIndex, const QString& room = QString(),
     const QDateTime& time = QDateTime::currentDateTime());

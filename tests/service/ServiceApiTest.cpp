@@ -210,6 +210,7 @@ TEST_F(ServiceApi, StoreBacksUpFirstOnlyWhenAStoredPresetWouldBeLost)
     ASSERT_EQ(list.Array().size(), 1);
     EXPECT_EQ(list.Array()[0].toObject()["name"].toString(), backup);
     EXPECT_EQ(list.Array()[0].toObject()["reason"].toString(), "store U03");
+    EXPECT_EQ(list.Array()[0].toObject()["room"].toString(), "Room 1");
     EXPECT_EQ(list.Array()[0].toObject()["stored"].toArray(), QJsonArray { "U03" });
     // Another room's backups are its own.
     EXPECT_TRUE(Get("/api/rooms/Room%202/backups").Array().isEmpty());
