@@ -234,6 +234,32 @@ TEST_F(ServiceLocked, ALockedUnitIsShownLockedAndNothingIsSentToUnlockOrChangeIt
     EXPECT_EQ(Get("/api/rooms", kReadToken).status, 401);
 }
 
+class ServiceReadBack : public ServiceFixture {
+protected:
+    void SetUp() override { }
+};
+
+TEST_F(ServiceReadBack, ARestoreTheUnitDoesNotKeepIsAnErrorThatNamesTheValues)
+{
+    SimOptions faulty;
+    faulty.device.misstoreSlot = 1; // U02 keeps its mic gain one step off
+    StartVenue(1, { faulty });
+    ASSERT_EQ(Post("/api/rooms/Room%201/store", R"({"slot": "U02", "name": "KEEP"})").status, 200);
+    const HttpAnswer backup = Post("/api/rooms/Room%201/backup", "");
+    ASSERT_EQ(backup.status, 200);
+    const HttpAnswer answer = Post("/api/rooms/Room%201/restore",
+        QJsonDocument(QJsonObject { { "backup", backup.Object()["backup"] } }).toJson());
+    EXPECT_EQ(answer.status, 502) << answer.body.toStdString();
+    EXPECT_TRUE(answer.Error().contains("read back, 1 value differs"))
+        << answer.Error().toStdString();
+    const QJsonArray lines = answer.Object()["differences"].toArray();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].toString().startsWith("U02  Mic  gain"))
+        << lines[0].toString().toStdString();
+    // The room carries on.
+    EXPECT_EQ(Post("/api/rooms/Room%201/recall", R"({"preset": "F01"})").status, 200);
+}
+
 TEST(ServiceTokenFile, MadeOnFirstStartReadableByItsOwnerOnlyAndKeptAfterwards)
 {
     QTemporaryDir dir;
