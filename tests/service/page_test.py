@@ -89,6 +89,7 @@ def main():
     args = parser.parse_args()
 
     folder = tempfile.mkdtemp(prefix="tunsora-page-")
+    passed = False
     processes = []
     driver = None
     try:
@@ -185,6 +186,7 @@ def main():
         wait.until(lambda d: d.find_element(By.ID, "login").is_displayed())
         assert "token" in driver.find_element(By.ID, "error").text.lower()
         print("page test: ok")
+        passed = True
         return 0
     except Exception:
         if driver:
@@ -200,6 +202,11 @@ def main():
                 process.wait(10)
             except subprocess.TimeoutExpired:
                 process.kill()
+        # Kept when something failed: the service's log and the frame logs are there.
+        if passed:
+            shutil.rmtree(folder, ignore_errors=True)
+        else:
+            print("page test: logs in " + folder, file=sys.stderr)
 
 
 if __name__ == "__main__":
