@@ -7,8 +7,9 @@ Chinese when asked. Screenshots go to --screenshots."""
 
 import argparse
 import json
-import re
 import os
+import re
+import shutil
 import socket
 import subprocess
 import sys
