@@ -3,6 +3,7 @@
 
 #include "ServiceTestSupport.h"
 
+#include "../support/Ser2NetFixture.h"
 #include "../support/TestFiles.h"
 #include "protocol/Commands.h"
 #include "service/JsonCheck.h"
@@ -232,6 +233,52 @@ TEST_F(ServiceLocked, ALockedUnitIsShownLockedAndNothingIsSentToUnlockOrChangeIt
     EXPECT_EQ(CountOf(Sim(0), Cmd::Recall), 0);
     // Without a read token, the write token's absence still answers 401.
     EXPECT_EQ(Get("/api/rooms", kReadToken).status, 401);
+}
+
+class ServiceDeviceServer : public ServiceFixture {
+protected:
+    void SetUp() override { }
+};
+
+TEST_F(ServiceDeviceServer, ARoomBehindADeviceServerThatGoesAwayIsPickedUpWhenItAnswersAgain)
+{
+    if (!Ser2Net::Installed())
+        GTEST_SKIP() << "ser2net is not installed";
+    auto unit = std::make_unique<TestUnit>();
+    unit->link = dir.filePath("unit");
+    ASSERT_TRUE(unit->Start());
+    units.push_back(std::move(unit));
+    Ser2Net deviceServer;
+    QString error;
+    ASSERT_TRUE(deviceServer.Start(units[0]->link, Ser2Net::Rfc2217, &error))
+        << error.toStdString();
+    venue = std::make_unique<ServiceVenue>(
+        QList<Room> { { "Far", deviceServer.PortName(), 1 } }, dir.filePath("backups"));
+    venue->onLog = [this](const QString& line) { logLines.append(line); };
+    tokens = std::make_unique<ServiceTokens>(kWriteToken, QByteArray());
+    http = std::make_unique<ServiceHttp>(*venue, *tokens);
+    server = new QTcpServer(http.get());
+    ASSERT_TRUE(server->listen(QHostAddress::LocalHost, 0));
+    port = server->serverPort();
+    http->bind(server);
+    venue->Start();
+    ASSERT_TRUE(SpinUntil([this] { return RoomAt(0).Ready(); }, 30000));
+    EXPECT_EQ(Post("/api/rooms/Far/recall", R"({"preset": "F03"})").status, 200);
+
+    const quint16 at = deviceServer.Port();
+    deviceServer.Stop();
+    ASSERT_TRUE(SpinUntil([this] { return !RoomAt(0).Summary()["online"].toBool(); }, 30000));
+    EXPECT_EQ(Post("/api/rooms/Far/recall", R"({"preset": "F02"})").status, 409);
+    // Tried again while it is away, without holding the other work up.
+    SpinFor(3000);
+    EXPECT_EQ(Get("/api/rooms").status, 200);
+    ASSERT_TRUE(deviceServer.Start(units[0]->link, Ser2Net::Rfc2217, &error, at))
+        << error.toStdString();
+    ASSERT_TRUE(SpinUntil([this] { return RoomAt(0).Ready(); }, 30000));
+    EXPECT_EQ(Post("/api/rooms/Far/recall", R"({"preset": "F02"})").status, 200);
+    int current = -1;
+    Sim(0).WithDevice([&](Simulator& device) { current = device.CurrentPreset(); });
+    EXPECT_EQ(current, 1);
 }
 
 class ServiceReadBack : public ServiceFixture {
