@@ -247,6 +247,12 @@ void DeviceSession::OnDownloadPreset(const LCmd& frame)
         return;
     }
     EndDownloadProgress();
+    if (!readAfterDownload) {
+        SetTimeout(kRecallTimeoutMs);
+        currentPreset = 0;
+        SendByte(Cmd::Recall, 0);
+        return;
+    }
     RecallPreset(0);
     SetTimeout(kAnswerTimeoutMs);
     SetDefaultNames();
