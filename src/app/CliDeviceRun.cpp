@@ -4,6 +4,7 @@
 #include "protocol/Commands.h"
 #include "unit/LUnitControl.h"
 #include "unit/PresetNames.h"
+#include "workflow/StepBackups.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -190,8 +191,7 @@ void CliDeviceRun::SessionIdle()
 
 void CliDeviceRun::NoticeUnfinished()
 {
-    const std::optional<StepRecord> earlier
-        = ReadStepRecord(StepRecordFolder(), session.PortText());
+    const std::optional<StepRecord> earlier = record.Unfinished(session.PortText());
     if (!earlier)
         return;
     Say("tunsora-cli: " + InterruptedStepText(*earlier));
@@ -202,16 +202,9 @@ void CliDeviceRun::NoticeUnfinished()
 // the record only tells of a step cut short, the backup is what keeps the data.
 void CliDeviceRun::BeginRecord()
 {
-    // A file the session refuses erases nothing.
-    if (job == DeviceJob::Download
-        && (!DownloadStoreMatches(options.unitFile) || !DownloadStoreHasPresets(options.unitFile)))
-        return;
-    const QString at = job == DeviceJob::Download
-        ? DownloadStepAt(options.unitFile, kFirstUserPreset)
-        : QString();
-    const QString problem = record.Begin(session.PortText(),
-        job == DeviceJob::Download ? "download" : "factory-default", options.backup, options.source,
-        at);
+    const QString problem = job == DeviceJob::Download
+        ? record.BeginDownload(session.PortText(), options.unitFile, options.backup, options.source)
+        : record.BeginFactoryDefault(session.PortText(), options.backup);
     if (!problem.isEmpty())
         Say("tunsora-cli: " + problem + "; a cut-short step will not be told of later");
 }
@@ -435,10 +428,9 @@ void CliDeviceRun::ShowProgress(const QString& status, int maximum)
 
 void CliDeviceRun::SetProgressPosition(int position)
 {
-    if (job == DeviceJob::Download && record.Active()) {
+    if (job == DeviceJob::Download) {
         // The preset being written, so that a killed run still says how far it got.
-        const QString at = DownloadStepAt(options.unitFile, session.DownloadCounter());
-        const QString problem = at.isEmpty() ? QString() : record.Advance(at);
+        const QString problem = record.FollowDownload(session.DownloadCounter());
         if (!problem.isEmpty())
             Say(problem);
     }
@@ -520,7 +512,7 @@ void CliDeviceRun::SaveUnitFile(const LUnitControl& unit)
         Finish(CliExit::File);
         return;
     }
-    WarnOutOfRange(ParseUnitFile(BuildUnitFile(unit)).outOfRange);
+    WarnOutOfRange(UnitRangeFaults(UserSlotsOf(unit)));
     SayResult(saved.path);
     Finish(CliExit::Ok);
 }

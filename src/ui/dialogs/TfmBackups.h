@@ -4,7 +4,7 @@
 // default and store over a stored preset, newest first; one is restored
 // through the normal download.
 
-#include "unit/Backups.h"
+#include "workflow/StepBackups.h"
 
 #include <QDialog>
 #include <QString>
@@ -27,6 +27,8 @@ public:
     QStringList RowTexts(int row) const;
     void SelectRow(int row);
     void RestoreClick();
+    // The texts of a row that are in the user's language.
+    void ShowRow(int row);
 
 private:
     std::function<void(const QString&)> restore;

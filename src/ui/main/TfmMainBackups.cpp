@@ -2,6 +2,7 @@
 // read-back after a download, the difference lists shown before a change,
 // and presets as text.
 
+#include "ui/dialogs/ShownTexts.h"
 #include "ui/main/TfmMain.h"
 
 #include "editor/PresetText.h"
@@ -9,11 +10,11 @@
 #include "ui/dialogs/DialogSet.h"
 #include "ui/dialogs/TfmBackups.h"
 #include "ui/dialogs/TfmCom.h"
-#include "unit/Backups.h"
 #include "unit/DiskFiles.h"
 #include "unit/PresetFiles.h"
+#include "workflow/ReadBack.h"
+#include "workflow/StepBackups.h"
 
-#include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -26,29 +27,14 @@
 
 namespace {
 
-const QString kTextFilter = QStringLiteral("Text presets (*.json)");
-const QString kBinaryFilter = QStringLiteral("Preset or unit files (*.prs *.unt)");
-
-bool AnyStored(const LUnitControl& unit)
+QString TextFilter()
 {
-    for (int i = 0; i < kUserPresetCount; ++i) {
-        if (unit.IsStored(i))
-            return true;
-    }
-    return false;
+    return TfmMain::tr("Text presets (*.json)");
 }
 
-UnitSlots SlotsOf(const LUnitControl& unit)
+QString BinaryFilter()
 {
-    return ParseUnitFile(BuildUnitFile(unit)).userSlots;
-}
-
-QStringList Lines(const std::vector<ParamDiff>& diffs)
-{
-    QStringList lines;
-    for (const ParamDiff& diff : diffs)
-        lines << DiffLine(diff);
-    return lines;
+    return TfmMain::tr("Preset or unit files (*.prs *.unt)");
 }
 
 } // namespace
@@ -72,14 +58,13 @@ bool TfmMain::ConfirmDifferences(const QString& text, const QStringList& lines)
     return box.exec() == QDialog::Accepted;
 }
 
-void TfmMain::BackupThen(const QString& reason, int storeIndex,
-    std::function<void(bool asked)> step, const QString& question)
+void TfmMain::BackupThen(
+    const GuardedStep& guarded, std::function<void(bool asked)> step, const QString& question)
 {
     heldBeforeStep.reset();
     heldBackupPath.clear();
     // Off line the session says so itself; with nothing stored nothing is lost.
-    const bool needed = session->IsConnected() && AnyStored(*unit)
-        && (storeIndex < 0 || unit->IsStored(storeIndex));
+    const bool needed = session->IsConnected() && StepBackups::Needed(*unit, guarded);
     if (!needed) {
         step(false);
         return;
@@ -88,7 +73,7 @@ void TfmMain::BackupThen(const QString& reason, int storeIndex,
     const bool asked = !question.isEmpty();
     if (asked && !Confirm(question))
         return;
-    backupReason = reason;
+    backupStep = guarded;
     afterBackup = [step, asked] { step(asked); };
     uploadUse = UploadUse::Backup;
     session->UploadClick();
@@ -102,32 +87,30 @@ bool TfmMain::TakeUpload(const LUnitControl& store)
         return false;
     if (use == UploadUse::ReadBack) {
         readBackDone = true;
-        readBackDifferences
-            = downloadSent ? Lines(DiffDownloaded(*downloadSent, SlotsOf(store))) : QStringList();
-        downloadSent.reset();
+        readBackDifferences = DifferenceLines(downloadReadBack.Check(store));
         if (readBackDifferences.isEmpty()) {
-            sbPanel0->setText(QStringLiteral("Read back: the unit holds every preset as sent."));
+            sbPanel0->setText(tr("Read back: the unit holds every preset as sent."));
         } else {
-            ShowMessageBox(QStringLiteral("Read back: the unit did not keep every preset as sent."),
+            ShowMessageBox(tr("Read back: the unit did not keep every preset as sent."),
                 readBackDifferences.join('\n'), QString());
         }
         return true;
     }
     std::function<void()> step = std::move(afterBackup);
     afterBackup = nullptr;
-    const BackupResult backup = WriteBackup(BackupFolder(), BuildUnitFile(store),
-        session->PortText(), session->VersionText(), backupReason, QDateTime::currentDateTime(),
-        kBackupLimit, dialogs->Com()->RoomName(session->PortText()));
-    if (!backup.ok) {
+    const KeptBackup backup = StepBackups().Write(store,
+        { session->PortText(), session->VersionText(),
+            dialogs->Com()->RoomName(session->PortText()) },
+        backupStep);
+    if (!backup.before) {
         restoreSlots.reset();
-        ShowMessageBox(QStringLiteral("No backup of the unit could be written, so nothing was "
-                                      "changed."),
-            backup.message, QString());
+        ShowMessageBox(tr("No backup of the unit could be written, so nothing was changed."),
+            backup.problem, QString());
         return true;
     }
-    heldBeforeStep = SlotsOf(store);
+    heldBeforeStep = backup.before;
     heldBackupPath = backup.path;
-    sbPanel0->setText(QStringLiteral("Backup: %1").arg(QFileInfo(backup.path).fileName()));
+    sbPanel0->setText(tr("Backup: %1").arg(QFileInfo(backup.path).fileName()));
     // Not from inside the upload's own hand-off. A backup to restore is
     // taken by the step or not at all.
     QTimer::singleShot(0, this, [this, step] {
@@ -141,23 +124,21 @@ bool TfmMain::TakeUpload(const LUnitControl& store)
 bool TfmMain::PrepareDownload(const UnitSlots& file)
 {
     if (heldBeforeStep) {
-        const QStringList lines = Lines(DiffUnits(*heldBeforeStep, file));
+        const QStringList lines = DifferenceLines(DiffUnits(*heldBeforeStep, file));
         if (!lines.isEmpty()
-            && !ConfirmDifferences(QStringLiteral("The download replaces these values of the unit "
-                                                  "(they are in the backup just taken):"),
+            && !ConfirmDifferences(
+                tr("The download replaces these values of the unit (they are in the "
+                   "backup just taken):"),
                 lines))
             return false;
     }
     // Before the reset goes out; a file the session refuses erases nothing.
     // Without the record the download still runs: the backup keeps the data.
-    if (DownloadStoreMatches(file) && DownloadStoreHasPresets(file)) {
-        const QString problem
-            = downloadRecord.Begin(session->PortText(), QStringLiteral("download"), heldBackupPath,
-                QString(), DownloadStepAt(file, kFirstUserPreset));
-        if (!problem.isEmpty())
-            sbPanel0->setText(problem);
-    }
-    downloadSent = file;
+    const QString problem
+        = downloadRecord.BeginDownload(session->PortText(), file, heldBackupPath, QString());
+    if (!problem.isEmpty())
+        sbPanel0->setText(problem);
+    downloadReadBack.ExpectDownload(file);
     readBackDone = false;
     readBackDifferences.clear();
     return true;
@@ -165,35 +146,32 @@ bool TfmMain::PrepareDownload(const UnitSlots& file)
 
 void TfmMain::RecordDownloadStep()
 {
-    if (!downloadRecord.Active() || !downloadSent)
-        return;
-    const QString at = DownloadStepAt(*downloadSent, session->DownloadCounter());
-    if (!at.isEmpty())
-        downloadRecord.Advance(at);
+    if (downloadReadBack.Expecting())
+        downloadRecord.FollowDownload(session->DownloadCounter());
 }
 
 void TfmMain::ShowUnfinishedStep()
 {
-    const std::optional<StepRecord> earlier
-        = ReadStepRecord(StepRecordFolder(), session->PortText());
+    const std::optional<StepRecord> earlier = downloadRecord.Unfinished(session->PortText());
     if (!earlier)
         return;
-    QString restore = QStringLiteral("Download the unit file again with File > Download.");
+    QString restore = tr("Download the unit file again with File > Download.");
+    const StepBackups backups;
     if (const std::optional<BackupInfo> backup = earlier->backup.isEmpty()
             ? std::nullopt
-            : FindBackup(BackupFolder(), QFileInfo(earlier->backup).fileName())) {
-        restore = QStringLiteral("To put it back, choose File > Backups..., select the backup of "
-                                 "%1 and click Restore.")
+            : backups.Find(QFileInfo(earlier->backup).fileName())) {
+        restore = tr("To put it back, choose File > Backups..., select the backup of %1 and "
+                     "click Restore.")
                       .arg(backup->time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     } else if (!earlier->backup.isEmpty()) {
-        restore = QStringLiteral("The backup is no longer in %1.").arg(BackupFolder());
+        restore = tr("The backup is no longer in %1.").arg(backups.Folder());
     }
     ShowMessageBox(InterruptedStepText(*earlier), restore, QString());
 }
 
 void TfmMain::WatchDownload(const QString& status)
 {
-    if (status == QLatin1String(SessionText::DownloadStatus) && downloadSent) {
+    if (status == QLatin1String(SessionText::DownloadStatus) && downloadReadBack.Expecting()) {
         downloadRunning = true;
         downloadReread = false;
     }
@@ -209,7 +187,7 @@ void TfmMain::SessionIdle()
     // Every preset is on the unit: nothing is left half done.
     downloadRecord.End();
     QTimer::singleShot(0, this, [this] {
-        if (!session->IsConnected() || !downloadSent)
+        if (!session->IsConnected() || !downloadReadBack.Expecting())
             return;
         uploadUse = UploadUse::ReadBack;
         session->UploadClick();
@@ -229,14 +207,14 @@ void TfmMain::BackupsClick()
     auto* dialog = findChild<TfmBackups*>(QStringLiteral("fmBackups"));
     if (dialog == nullptr)
         dialog = new TfmBackups(this, [this](const QString& path) { RestoreBackup(path); });
-    dialog->Reload(BackupFolder());
+    dialog->Reload(StepBackups().Folder());
     dialog->open();
 }
 
 QString TfmMain::RestoreQuestion(const QString& path) const
 {
     std::optional<BackupInfo> backup;
-    for (const BackupInfo& info : ListBackups(QFileInfo(path).absolutePath())) {
+    for (const BackupInfo& info : StepBackups(QFileInfo(path).absolutePath()).List()) {
         if (QFileInfo(info.path) == QFileInfo(path))
             backup = info;
     }
@@ -258,7 +236,7 @@ QString TfmMain::RestoreQuestion(const QString& path) const
                .arg(named(from, backup->port),
                    backup->version.trimmed().isEmpty() ? none : backup->version.trimmed(),
                    named(PortLabel(port), port), version.isEmpty() ? none : version)
-        + QStringLiteral("\n\n") + question;
+        + QStringLiteral("\n\n") + ShownText(question);
 }
 
 void TfmMain::RestoreBackup(const QString& path)
@@ -300,7 +278,7 @@ void TfmMain::ExportTextClick()
         return;
     std::optional<QByteArray> text;
     QString problem;
-    const QString source = from == ExportSource::File ? ChooseOpenFile(kBinaryFilter) : QString();
+    const QString source = from == ExportSource::File ? ChooseOpenFile(BinaryFilter()) : QString();
     if (from == ExportSource::File && source.isEmpty())
         return;
     if (!source.isEmpty())
@@ -323,40 +301,39 @@ void TfmMain::ExportTextClick()
         text = PresetToText(opened.image);
     }
     if (!text) {
-        ShowMessageBox(QStringLiteral("The file cannot be written as text."), problem, QString());
+        ShowMessageBox(tr("The file cannot be written as text."), problem, QString());
         return;
     }
-    const QString target = ChooseSaveName(kTextFilter, QStringLiteral(".json"));
+    const QString target = ChooseSaveName(TextFilter(), QStringLiteral(".json"));
     if (target.isEmpty())
         return;
     const QString failed = ReplaceFile(target, ByteVector(text->begin(), text->end()));
     if (!failed.isEmpty())
-        ShowMessageBox(QStringLiteral("Cannot save %1").arg(target), failed, QString());
+        ShowMessageBox(tr("Cannot save %1").arg(target), failed, QString());
 }
 
 void TfmMain::ImportTextClick()
 {
-    const QString source = ChooseOpenFile(kTextFilter);
+    const QString source = ChooseOpenFile(TextFilter());
     if (source.isEmpty())
         return;
     lastFolder = QFileInfo(source).absolutePath();
     const FileRead read = ReadRegularFile(source, kPresetTextLimit + 1);
     if (!read.ok) {
-        ShowMessageBox(QStringLiteral("Cannot read %1").arg(source), read.reason, QString());
+        ShowMessageBox(tr("Cannot read %1").arg(source), read.reason, QString());
         return;
     }
     const TextPreset text
         = ParsePresetText(QByteArray(reinterpret_cast<const char*>(read.bytes.data()),
             static_cast<qsizetype>(read.bytes.size())));
     if (!text.ok) {
-        ShowMessageBox(QStringLiteral("The text preset was not imported; nothing was written."),
-            text.message, QString());
+        ShowMessageBox(
+            tr("The text preset was not imported; nothing was written."), text.message, QString());
         return;
     }
     const bool preset = text.kind == FileKind::Preset;
     const QString target = ChooseSaveName(
-        preset ? QStringLiteral("Preset files (*.prs)") : QStringLiteral("Unit files (*.unt)"),
-        FileExtension(text.kind));
+        preset ? tr("Preset files (*.prs)") : tr("Unit files (*.unt)"), FileExtension(text.kind));
     if (target.isEmpty())
         return;
     const SaveResult saved = WriteFileAtomically(

@@ -10,6 +10,7 @@
 #include "editor/StringTable.h"
 #include "paint/ResponsePicture.h"
 #include "paint/RoomSheet.h"
+#include "ui/dialogs/ShownTexts.h"
 #include "ui/eq/EqEditor.h"
 #include "ui/eq/LMyFFTDraw.h"
 #include "ui/eq/TMyPEQHpLp.h"
@@ -31,11 +32,23 @@
 
 namespace {
 
-const QString kPresetFilter = QStringLiteral("Preset files (*.prs)");
-const QString kUnitFilter = QStringLiteral("Unit files (*.unt)");
+QString PresetFilter()
+{
+    return TfmMain::tr("Preset files (*.prs)");
+}
+
+QString UnitFilter()
+{
+    return TfmMain::tr("Unit files (*.unt)");
+}
+
 const QString kPresetExtension = QStringLiteral(".prs");
 const QString kUnitExtension = QStringLiteral(".unt");
-const QString kSheetFilter = QStringLiteral("Room sheets (*.pdf)");
+QString SheetFilter()
+{
+    return TfmMain::tr("Room sheets (*.pdf)");
+}
+
 const QString kSheetExtension = QStringLiteral(".pdf");
 
 // The one preset or unit file of a drop; empty for anything else.
@@ -63,7 +76,7 @@ std::vector<int> PlottedTags()
 // reaches the working set or the unit.
 QString OutOfRangeText()
 {
-    return QStringLiteral("The file holds values outside their range; nothing was changed.");
+    return TfmMain::tr("The file holds values outside their range; nothing was changed.");
 }
 
 } // namespace
@@ -86,9 +99,8 @@ void TfmMain::ShowUnitOutOfRange(const RangeFaults& faults)
         lines << RangeFaultText(fault);
     // The pages show the nearest value they can; the unit keeps its own, and
     // a change that would send one of them back is not sent.
-    sbPanel0->setText(
-        QStringLiteral("The unit holds %1 (shown at the nearest, never sent back): %2")
-            .arg(RangeFaultCount(faults), lines.join(QStringLiteral("; "))));
+    sbPanel0->setText(tr("The unit holds %1 (shown at the nearest, never sent back): %2")
+                          .arg(RangeFaultCount(faults), lines.join(QStringLiteral("; "))));
 }
 
 QString TfmMain::FileDialogFolder() const
@@ -112,8 +124,8 @@ QString TfmMain::ChooseSaveFile(const QString& filter, const QString& suffix)
     QFileDialog dialog(this, QString(), FileDialogFolder(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // A preset goes back under the name it was opened or saved as.
-    if (suffix == QLatin1String("prs") && !openFile.isEmpty())
-        dialog.selectFile(QFileInfo(openFile).fileName());
+    if (suffix == QLatin1String("prs") && !work.OpenFile().isEmpty())
+        dialog.selectFile(QFileInfo(work.OpenFile()).fileName());
     // A bare name gets the extension before the dialog asks about replacing.
     dialog.setDefaultSuffix(suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -130,8 +142,8 @@ QString TfmMain::ChooseSaveName(const QString& filter, const QString& extension)
     // The dialog asked about the name as chosen; with its extension replaced
     // it may name another file that exists.
     if (path != chosen && QFileInfo::exists(path)
-        && !Confirm(QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                        .arg(QFileInfo(path).fileName())))
+        && !Confirm(
+            tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName())))
         return QString();
     lastFolder = QFileInfo(path).absolutePath();
     return path;
@@ -145,7 +157,7 @@ void TfmMain::bnSaveClick()
 bool TfmMain::SaveToFile()
 {
     TakeChange();
-    const QString path = ChooseSaveName(kPresetFilter, kPresetExtension);
+    const QString path = ChooseSaveName(PresetFilter(), kPresetExtension);
     if (path.isEmpty())
         return false;
     const SaveResult saved = SavePresetFile(path, unit->ToPresetImage());
@@ -154,8 +166,9 @@ bool TfmMain::SaveToFile()
             ShowMessage(saved.message);
         return false;
     }
-    sets.MarkSaved(unit->Record());
-    RememberFile(saved.path.isEmpty() ? path : saved.path, unit->ToPresetImage());
+    const QString written = saved.path.isEmpty() ? path : saved.path;
+    work.FileSaved(written, unit->Record(), unit->ToPresetImage());
+    RememberFile(written);
     return true;
 }
 
@@ -163,7 +176,7 @@ void TfmMain::bnOpenClick()
 {
     if (!MaySetAsideWork())
         return;
-    const QString path = ChooseOpenFile(kPresetFilter);
+    const QString path = ChooseOpenFile(PresetFilter());
     if (path.isEmpty())
         return;
     OpenPresetPath(path);
@@ -189,23 +202,22 @@ void TfmMain::OpenPresetPath(const QString& path)
             lines << DiffLine(diff);
         if (!lines.isEmpty()
             && !ConfirmDifferences(
-                QStringLiteral("Applying this file changes these values of the unit:"), lines))
+                tr("Applying this file changes these values of the unit:"), lines))
             return;
     }
     // Its commands reach the unit only while a link is open.
     TakeChange();
     const PresetRecord before = unit->Record();
-    const FileState fileBefore = CurrentFileState();
+    const PresetWork::FileState fileBefore = work.State();
     unit->ApplyPresetImage(opened.image.data(), opened.image.size());
     tmTakeChange->stop();
     pendingGesture = 0;
     historyRecord = unit->Record();
-    sets.MarkSaved(unit->Record());
-    presetFromFile = true;
-    RememberFile(path, unit->ToPresetImage());
+    work.FileOpened(path, unit->Record(), unit->ToPresetImage());
+    RememberFile(path);
     // Opening is one step of the history, undone like any other, and the
     // file's name goes and comes back with it.
-    const FileState fileAfter = CurrentFileState();
+    const PresetWork::FileState fileAfter = work.State();
     auto* step = new QUndoCommand(tr("Open %1").arg(QFileInfo(path).fileName()));
     if (!ChangedFields(before, unit->Record()).empty()) {
         new WorkingSetStep(
@@ -216,7 +228,7 @@ void TfmMain::OpenPresetPath(const QString& path)
     history->push(step);
     RefreshFromModel();
     if (session->IsConnected() && Find<QAction>(QStringLiteral("ReadBackApply"))->isChecked()) {
-        appliedForReadBack = unit->Record();
+        applyReadBack.ExpectApply(opened.image);
         applyReadBackDone = false;
         session->ReadRunningPreset();
     }
@@ -224,15 +236,12 @@ void TfmMain::OpenPresetPath(const QString& path)
 
 void TfmMain::CheckApplyReadBack()
 {
-    const PresetRecord sent = *std::exchange(appliedForReadBack, std::nullopt);
-    applyReadBackDifferences.clear();
-    for (const ParamDiff& diff : DiffPresets(sent, unit->Record(), false))
-        applyReadBackDifferences << DiffLine(diff);
+    applyReadBackDifferences = DifferenceLines(applyReadBack.Check(*unit));
     applyReadBackDone = true;
     if (applyReadBackDifferences.isEmpty()) {
-        sbPanel0->setText(QStringLiteral("Read back: the unit holds the file's values."));
+        sbPanel0->setText(tr("Read back: the unit holds the file's values."));
     } else {
-        ShowMessageBox(QStringLiteral("Read back: the unit did not keep every value of the file."),
+        ShowMessageBox(tr("Read back: the unit did not keep every value of the file."),
             applyReadBackDifferences.join('\n'), QString());
     }
 }
@@ -241,7 +250,7 @@ void TfmMain::SaveUnitFile(const LUnitControl& store)
 {
     if (TakeUpload(store))
         return;
-    const QString path = ChooseSaveName(kUnitFilter, kUnitExtension);
+    const QString path = ChooseSaveName(UnitFilter(), kUnitExtension);
     if (path.isEmpty())
         return;
     const SaveResult saved = ::SaveUnitFile(path, store);
@@ -249,7 +258,7 @@ void TfmMain::SaveUnitFile(const LUnitControl& store)
         ShowMessage(saved.message);
     // The file is a copy of the unit, values outside their range included.
     if (saved.ok)
-        ShowUnitOutOfRange(ParseUnitFile(BuildUnitFile(store)).outOfRange);
+        ShowUnitOutOfRange(UnitRangeFaults(UserSlotsOf(store)));
 }
 
 void TfmMain::dragEnterEvent(QDragEnterEvent* event)
@@ -277,7 +286,7 @@ void TfmMain::OpenDroppedFile(const QString& path)
     }
     droppedUnitFile = path;
     downloadQuestion = tr("Download %1 into the unit?").arg(QFileInfo(path).fileName())
-        + QStringLiteral("\n\n") + QLatin1String(SessionText::ConfirmDownload);
+        + QStringLiteral("\n\n") + ShownText(QLatin1String(SessionText::ConfirmDownload));
     DownloadClick();
     downloadQuestion.clear();
     droppedUnitFile.clear();
@@ -292,7 +301,7 @@ std::optional<UnitSlots> TfmMain::ReadUnitFile()
             return std::nullopt;
         return restored;
     }
-    const QString path = droppedUnitFile.isEmpty() ? ChooseOpenFile(kUnitFilter)
+    const QString path = droppedUnitFile.isEmpty() ? ChooseOpenFile(UnitFilter())
                                                    : std::exchange(droppedUnitFile, {});
     if (path.isEmpty())
         return std::nullopt;
@@ -311,7 +320,7 @@ std::optional<UnitSlots> TfmMain::ReadUnitFile()
 
 void TfmMain::ExportSheetClick()
 {
-    const QString chosen = ChooseSaveFile(kSheetFilter, kSheetExtension.mid(1));
+    const QString chosen = ChooseSaveFile(SheetFilter(), kSheetExtension.mid(1));
     if (chosen.isEmpty())
         return;
     lastFolder = QFileInfo(chosen).absolutePath();
@@ -330,7 +339,7 @@ void TfmMain::ExportSheetClick()
     info.source = SheetSource();
     info.unitVersion = session->HasLink() ? session->VersionText().trimmed() : QString();
     info.date = QDate::currentDate();
-    info.chinese = chineseText;
+    info.language = CurrentLanguage();
     info.sections.push_back(section);
     const QString failed = WriteRoomSheet(chosen, RoomSheet(info));
     if (!failed.isEmpty())
@@ -341,8 +350,8 @@ QString TfmMain::SheetSource() const
 {
     QStringList parts;
     // A file's name on values that are not the file's would mislabel them.
-    if (!openFile.isEmpty() && openFileImage && *openFileImage == unit->ToPresetImage())
-        parts << QFileInfo(openFile).fileName();
+    if (const QString file = work.FileNameOf(unit->ToPresetImage()); !file.isEmpty())
+        parts << file;
     if (session->IsConnected())
         parts << PortLabel(session->PortText());
     if (parts.isEmpty())
@@ -352,7 +361,7 @@ QString TfmMain::SheetSource() const
 
 void TfmMain::OverlayFileClick()
 {
-    const QString path = ChooseOpenFile(kPresetFilter);
+    const QString path = ChooseOpenFile(PresetFilter());
     if (path.isEmpty())
         return;
     lastFolder = QFileInfo(path).absolutePath();
@@ -368,9 +377,9 @@ void TfmMain::OverlayFileClick()
 
 void TfmMain::OverlayOtherSetClick()
 {
-    ShowOverlay(sets.OtherSet(),
+    ShowOverlay(work.Sets().OtherSet(),
         EditorTextFor(
-            sets.LiveSide() == CompareSide::A ? EditorText::SetB : EditorText::SetA, chineseText));
+            work.Sets().LiveSide() == CompareSide::A ? EditorText::SetB : EditorText::SetA));
 }
 
 void TfmMain::ShowOverlay(const PresetRecord& other, const QString& name)

@@ -24,7 +24,9 @@
 namespace {
 
 constexpr char kRecentKey[] = "Files/Recent";
-constexpr char kLanguageKey[] = "Window/Chinese";
+constexpr char kLanguageKey[] = "Window/Language";
+// Kept by earlier versions, which knew only Chinese or English.
+constexpr char kOldChineseKey[] = "Window/Chinese";
 constexpr char kGeometryKey[] = "Window/Geometry";
 constexpr char kReadBackApplyKey[] = "Files/ReadBackAfterOpen";
 constexpr char kLastPortKey[] = "ComSetup/LastPort";
@@ -45,7 +47,7 @@ void TfmMain::BuildHistory()
     connect(tmTakeChange, &QTimer::timeout, this, &TfmMain::TakeChange);
     connect(history, &QUndoStack::indexChanged, this, &TfmMain::ShowTitle);
     historyRecord = unit->Record();
-    sets.Reset(historyRecord);
+    work.Sets().Reset(historyRecord);
 
     auto* undo = Find<QAction>(QStringLiteral("Undo"));
     auto* redo = Find<QAction>(QStringLiteral("Redo"));
@@ -134,7 +136,7 @@ void TfmMain::CompareClick()
 
 void TfmMain::SwapCompareSets()
 {
-    ShowSet(sets.Switch(unit->Record()));
+    ShowSet(work.Sets().Switch(unit->Record()));
     ShowCompareSide();
 }
 
@@ -143,7 +145,7 @@ void TfmMain::CopySetClick(CompareSide from, CompareSide to)
     TakeChange();
     // Onto the live set it is a change like any other; onto the other set
     // nothing is heard, so nothing is sent.
-    if (const std::optional<PresetRecord> live = sets.Copy(from, to, unit->Record())) {
+    if (const std::optional<PresetRecord> live = work.Sets().Copy(from, to, unit->Record())) {
         const PresetRecord before = unit->Record();
         ShowSet(*live);
         PushStep(before, 0);
@@ -154,7 +156,7 @@ void TfmMain::RevertToUnitClick()
 {
     TakeChange();
     const PresetRecord before = unit->Record();
-    ShowSet(sets.UnitSet());
+    ShowSet(work.Sets().UnitSet());
     PushStep(before, 0);
 }
 
@@ -174,40 +176,34 @@ void TfmMain::UnitSetRead(bool keepsEditorSet)
     // A read that brings nothing new (as after a store) keeps the history.
     const bool changed = !ChangedFields(historyRecord, read).empty();
     historyRecord = read;
+    work.UnitSetRead(read, changed);
     if (changed) {
-        // The unit's preset is what runs now, not the file.
-        openFile.clear();
-        openFileImage.reset();
         history->clear();
-        sets.Reset(read);
         ShowCompareSide();
-    } else {
-        sets.SetUnitSet(read);
-        sets.MarkSaved(read);
     }
     ShowTitle();
 }
 
 bool TfmMain::Modified() const
 {
-    return sets.Modified(unit->Record());
+    return work.Modified(unit->Record());
 }
 
 void TfmMain::ShowTitle()
 {
-    if (openFile.isEmpty()) {
+    if (work.OpenFile().isEmpty()) {
         setWindowTitle(QLatin1String(kMainWindowTitle));
         return;
     }
     const QString mark = Modified() ? QStringLiteral("*") : QString();
-    setWindowTitle(QFileInfo(openFile).fileName() + mark + QStringLiteral(" \u2014 ")
+    setWindowTitle(QFileInfo(work.OpenFile()).fileName() + mark + QStringLiteral(" \u2014 ")
         + QLatin1String(kMainWindowTitle));
 }
 
 void TfmMain::ShowCompareSide()
 {
-    const bool b = sets.LiveSide() == CompareSide::B;
-    lblCompareSide->setText(EditorTextFor(b ? EditorText::SetB : EditorText::SetA, chineseText));
+    const bool b = work.Sets().LiveSide() == CompareSide::B;
+    lblCompareSide->setText(EditorTextFor(b ? EditorText::SetB : EditorText::SetA));
     lblCompareSide->setStyleSheet(b
             ? QStringLiteral("QLabel { background: #1565c0; color: white; "
                              "font-weight: bold; padding: 2px 6px; }")
@@ -217,12 +213,11 @@ void TfmMain::ShowCompareSide()
 TfmMain::UnsavedChoice TfmMain::AskUnsaved()
 {
     switch (AskTwoOrCancel(this, QLatin1String(kMainWindowTitle),
-        EditorTextFor(EditorText::UnsavedQuestion, chineseText),
-        EditorTextFor(EditorText::UnsavedDetail, chineseText),
+        EditorTextFor(EditorText::UnsavedQuestion), EditorTextFor(EditorText::UnsavedDetail),
         WithMnemonic(
-            EditorTextFor(EditorText::SaveButton, chineseText), QLatin1Char('S'), chineseText),
-        WithMnemonic(
-            EditorTextFor(EditorText::DiscardButton, chineseText), QLatin1Char('D'), chineseText),
+            EditorTextFor(EditorText::SaveButton), QLatin1Char('S'), IsChinese(CurrentLanguage())),
+        WithMnemonic(EditorTextFor(EditorText::DiscardButton), QLatin1Char('D'),
+            IsChinese(CurrentLanguage())),
         QMessageBox::DestructiveRole, false)) {
     case 0: return UnsavedChoice::Save;
     case 1: return UnsavedChoice::Discard;
@@ -249,25 +244,15 @@ void TfmMain::RecallClick()
         dialogs->OpenRecall();
 }
 
-TfmMain::FileState TfmMain::CurrentFileState() const
+void TfmMain::ApplyFileState(const PresetWork::FileState& state)
 {
-    return { openFile, openFileImage, sets.SavedImage(), presetFromFile };
-}
-
-void TfmMain::ApplyFileState(const FileState& state)
-{
-    openFile = state.file;
-    openFileImage = state.fileImage;
-    sets.SetSavedImage(state.saved);
-    presetFromFile = state.fromFile;
+    work.Restore(state);
     RefreshPresetBoxes();
     ShowTitle();
 }
 
-void TfmMain::RememberFile(const QString& path, const PresetImage& image)
+void TfmMain::RememberFile(const QString& path)
 {
-    openFile = path;
-    openFileImage = image;
     QStringList recent = RecentFiles();
     const QString absolute = QFileInfo(path).absoluteFilePath();
     recent.removeAll(absolute);
@@ -301,17 +286,18 @@ void TfmMain::RebuildRecentMenu()
         });
     }
     if (recent.isEmpty())
-        mnRecent->addAction(EditorTextFor(EditorText::NoRecentFiles, chineseText))
-            ->setEnabled(false);
+        mnRecent->addAction(EditorTextFor(EditorText::NoRecentFiles))->setEnabled(false);
 }
 
 void TfmMain::RestoreSettings()
 {
     QSettings settings;
-    if (settings.contains(QLatin1String(kLanguageKey))) {
-        chineseText = settings.value(QLatin1String(kLanguageKey)).toBool();
-        ApplyCaptions();
-    }
+    std::optional<Language> kept
+        = LanguageFromCode(settings.value(QLatin1String(kLanguageKey)).toString());
+    if (!kept && settings.contains(QLatin1String(kOldChineseKey)))
+        kept = settings.value(QLatin1String(kOldChineseKey)).toBool() ? Language::Traditional
+                                                                      : Language::English;
+    LanguageSetting::Instance().Set(kept.value_or(kStartLanguage));
     restoreGeometry(settings.value(QLatin1String(kGeometryKey)).toByteArray());
     lastPort = settings.value(QLatin1String(kLastPortKey)).toString();
     Find<QAction>(QStringLiteral("ReadBackApply"))
@@ -326,7 +312,8 @@ void TfmMain::SaveSettings() const
     if (!keepsSettings)
         return;
     QSettings settings;
-    settings.setValue(QLatin1String(kLanguageKey), chineseText);
+    settings.setValue(QLatin1String(kLanguageKey), LanguageCode(CurrentLanguage()));
+    settings.remove(QLatin1String(kOldChineseKey));
     settings.setValue(QLatin1String(kGeometryKey), saveGeometry());
     settings.setValue(QLatin1String(kReadBackApplyKey),
         Find<QAction>(QStringLiteral("ReadBackApply"))->isChecked());

@@ -7,6 +7,7 @@
 #include "link/PortList.h"
 #include "ui/dialogs/DialogButtons.h"
 #include "ui/dialogs/DialogSet.h"
+#include "ui/dialogs/ShownTexts.h"
 #include "ui/dialogs/TfmCom.h"
 #include "ui/dialogs/TfmDoctor.h"
 #include "ui/dialogs/TfmNetwork.h"
@@ -33,11 +34,17 @@
 
 namespace {
 
-constexpr char kNoPortHint[]
-    = "Start tunsora-editor --demo to try every feature with a simulated unit.";
-constexpr char kPortAccessHint[] = "Serial ports belong to the group dialout. Add yourself with\n"
-                                   "    sudo usermod -aG dialout $USER\n"
-                                   "then log out and in again.";
+QString NoPortHint()
+{
+    return TfmMain::tr("Start tunsora-editor --demo to try every feature with a simulated unit.");
+}
+
+QString PortAccessHint()
+{
+    return TfmMain::tr("Serial ports belong to the group dialout. Add yourself with\n"
+                       "    sudo usermod -aG dialout $USER\n"
+                       "then log out and in again.");
+}
 
 } // namespace
 
@@ -79,7 +86,7 @@ void TfmMain::ConnectMenuActions()
     for (const SessionRow& row : started)
         connect(Find<QAction>(QLatin1String(row.name)), &QAction::triggered, this, row.click);
     dialogs->StoreName()->SetStoreHandler([this](int index, const QString& name) {
-        BackupThen(QStringLiteral("store ") + UserSlotCode(index), index,
+        BackupThen(GuardedStep::Store(index),
             [this, index, name](bool) { session->StorePreset(index, name); });
     });
 }
@@ -95,15 +102,14 @@ void TfmMain::DownloadClick()
     if (session->IsConnected() && !MaySetAsideWork())
         return;
     BackupThen(
-        QStringLiteral("download"), -1, [this](bool asked) { session->DownloadClick(asked); },
+        GuardedStep::Download(), [this](bool asked) { session->DownloadClick(asked); },
         QLatin1String(SessionText::ConfirmDownload));
 }
 
 void TfmMain::FactoryDefaultClick()
 {
     BackupThen(
-        QStringLiteral("factory-default"), -1,
-        [this](bool asked) { session->FactoryDefaultClick(asked); },
+        GuardedStep::FactoryDefault(), [this](bool asked) { session->FactoryDefaultClick(asked); },
         QLatin1String(SessionText::ConfirmFactoryDefault));
 }
 
@@ -136,7 +142,7 @@ bool TfmMain::CheckPortsAtStart()
 {
     if (!PortsToScan().isEmpty())
         return true;
-    ShowMessageBox(QLatin1String(TfmCom::kNoPortText), QLatin1String(kNoPortHint), QString());
+    ShowMessageBox(QLatin1String(TfmCom::kNoPortText), NoPortHint(), QString());
     SetConnectEnabled(false);
     // An adapter plugged in later, or a port named in COM Setup, will do.
     tmPortWatch->start();
@@ -212,8 +218,7 @@ bool TfmMain::UseRoomsFile(const QString& path)
 {
     const QStringList problems = dialogs->Com()->UseRoomsFile(path);
     if (!problems.isEmpty())
-        ShowMessageBox(
-            QStringLiteral("The rooms file cannot be used."), problems.join('\n'), QString());
+        ShowMessageBox(tr("The rooms file cannot be used."), problems.join('\n'), QString());
     else if (linkState == ConnectionState::OnLine)
         sbPanel0->setText(PortLabel(session->PortText()));
     return problems.isEmpty();
@@ -387,14 +392,14 @@ void TfmMain::RefreshPages()
 {
     if (downloadRunning && session->DownloadCounter() == DeviceSession::kTransferDone)
         downloadReread = true;
-    if (appliedForReadBack && !imageForUnit)
+    if (applyReadBack.Expecting() && !imageForUnit)
         CheckApplyReadBack();
     // The handshake has read the unit: now the editor's set replaces it.
     const bool keepsEditorSet = imageForUnit && session->IsConnected();
     if (keepsEditorSet) {
         const PresetImage image = *imageForUnit;
         imageForUnit.reset();
-        sets.SetUnitSet(unit->Record());
+        work.Sets().SetUnitSet(unit->Record());
         showingSet = true;
         unit->ApplyPresetImage(image.data(), image.size());
         showingSet = false;
@@ -408,7 +413,7 @@ void TfmMain::ShowConnectCaption(bool offersDisconnect)
 {
     actConnect->setText(
         WithMnemonic(LoadText(offersDisconnect ? TextId::Disconnect : TextId::Connect),
-            MnemonicOf(actConnect->objectName()), chineseText));
+            MnemonicOf(actConnect->objectName()), IsChinese(CurrentLanguage())));
 }
 
 void TfmMain::ParameterBackupClick(bool ticked)
@@ -446,8 +451,9 @@ QMessageBox* TfmMain::ShowMessageBox(
     const QMessageBox::Icon icon = text == QLatin1String(SessionText::CheckTimeOut)
         ? QMessageBox::NoIcon
         : QMessageBox::Information;
-    auto* box = new QMessageBox(icon, QLatin1String(kMainWindowTitle), text, QMessageBox::Ok, this);
-    box->setInformativeText(informative);
+    auto* box = new QMessageBox(
+        icon, QLatin1String(kMainWindowTitle), ShownText(text), QMessageBox::Ok, this);
+    box->setInformativeText(ShownText(informative));
     if (!detail.isEmpty())
         box->setDetailedText(detail);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -495,12 +501,11 @@ void TfmMain::ShowPortFailures()
     }
     QString reason = lines.join('\n');
     if (permission)
-        reason += QStringLiteral("\n\n") + QLatin1String(kPortAccessHint);
+        reason += QStringLiteral("\n\n") + PortAccessHint();
     // The reason in plain sight, not behind "Show Details".
     QMessageBox* box = ShowMessageBox(QLatin1String(SessionText::ComPortError), reason, QString());
     if (dialogs) {
-        QPushButton* help = box->addButton(
-            QString::fromUtf8(TfmDoctor::kHelpButtonText), QMessageBox::ActionRole);
+        QPushButton* help = box->addButton(TfmDoctor::HelpButtonText(), QMessageBox::ActionRole);
         help->setObjectName(QStringLiteral("btnConnectionHelp"));
         connect(help, &QPushButton::clicked, this,
             [this, ports] { dialogs->OpenConnectionHelp(ports); });
@@ -516,7 +521,7 @@ bool TfmMain::Confirm(const QString& text)
 
 bool TfmMain::AskQuestion(const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, QLatin1String(kMainWindowTitle), text,
+    QMessageBox box(QMessageBox::Information, QLatin1String(kMainWindowTitle), ShownText(text),
         QMessageBox::Ok | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
@@ -600,13 +605,9 @@ void TfmMain::ScanFinished(bool found)
 void TfmMain::ShowPreset(int number, const QString&)
 {
     currentPreset = number;
-    presetFromFile = false;
     // Stored or read: the unit holds this set now, and the name a store
     // gives it is no edit of the user's.
-    sets.SetUnitSet(unit->Record());
-    // Without a file the unit is where the work is kept: a store loses nothing.
-    if (openFile.isEmpty())
-        sets.MarkSaved(unit->Record());
+    work.PresetShown(unit->Record());
     historyRecord.name = unit->Record().name;
     RefreshPresetBoxes();
 }
@@ -621,7 +622,7 @@ void TfmMain::ShowProgress(const QString& status, int maximum)
 {
     WatchDownload(status);
     if (dialogs)
-        dialogs->ShowProgress(status, maximum);
+        dialogs->ShowProgress(ShownText(status), maximum);
 }
 
 void TfmMain::SetProgressPosition(int position)
