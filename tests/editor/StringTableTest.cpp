@@ -120,8 +120,9 @@ TEST(StringTable, TextsNotHeldAreEmpty)
     for (const Missing& m : cases) {
         SCOPED_TRACE(testing::Message() << m.id << (m.chinese ? " chinese" : " english"));
         for (const Language language : kLanguages) {
-            if (IsChinese(language) == m.chinese)
+            if (IsChinese(language) == m.chinese) {
                 EXPECT_TRUE(LoadText(m.id, language).isEmpty());
+            }
         }
     }
     for (const int id : { 31000, 31039, kEnglishIdLast + 1 + kChineseIdOffset, INT_MAX, INT_MIN }) {
@@ -144,8 +145,9 @@ TEST(StringTable, EveryIdOfBothBlocksIsHeldExceptTheGaps)
         const QString simplified = LoadText(id, Language::Simplified);
         ASSERT_EQ(simplified.size(), traditional.size()) << id;
         for (qsizetype k = 0; k < traditional.size(); ++k) {
-            if (traditional.at(k).unicode() < 0x3000)
+            if (traditional.at(k).unicode() < 0x3000) {
                 EXPECT_EQ(simplified.at(k), traditional.at(k)) << id << " at " << k;
+            }
         }
     }
 }
