@@ -1,11 +1,14 @@
 // tunsora-cli against a unit that loses and damages its answers: apply, save,
-// upload and download over twelve seeds each, with the software processor
-// dropping and corrupting answers. Every success must read back exactly
-// (checked on the processor's own state, not through the faulty line),
-// every failure must exit non-zero with a message. Prints one row per
-// command: successes, exact read-backs, the slowest run, and the goal.
+// upload and download over twelve seeds each, first with the software
+// processor dropping and corrupting answers, then with the full mix (late,
+// repeated and resized answers as well). Every success must read back
+// exactly (checked on the processor's own state, not through the faulty
+// line), every failure must exit non-zero with a message. Prints one row per
+// command: successes, exact read-backs, failures, the slowest and the median
+// run, and the goal.
 //
-//     bench_faults [--drop P] [--corrupt P] [--seeds N]
+//     bench_faults [--drop P] [--corrupt P] [--late P] [--duplicate P] [--short P]
+//                  [--seeds N] [--mix lossy|full|both]
 
 #include "BenchSupport.h"
 #include "sim/FactoryPresets.h"
@@ -118,6 +121,18 @@ std::vector<Job> Jobs()
     };
 }
 
+// What the line does to the unit's answers in one set of rows.
+struct Mix {
+    const char* title;
+    double drop = 0;
+    double corrupt = 0;
+    double late = 0;
+    double duplicate = 0;
+    double resize = 0;
+    // The whole run of a command, a download with its read-back included.
+    bool wholeRunGoal = false;
+};
+
 struct Run {
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<SimServer> sim;
@@ -132,10 +147,20 @@ struct Row {
     int failuresWithMessage = 0;
     int failures = 0;
     double slowest = 0;
+    double median = 0;
     std::vector<std::string> notes;
 };
 
-Row RunJob(const Job& job, const QString& cli, int seeds, double drop, double corrupt)
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+Row RunJob(const Job& job, const QString& cli, int seeds, const Mix& mix)
 {
     std::vector<Run> runs(static_cast<std::size_t>(seeds));
     for (int s = 0; s < seeds; ++s) {
@@ -143,8 +168,11 @@ Row RunJob(const Job& job, const QString& cli, int seeds, double drop, double co
         run.dir = std::make_unique<QTemporaryDir>();
         SimOptions options;
         options.device.seed = static_cast<std::uint32_t>(s + 1);
-        options.dropProbability = drop;
-        options.corruptProbability = corrupt;
+        options.dropProbability = mix.drop;
+        options.corruptProbability = mix.corrupt;
+        options.lateProbability = mix.late;
+        options.duplicateProbability = mix.duplicate;
+        options.resizeProbability = mix.resize;
         const QStringList args = job.prepare(options, run.dir->path());
         run.sim = std::make_unique<SimServer>(options);
         QString error;
@@ -153,36 +181,84 @@ Row RunJob(const Job& job, const QString& cli, int seeds, double drop, double co
             std::exit(1);
         }
         run.cli = std::make_unique<QProcess>();
+        // Timed at its own end: the runs finish in any order.
+        QObject::connect(run.cli.get(), &QProcess::finished, run.cli.get(),
+            [&run] { run.seconds = run.clock.elapsed() / 1000.0; });
         run.clock.start();
         run.cli->start(cli, args + QStringList { "--port", run.sim->SlavePath() });
     }
+    const auto allFinished = [&runs] {
+        return std::all_of(runs.begin(), runs.end(),
+            [](const Run& run) { return run.cli->state() == QProcess::NotRunning; });
+    };
+    bench::RunUntil(allFinished, kGuardMs);
     Row row;
+    std::vector<double> times;
     for (int s = 0; s < seeds; ++s) {
         Run& run = runs[static_cast<std::size_t>(s)];
-        if (!run.cli->waitForFinished(kGuardMs))
+        if (run.cli->state() != QProcess::NotRunning) {
             run.cli->kill();
-        run.cli->waitForFinished();
-        run.seconds = run.clock.elapsed() / 1000.0;
+            run.cli->waitForFinished();
+            run.seconds = run.clock.elapsed() / 1000.0;
+        }
+        times.push_back(run.seconds);
         row.slowest = std::max(row.slowest, run.seconds);
         const bool ok = run.cli->exitStatus() == QProcess::NormalExit && run.cli->exitCode() == 0;
         const QByteArray err = run.cli->readAllStandardError().trimmed();
+        const std::string seed = "seed " + std::to_string(s + 1) + ": ";
         if (ok) {
             ++row.successes;
             if (job.exact(*run.sim, run.dir->path()))
                 ++row.exact;
             else
-                row.notes.push_back("seed " + std::to_string(s + 1) + ": success, NOT exact");
+                row.notes.push_back(seed + "success, NOT exact");
             continue;
         }
         ++row.failures;
         const QByteArray last = err.mid(err.lastIndexOf('\n') + 1);
         if (!err.isEmpty())
             ++row.failuresWithMessage;
-        row.notes.push_back("seed " + std::to_string(s + 1) + ": exit "
-            + std::to_string(run.cli->exitCode()) + " after "
+        row.notes.push_back(seed + "exit " + std::to_string(run.cli->exitCode()) + " after "
             + std::to_string(static_cast<int>(run.seconds)) + " s: " + last.toStdString());
     }
+    row.median = Median(times);
     return row;
+}
+
+// One row per command; true when every row met its goal.
+bool RunMix(const Mix& mix, const QString& cli, int seedCount)
+{
+    std::printf("\n%s: tunsora-cli at --drop %.2f --corrupt %.2f --late %.2f --duplicate %.2f "
+                "--short %.2f, seeds 1..%d, all seeds of a command at once\n",
+        mix.title, mix.drop, mix.corrupt, mix.late, mix.duplicate, mix.resize, seedCount);
+    std::printf("%-9s %9s %6s %8s %11s %8s %8s  %s\n", "command", "succeeded", "exact", "failed",
+        "with text", "slowest", "median", "goal");
+    bool allMet = true;
+    for (const Job& job : Jobs()) {
+        const Row row = RunJob(job, cli, seedCount, mix);
+        const double limit = kGoalSeconds * (mix.wholeRunGoal ? 1 : job.transfers);
+        const bool met = row.successes * 12 >= seedCount * 11 && row.exact == row.successes
+            && row.failuresWithMessage == row.failures && row.slowest < limit;
+        allMet = allMet && met;
+        std::printf("%-9s %6d/%-2d %6d %8d %7d/%-3d %7.1fs %7.1fs  %s%s\n", job.command,
+            row.successes, seedCount, row.exact, row.failures, row.failuresWithMessage,
+            row.failures, row.slowest, row.median, met ? "met" : "NOT met",
+            job.transfers > 1 && !mix.wholeRunGoal
+                ? " (the download and its read-back: two transfers)"
+                : "");
+        for (const std::string& note : row.notes)
+            std::printf("          %s\n", note.c_str());
+        std::fflush(stdout);
+    }
+    if (mix.wholeRunGoal)
+        std::printf("goal: at least 11 of 12 succeed, every success exact, every failure says "
+                    "why, no run over %.0f s: %s\n",
+            kGoalSeconds, allMet ? "met" : "NOT met");
+    else
+        std::printf("goal: at least 11 of 12 succeed, every success exact, every failure says "
+                    "why, no run over %.0f s a transfer: %s\n",
+            kGoalSeconds, allMet ? "met" : "NOT met");
+    return allMet;
 }
 
 } // namespace
@@ -193,37 +269,42 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     const QCommandLineOption drop { "drop", "Probability of a lost answer.", "P", "0.05" };
     const QCommandLineOption corrupt { "corrupt", "Probability of a damaged answer.", "P", "0.05" };
+    const QCommandLineOption late { "late", "Full mix: probability of a late answer.", "P",
+        "0.02" };
+    const QCommandLineOption duplicate { "duplicate",
+        "Full mix: probability of an answer sent twice.", "P", "0.02" };
+    const QCommandLineOption resize { "short",
+        "Full mix: probability of an answer too short or one byte too long.", "P", "0.02" };
     const QCommandLineOption seeds { "seeds", "Seeds per command.", "N", "12" };
-    parser.addOptions({ drop, corrupt, seeds });
+    const QCommandLineOption which { "mix",
+        "Which rows: lossy (drop and corrupt), full (every kind of fault) or both.", "WHICH",
+        "both" };
+    parser.addOptions({ drop, corrupt, late, duplicate, resize, seeds, which });
     parser.addHelpOption();
     parser.process(app);
     const QString cli = QCoreApplication::applicationDirPath() + "/tunsora-cli";
     const int seedCount = std::max(1, parser.value(seeds).toInt());
-    const double dropP = parser.value(drop).toDouble();
-    const double corruptP = parser.value(corrupt).toDouble();
-
-    std::printf("tunsora-cli at --drop %.2f --corrupt %.2f, seeds 1..%d, all seeds of a command "
-                "at once\n",
-        dropP, corruptP, seedCount);
-    std::printf("%-9s %9s %6s %16s %8s  %s\n", "command", "succeeded", "exact", "failed with text",
-        "slowest", "goal");
-    bool allMet = true;
-    for (const Job& job : Jobs()) {
-        const Row row = RunJob(job, cli, seedCount, dropP, corruptP);
-        const bool met = row.successes * 12 >= seedCount * 11 && row.exact == row.successes
-            && row.failuresWithMessage == row.failures
-            && row.slowest < kGoalSeconds * job.transfers;
-        allMet = allMet && met;
-        std::printf("%-9s %6d/%-2d %6d %12d/%-3d %7.1fs  %s%s\n", job.command, row.successes,
-            seedCount, row.exact, row.failuresWithMessage, row.failures, row.slowest,
-            met ? "met" : "NOT met",
-            job.transfers > 1 ? " (the download and its read-back: two transfers)" : "");
-        for (const std::string& note : row.notes)
-            std::printf("          %s\n", note.c_str());
-        std::fflush(stdout);
+    const QString rows = parser.value(which);
+    if (rows != "lossy" && rows != "full" && rows != "both") {
+        std::fprintf(stderr, "--mix takes lossy, full or both\n");
+        return 1;
     }
-    std::printf("goal: at least 11 of 12 succeed, every success exact, every failure says why, "
-                "no run over %.0f s a transfer: %s\n",
-        kGoalSeconds, allMet ? "met" : "NOT met");
+
+    Mix lossy { "lost and damaged answers" };
+    lossy.drop = parser.value(drop).toDouble();
+    lossy.corrupt = parser.value(corrupt).toDouble();
+    Mix full = lossy;
+    full.title = "the full mix";
+    full.late = parser.value(late).toDouble();
+    full.duplicate = parser.value(duplicate).toDouble();
+    full.resize = parser.value(resize).toDouble();
+    full.wholeRunGoal = true;
+
+    bool met = true;
+    if (rows != "full")
+        met = RunMix(lossy, cli, seedCount) && met;
+    if (rows != "lossy")
+        met = RunMix(full, cli, seedCount) && met;
+    std::printf("\nall goals: %s\n", met ? "met" : "NOT met");
     return 0;
 }

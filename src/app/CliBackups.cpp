@@ -3,10 +3,8 @@
 #include "app/Cli.h"
 
 #include "editor/PresetText.h"
-#include "unit/Backups.h"
 #include "unit/LUnitControl.h"
-
-#include <QDateTime>
+#include "workflow/ReadBack.h"
 
 namespace {
 
@@ -51,27 +49,14 @@ int Report(const std::vector<ParamDiff>& diffs, const QString& what)
 
 } // namespace
 
-KeptBackup KeepBackup(const LUnitControl& unit, const QString& port, const QString& version,
-    const QString& reason, int storeIndex)
-{
-    bool anyStored = false;
-    for (int i = 0; i < kUserPresetCount; ++i)
-        anyStored = anyStored || unit.IsStored(i);
-    if (!anyStored || (storeIndex >= 0 && !unit.IsStored(storeIndex)))
-        return {};
-    const BackupResult backup = WriteBackup(
-        BackupFolder(), BuildUnitFile(unit), port, version, reason, QDateTime::currentDateTime());
-    return backup.ok ? KeptBackup { backup.path, {} } : KeptBackup { {}, backup.message };
-}
-
-int TakeBackup(DeviceJobOptions& options, const QString& reason, int storeIndex)
+int TakeBackup(DeviceJobOptions& options, const GuardedStep& step)
 {
     int result = CliExit::Ok;
     const int code = Fetch(options, DeviceJob::Upload,
         [&](const LUnitControl& unit, const QString& port, const QString& version) {
             options.ports = { port };
             options.noticeUnfinished = false;
-            const KeptBackup kept = KeepBackup(unit, port, version, reason, storeIndex);
+            const KeptBackup kept = StepBackups().Keep(unit, { port, version, {} }, step);
             if (!kept.problem.isEmpty()) {
                 PrintError(kept.problem);
                 result = CliExit::File;
@@ -98,10 +83,12 @@ int TakeBackup(DeviceJobOptions& options, const QString& reason, int storeIndex)
 
 int VerifyDownload(const DeviceJobOptions& options)
 {
-    UnitSlots readBack {};
+    ReadBack check;
+    check.ExpectDownload(options.unitFile);
+    std::vector<ParamDiff> diffs;
     const int code = Fetch(
         options, DeviceJob::Upload, [&](const LUnitControl& unit, const QString&, const QString&) {
-            readBack = ParseUnitFile(BuildUnitFile(unit)).userSlots;
+            diffs = check.Check(unit);
         });
     if (Interrupted(code)) {
         PrintError(InterruptedLine(code - CliExit::Signal,
@@ -112,15 +99,17 @@ int VerifyDownload(const DeviceJobOptions& options)
         PrintError("tunsora-cli: the presets could not be read back");
         return code;
     }
-    return Report(DiffDownloaded(options.unitFile, readBack), "every user preset");
+    return Report(diffs, "every user preset");
 }
 
 int VerifyApply(const DeviceJobOptions& options)
 {
-    PresetRecord readBack = DefaultPreset();
+    ReadBack check;
+    check.ExpectApply(options.image);
+    std::vector<ParamDiff> diffs;
     const int code = Fetch(
         options, DeviceJob::Save, [&](const LUnitControl& unit, const QString&, const QString&) {
-            readBack = unit.Record();
+            diffs = check.Check(unit);
         });
     if (Interrupted(code)) {
         PrintError(
@@ -131,7 +120,5 @@ int VerifyApply(const DeviceJobOptions& options)
         PrintError("tunsora-cli: the running preset could not be read back");
         return code;
     }
-    PresetRecord sent = readBack;
-    ReadPresetImage(options.image.data(), options.image.size(), sent);
-    return Report(DiffPresets(sent, readBack, false), "the running preset");
+    return Report(diffs, "the running preset");
 }

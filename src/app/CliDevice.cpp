@@ -8,7 +8,6 @@
 #include "app/CliRooms.h"
 
 #include "link/PortList.h"
-#include "unit/Backups.h"
 #include "unit/DeviceBlock.h"
 #include "unit/DiskFiles.h"
 #include "unit/PresetFiles.h"
@@ -185,10 +184,11 @@ std::optional<int> ReadUnitFileToRestore(const JobLine& line, DeviceJobOptions& 
     QString path = line.positional.value(0);
     if (line.p.parser.isSet(line.p.backup)) {
         const QString which = line.p.parser.value(line.p.backup);
-        const std::optional<BackupInfo> found = FindBackup(BackupFolder(), which);
+        const StepBackups backups;
+        const std::optional<BackupInfo> found = backups.Find(which);
         if (!found) {
             PrintError(
-                QString("tunsora-cli download: no backup %1 in %2").arg(which, BackupFolder()));
+                QString("tunsora-cli download: no backup %1 in %2").arg(which, backups.Folder()));
             return CliExit::File;
         }
         path = found->path;
@@ -516,14 +516,15 @@ int RunDeviceCommand(const QString& name, const QStringList& args)
     const bool backup
         = (row->options & NoBackupOption) == 0 || !parsed.parser.isSet(parsed.noBackup);
     if (backup && row->job == DeviceJob::Download) {
-        if (const int code = TakeBackup(options, "download", -1); code != CliExit::Ok)
+        if (const int code = TakeBackup(options, GuardedStep::Download()); code != CliExit::Ok)
             return code;
     } else if (backup && row->job == DeviceJob::FactoryDefault) {
-        if (const int code = TakeBackup(options, "factory-default", -1); code != CliExit::Ok)
+        if (const int code = TakeBackup(options, GuardedStep::FactoryDefault());
+            code != CliExit::Ok)
             return code;
     } else if (backup && row->job == DeviceJob::Store) {
-        const QString reason = QString("store U%1").arg(options.userIndex + 1, 2, 10, QChar('0'));
-        if (const int code = TakeBackup(options, reason, options.userIndex); code != CliExit::Ok)
+        if (const int code = TakeBackup(options, GuardedStep::Store(options.userIndex));
+            code != CliExit::Ok)
             return code;
     }
     DeviceJobOptions kept = options;

@@ -1,7 +1,9 @@
 #include "app/CliDeviceRun.h"
 
 #include "app/Cli.h"
+#include "protocol/Commands.h"
 #include "unit/LUnitControl.h"
+#include "workflow/StepBackups.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,11 +17,38 @@ constexpr int kWatchdogMs = 180000;
 constexpr int kGoodbyeWaitMs = 1000;
 constexpr int kBarWidth = 30;
 constexpr std::uint32_t kResendLimit = 4;
+// Most answers that have not begun within this were lost, not slow: at 9600 baud the
+// longest exchange takes about 60 ms on the wire. Later re-sends of the same frame wait
+// the full answer time-out, for a unit that is busy.
+constexpr std::uint32_t kFirstResendWaitMs = 300;
 
 QString PresetCode(int number)
 {
     return number < kFirstUserPreset ? QString("F%1").arg(number + 1, 2, 10, QChar('0'))
                                      : QString("U%1").arg(number - 3, 2, 10, QChar('0'));
+}
+
+DeviceSession::ConnectRead ConnectReadFor(DeviceJob job, const DeviceJobOptions& options)
+{
+    switch (job) {
+    case DeviceJob::Apply:
+        return options.changedOnly ? DeviceSession::ConnectRead::Everything
+                                   : DeviceSession::ConnectRead::Nothing;
+    case DeviceJob::Unlock:
+    case DeviceJob::Download: return DeviceSession::ConnectRead::Nothing;
+    case DeviceJob::Upload: return DeviceSession::ConnectRead::StoredFlags;
+    default: return DeviceSession::ConnectRead::Everything;
+    }
+}
+
+// "no answer to VERSION QUERY": the step the unit left unanswered.
+QString StallText(const DeviceSession::Stall& stall)
+{
+    const CommandRow* row = FindCommand(stall.code);
+    return QString("tunsora-cli: the unit on %1 stopped answering: no answer to %2")
+        .arg(stall.port,
+            row != nullptr ? QString::fromLatin1(row->logName)
+                           : QString("command 0x%1").arg(stall.code, 2, 16, QChar('0')));
 }
 
 QString NameText(const PresetName& name)
@@ -57,11 +86,16 @@ CliDeviceRun::CliDeviceRun(DeviceJob job, DeviceJobOptions options, RunOutput& o
     // A batch run on a noisy line should rather ask again than give up: three lost
     // answers in a row are not rare over a few hundred exchanges.
     session.SetResendLimit(kResendLimit);
-    // Applying a preset and unlocking need nothing read from the unit (only
-    // apply --changed compares with the running preset); the file is written
-    // as soon as an upload's last piece is in.
-    session.SetConnectReadsPresets(
-        (job != DeviceJob::Apply || this->options.changedOnly) && job != DeviceJob::Unlock);
+    session.SetFirstResendWait(kFirstResendWaitMs);
+    // Each answer more is one more that the line can lose: nothing is asked
+    // for that the job does not use. Applying a preset, unlocking and a
+    // download need nothing read from the unit (only apply --changed compares
+    // with the running preset), an upload only which presets are stored; the
+    // file is written as soon as an upload's last piece is in.
+    session.SetConnectRead(ConnectReadFor(job, this->options));
+    session.SetLimitFlagPollEnabled(false);
+    // The tool reads every user preset back itself after a download.
+    session.SetReadAfterDownload(false);
     session.SetUploadSaveDelay(0);
     watchdog.setSingleShot(true);
     watchdog.setInterval(kWatchdogMs);
@@ -169,8 +203,7 @@ void CliDeviceRun::SessionIdle()
 
 void CliDeviceRun::NoticeUnfinished()
 {
-    const std::optional<StepRecord> earlier
-        = ReadStepRecord(StepRecordFolder(), session.PortText());
+    const std::optional<StepRecord> earlier = record.Unfinished(session.PortText());
     if (!earlier)
         return;
     Say("tunsora-cli: " + InterruptedStepText(*earlier));
@@ -181,16 +214,9 @@ void CliDeviceRun::NoticeUnfinished()
 // the record only tells of a step cut short, the backup is what keeps the data.
 void CliDeviceRun::BeginRecord()
 {
-    // A file the session refuses erases nothing.
-    if (job == DeviceJob::Download
-        && (!DownloadStoreMatches(options.unitFile) || !DownloadStoreHasPresets(options.unitFile)))
-        return;
-    const QString at = job == DeviceJob::Download
-        ? DownloadStepAt(options.unitFile, kFirstUserPreset)
-        : QString();
-    const QString problem = record.Begin(session.PortText(),
-        job == DeviceJob::Download ? "download" : "factory-default", options.backup, options.source,
-        at);
+    const QString problem = job == DeviceJob::Download
+        ? record.BeginDownload(session.PortText(), options.unitFile, options.backup, options.source)
+        : record.BeginFactoryDefault(session.PortText(), options.backup);
     if (!problem.isEmpty())
         Say("tunsora-cli: " + problem + "; a cut-short step will not be told of later");
 }
@@ -274,6 +300,9 @@ void CliDeviceRun::Apply(LUnitControl& unit)
     ReadPresetImage(options.image.data(), options.image.size(), target);
     const std::size_t sent = unit.ApplyDifference(target);
     Say(QStringLiteral("%1 changed value command%2 sent").arg(sent).arg(sent == 1 ? "" : "s"));
+    // No answer will come to say that it is done.
+    if (sent == 0)
+        Finish(CliExit::Ok);
 }
 
 bool CliDeviceRun::JobDone() const
@@ -284,8 +313,8 @@ bool CliDeviceRun::JobDone() const
     case DeviceJob::Store: return true;
     case DeviceJob::Recall:
     case DeviceJob::FactoryDefault: return reread;
-    case DeviceJob::Download:
-        return reread && session.DownloadCounter() == DeviceSession::kTransferDone;
+    // The download ends with the unit's answer to the switch to F01.
+    case DeviceJob::Download: return session.DownloadCounter() == DeviceSession::kTransferDone;
     default: return false;
     }
 }
@@ -314,7 +343,9 @@ void CliDeviceRun::ShowMessage(const QString& text, const QString& detail)
         Say(InterruptedLine(interruptSignal, detail));
         return;
     }
-    Say(detail.isEmpty() ? text : text + ": " + detail);
+    // A text that is a sentence already is followed by another one.
+    const QString joint = text.endsWith('.') ? " " : ": ";
+    Say(detail.isEmpty() ? text : text + joint + detail);
     // One port that cannot be opened does not end a scan of several.
     if (text == QLatin1String(SessionText::ComPortError) && session.IsScanning())
         return;
@@ -338,6 +369,13 @@ void CliDeviceRun::ShowLinkState(ConnectionState state)
         return;
     if (job == DeviceJob::Lock && phase == Phase::Acting)
         return; // setting the lock ends the link on purpose
+    // A unit that goes quiet is not a connection that ended: the port or the
+    // device server is still there.
+    if (const std::optional<DeviceSession::Stall> stall = session.LastStall()) {
+        Say(StallText(*stall));
+        Finish(CliExit::Unit);
+        return;
+    }
     const QString why = session.LinkFailure();
     Say(why.isEmpty() ? QStringLiteral("tunsora-cli: the connection to the unit ended")
                       : QStringLiteral("tunsora-cli: the connection to the unit ended: ") + why);
@@ -365,6 +403,13 @@ void CliDeviceRun::ScanFinished(bool found)
 {
     if (found || phase == Phase::Finishing)
         return;
+    // A unit that answered its identify is there: asking it all over again
+    // only takes as long once more.
+    if (const std::optional<DeviceSession::Stall> stall = session.LastStall()) {
+        Say(StallText(*stall));
+        Finish(CliExit::Unit);
+        return;
+    }
     // The scan asks each port once; on a noisy line one lost answer would
     // hide a unit that is there.
     if (++scanRounds < kScanRounds) {
@@ -393,10 +438,9 @@ void CliDeviceRun::ShowProgress(const QString& status, int maximum)
 
 void CliDeviceRun::SetProgressPosition(int position)
 {
-    if (job == DeviceJob::Download && record.Active()) {
+    if (job == DeviceJob::Download) {
         // The preset being written, so that a killed run still says how far it got.
-        const QString at = DownloadStepAt(options.unitFile, session.DownloadCounter());
-        const QString problem = at.isEmpty() ? QString() : record.Advance(at);
+        const QString problem = record.FollowDownload(session.DownloadCounter());
         if (!problem.isEmpty())
             Say(problem);
     }
@@ -478,7 +522,7 @@ void CliDeviceRun::SaveUnitFile(const LUnitControl& unit)
         Finish(CliExit::File);
         return;
     }
-    WarnOutOfRange(ParseUnitFile(BuildUnitFile(unit)).outOfRange);
+    WarnOutOfRange(UnitRangeFaults(UserSlotsOf(unit)));
     SayResult(saved.path);
     Finish(CliExit::Ok);
 }

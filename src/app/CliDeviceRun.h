@@ -7,7 +7,7 @@
 #include "protocol/SessionView.h"
 #include "unit/PresetFiles.h"
 #include "unit/PresetRecord.h"
-#include "unit/StepRecords.h"
+#include "workflow/StepJournal.h"
 
 #include <QEventLoop>
 #include <QSet>
@@ -153,5 +153,5 @@ private:
     int interruptSignal = 0;
     bool interruptSaid = false;
     bool stepStarted = false; // a download or factory default has gone out
-    StepRecorder record;
+    StepJournal record;
 };

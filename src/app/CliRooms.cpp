@@ -9,8 +9,9 @@
 #include "editor/PresetText.h"
 #include "link/RoomsFile.h"
 #include "unit/LUnitControl.h"
-#include "unit/PresetFiles.h"
-#include "unit/StepRecords.h"
+#include "workflow/ReadBack.h"
+#include "workflow/StepBackups.h"
+#include "workflow/StepJournal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,9 +94,9 @@ protected:
         if (!backupFirst || TakeBackup()) {
             exitCode = Exchange(job, options);
             if (exitCode == CliExit::Ok && job == DeviceJob::Download)
-                ReadBack();
+                ReadBackDownload();
         }
-        unfinished = ReadStepRecord(StepRecordFolder(), room.port);
+        unfinished = StepJournal().Unfinished(room.port);
         elapsedMs = clock.elapsed();
     }
 
@@ -134,8 +135,9 @@ private:
         upload.fetched
             = [&](const LUnitControl& unit, const QString& port, const QString& version) {
                   got = true;
-                  const KeptBackup kept = KeepBackup(unit, port, version,
-                      job == DeviceJob::Download ? "download" : "factory-default", -1);
+                  const KeptBackup kept = StepBackups().Keep(unit, { port, version, {} },
+                      job == DeviceJob::Download ? GuardedStep::Download()
+                                                 : GuardedStep::FactoryDefault());
                   problem = kept.problem;
                   options.backup = kept.path;
                   if (!kept.path.isEmpty())
@@ -151,28 +153,29 @@ private:
     }
 
     // After a download: every user preset read back and held against the file.
-    void ReadBack()
+    void ReadBackDownload()
     {
         DeviceJobOptions upload;
         upload.ports = options.ports;
-        std::optional<UnitSlots> readBack;
+        ReadBack check;
+        check.ExpectDownload(options.unitFile);
+        std::optional<std::vector<ParamDiff>> diffs;
         upload.fetched = [&](const LUnitControl& unit, const QString&, const QString&) {
-            readBack = ParseUnitFile(BuildUnitFile(unit)).userSlots;
+            diffs = check.Check(unit);
         };
         const int code = Exchange(DeviceJob::Upload, upload);
-        if (code != CliExit::Ok || !readBack) {
+        if (code != CliExit::Ok || !diffs) {
             output.Problem("the presets could not be read back");
             exitCode = code == CliExit::Ok ? CliExit::Unit : code;
             return;
         }
-        const std::vector<ParamDiff> diffs = DiffDownloaded(options.unitFile, *readBack);
-        if (diffs.empty())
+        if (diffs->empty())
             return;
-        output.Problem(diffs.size() == 1
+        output.Problem(diffs->size() == 1
                 ? QString("read back, 1 value differs")
-                : QString("read back, %1 values differ").arg(diffs.size()));
-        for (const ParamDiff& diff : diffs)
-            output.Result(DiffLine(diff));
+                : QString("read back, %1 values differ").arg(diffs->size()));
+        for (const QString& line : DifferenceLines(*diffs))
+            output.Result(line);
         exitCode = CliExit::Unit;
     }
 

@@ -7,9 +7,9 @@
 #include "app/CliPassword.h"
 
 #include "editor/PresetText.h"
-#include "unit/Backups.h"
 #include "unit/DiskFiles.h"
 #include "unit/PresetFiles.h"
+#include "workflow/StepBackups.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -179,7 +179,7 @@ std::optional<Side> FetchUnit(const QString& port, bool running)
             return;
         }
         side.isUnit = true;
-        side.userSlots = ParseUnitFile(BuildUnitFile(unit)).userSlots;
+        side.userSlots = UserSlotsOf(unit);
     };
     CliDeviceRun run(running ? DeviceJob::Save : DeviceJob::Upload, std::move(options));
     const std::unique_ptr<QSocketNotifier> interrupts
@@ -325,10 +325,11 @@ int Backups(const QStringList& args)
     parser.addOption(json);
     if (auto done = ParseArgs(parser, "backups", args, {}, 0))
         return *done;
-    const QString folder = BackupFolder();
+    const StepBackups backups;
+    const QString folder = backups.Folder();
     QTextStream out(stdout);
     QJsonArray list;
-    for (const BackupInfo& info : ListBackups(folder)) {
+    for (const BackupInfo& info : backups.List()) {
         QStringList stored;
         for (int k = 0; k < kUserPresetCount; ++k) {
             if (info.stored[static_cast<std::size_t>(k)])

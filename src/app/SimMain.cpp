@@ -59,6 +59,10 @@ struct Cli {
         QStringLiteral("Send an answer as a well-formed frame whose payload is shorter, or one "
                        "byte longer, than it should be, with probability <p> (0..1)."),
         QStringLiteral("p"), QStringLiteral("0") };
+    QCommandLineOption stallAfter { QStringLiteral("stall-after"),
+        QStringLiteral("Answer the first <n> frames, then none, with the port left open: a "
+                       "unit that stopped answering."),
+        QStringLiteral("n") };
     QCommandLineOption seed { QStringLiteral("seed"),
         QStringLiteral("Seed of the levels and of the faults (default 1)."), QStringLiteral("n"),
         QStringLiteral("1") };
@@ -141,6 +145,12 @@ QString ParseFaults(const QCommandLineParser& parser, const Cli& cli, SimOptions
         if (slot.size() != 3 || slot[0].toUpper() != 'U' || !ok || n < 1 || n > kUserPresetCount)
             return QStringLiteral("--misstore must be U01..U16");
         options.device.misstoreSlot = n - 1;
+    }
+    if (parser.isSet(cli.stallAfter)) {
+        const uint n = parser.value(cli.stallAfter).toUInt(&ok);
+        if (!ok)
+            return QStringLiteral("--stall-after must be a number of frames");
+        options.stallAfter = static_cast<std::size_t>(n);
     }
     const std::pair<const QCommandLineOption*, double SimOptions::*> rates[] = {
         { &cli.drop, &SimOptions::dropProbability },
@@ -232,7 +242,7 @@ int main(int argc, char** argv)
     const Cli cli;
     parser.addOptions({ cli.link, cli.port, cli.locked, cli.lockedFile, cli.versionText, cli.unitId,
         cli.load, cli.wireSpeed, cli.drop, cli.corrupt, cli.late, cli.duplicate, cli.resize,
-        cli.seed, cli.misstore, cli.log });
+        cli.stallAfter, cli.seed, cli.misstore, cli.log });
     parser.process(app);
 
     QTextStream err(stderr);

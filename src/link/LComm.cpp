@@ -156,6 +156,7 @@ private:
         if (link.sendRequested.exchange(false)) {
             resendCount = 0;
             idleCount = 0;
+            timeoutCount = 0;
             link.receivedSinceProgress = 0;
             link.damagedAnswer = false;
             quiet->stop();
@@ -234,18 +235,20 @@ private:
         std::uint8_t detail = 0;
         {
             std::lock_guard<std::mutex> hold(link.portLock);
-            if (!link.awaiting || !link.written) {
-                // Nothing waits for an answer yet, so there is nothing to count.
-            } else if (resendCount < link.resendLimit) {
-                again = TakeResendLocked();
-            } else if (idleCount > 3) {
-                resendCount = 0;
-                link.resendable = false;
-                link.awaiting = false;
-                report = true;
-                detail = link.TransmitByteLocked(3);
-            } else {
-                ++idleCount;
+            // Until a frame waits for an answer there is nothing to count.
+            if (link.awaiting && link.written) {
+                ++timeoutCount;
+                if (resendCount < link.resendLimit) {
+                    again = TakeResendLocked();
+                } else if (idleCount > 3) {
+                    resendCount = 0;
+                    link.resendable = false;
+                    link.awaiting = false;
+                    report = true;
+                    detail = link.TransmitByteLocked(3);
+                } else {
+                    ++idleCount;
+                }
             }
         }
         WriteResend(again);
@@ -290,8 +293,13 @@ private:
     {
         if (failed)
             return;
-        const std::uint32_t ms = std::clamp<std::uint32_t>(link.answerTimeoutMs, 1, INT_MAX);
-        timer->start(static_cast<int>(ms));
+        std::uint32_t ms = link.answerTimeoutMs;
+        // Until the frame has timed out once: most frames that get no answer soon were
+        // lost, and a unit that is only slow gets the full time-out from then on.
+        const std::uint32_t first = link.firstResendWaitMs;
+        if (first != 0 && timeoutCount == 0)
+            ms = std::min(ms, first);
+        timer->start(static_cast<int>(std::clamp<std::uint32_t>(ms, 1, INT_MAX)));
     }
 
     LComm& link;
@@ -302,6 +310,7 @@ private:
     QEventLoop* loop = nullptr;
     std::uint32_t resendCount = 0;
     std::uint32_t idleCount = 0;
+    std::uint32_t timeoutCount = 0; // of the frame in flight
     bool failed = false;
 };
 
@@ -474,6 +483,11 @@ void LComm::SetTimeout(std::uint32_t ms)
 void LComm::SetResendLimit(std::uint32_t count)
 {
     resendLimit = count;
+}
+
+void LComm::SetFirstResendWait(std::uint32_t ms)
+{
+    firstResendWaitMs = ms;
 }
 
 bool LComm::HandOff(LinkMessage type, const ByteVector& bytes, std::uint32_t elapsedMs)

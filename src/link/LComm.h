@@ -95,6 +95,10 @@ public:
     virtual void OnError(LinkError code, std::uint8_t detail);
     virtual void SetTimeout(std::uint32_t ms);
     void SetResendLimit(std::uint32_t count);
+    // How long a new frame waits before its first re-send, when shorter than the
+    // answer time-out; the later re-sends and the idle time-outs wait the answer
+    // time-out. 0 (after construction): every wait is the answer time-out.
+    void SetFirstResendWait(std::uint32_t ms);
     // On: Open returns once the worker has started, and the worker opens the port
     // while the owner's thread goes on (a device server may take seconds to agree on
     // the line). Frames written meanwhile go out once the port is open; a failure
@@ -178,6 +182,7 @@ private:
     std::atomic<bool> sendRequested { false };
     std::atomic<std::uint32_t> answerTimeoutMs { kDefaultTimeoutMs };
     std::atomic<std::uint32_t> resendLimit { kDefaultResendLimit };
+    std::atomic<std::uint32_t> firstResendWaitMs { 0 };
     qint32 baudRate = 9600;
     bool openInBackground = false;
     QString openFailure; // under the port lock: the worker writes it

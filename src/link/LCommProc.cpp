@@ -150,10 +150,12 @@ void LCommProc::OnReceiveExpired()
     }
 }
 
-void LCommProc::SetAnswerFilter(AnswerFilter filter)
+void LCommProc::SetAnswerFilter(AnswerFilter filter, AnswerFilter damaged)
 {
-    if (!IsOpen())
-        answerFilter = std::move(filter);
+    if (IsOpen())
+        return;
+    answerFilter = std::move(filter);
+    damagedFilter = std::move(damaged);
 }
 
 void LCommProc::Assemble(std::uint8_t byte)
@@ -209,8 +211,11 @@ void LCommProc::Deliver(const ByteVector& frame)
     const InFlight inFlight = FrameInFlight();
     // A stray (a late answer, a duplicate, a wrong code) neither reaches the owner nor
     // moves the queue on; the frame in flight keeps its time-out and re-sends.
-    if (!Answers(inFlight, frame))
+    if (!Answers(inFlight, frame)) {
+        if (damagedFilter && inFlight.awaiting && damagedFilter(inFlight.frame, frame))
+            NoteDamagedAnswer();
         return;
+    }
     NoteAnswerAccepted();
     const std::uint32_t elapsed = ElapsedMs();
     const bool handled

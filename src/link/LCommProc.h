@@ -55,8 +55,11 @@ public:
     void SetPollSuspended(bool suspended) { pollSuspended = suspended; }
     void SetPollInterval(std::uint32_t ms);
     // Before Open. Without one, every whole frame is an answer. With one, a frame that
-    // does not answer the frame in flight is dropped as if it never came.
-    void SetAnswerFilter(AnswerFilter filter);
+    // does not answer the frame in flight is dropped as if it never came. damaged, when
+    // given, tells which of those dropped frames are the answer itself in a wrong shape
+    // (well formed, but too short or too long): the frame in flight is then asked for
+    // again as soon as the line is quiet, as after a failed check byte.
+    void SetAnswerFilter(AnswerFilter filter, AnswerFilter damaged = {});
 
 protected:
     // Worker thread: a frame left unfinished when the line went quiet never ends.
@@ -85,6 +88,7 @@ private:
     ByteVector receive;
     std::deque<std::uint8_t> rescan;
     AnswerFilter answerFilter; // set before the worker starts, then only read
+    AnswerFilter damagedFilter; // likewise
 
     // Owner's thread only.
     std::unique_ptr<QTimer> pollTimer;

@@ -182,6 +182,23 @@ bool AnswersRequest(const ByteVector& requestFrame, const LCmd& answer)
     return true;
 }
 
+bool MisshapenAnswer(const ByteVector& requestFrame, const LCmd& answer)
+{
+    const AnswerRule& rule = RuleFor(requestFrame);
+    if (rule.echo == AnswerEcho::AnyFrame || answer.code != rule.code
+        || AnswersRequest(requestFrame, answer))
+        return false;
+    switch (rule.echo) {
+    case AnswerEcho::FirstByte:
+    case AnswerEcho::Piece:
+        // Without its first byte it cannot name another piece or slot.
+        return answer.payload.empty() || EchoesFirstByte(ParseFrame(requestFrame), answer);
+    case AnswerEcho::Nothing: return true;
+    case AnswerEcho::AnyFrame: break;
+    }
+    return false;
+}
+
 const char* MessageLogName(std::uint8_t code)
 {
     switch (code) {

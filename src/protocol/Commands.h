@@ -129,6 +129,11 @@ const char* MessageLogName(std::uint8_t code);
 // anything, any frame answers the idle poll, and the sender's unit id is not looked at.
 // A code without a row, or a damaged request, waits for an ACK.
 bool AnswersRequest(const ByteVector& requestFrame, const LCmd& answer);
+// Whether answer, which does not answer requestFrame, is that answer damaged in a well-formed
+// frame: the answer message of the command, too short to be read, or naming the piece asked
+// for at a wrong size. An answer that names another piece or slot is a stray instead (an
+// earlier answer repeated), and so is every other code.
+bool MisshapenAnswer(const ByteVector& requestFrame, const LCmd& answer);
 
 // Phaser coefficients: five 16-bit values, then the bypass byte.
 class CM_MCS_LONAG_ALLPASS : public LCmd {

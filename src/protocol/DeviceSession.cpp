@@ -17,6 +17,18 @@ std::uint8_t At(const ByteVector& payload, std::size_t index)
     return index < payload.size() ? payload[index] : 0;
 }
 
+// A text the unit sent, readable whatever bytes it holds.
+QString Shown(const QByteArray& text)
+{
+    QString shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        shown += byte >= 0x20 && byte < 0x7F ? QString(QChar(static_cast<char16_t>(byte)))
+                                             : QString("\\x%1").arg(byte, 2, 16, QChar('0'));
+    }
+    return shown;
+}
+
 // Seven name bytes after the slot byte; 0 bytes and missing ones show as spaces.
 PresetName ReportedName(const ByteVector& payload)
 {
@@ -99,6 +111,19 @@ void DeviceSession::InitTimer(QTimer& timer, int ms, bool singleShot, void (Devi
 void DeviceSession::SetUploadSaveDelay(int ms)
 {
     tmUpload.setInterval(ms);
+}
+
+void DeviceSession::SetLimitFlagPollEnabled(bool on)
+{
+    limitFlagPollEnabled = on;
+    if (!on)
+        tmLimitFlag.stop();
+}
+
+void DeviceSession::StartLimitFlagPoll()
+{
+    if (limitFlagPollEnabled)
+        tmLimitFlag.start();
 }
 
 void DeviceSession::SetIdlePollEnabled(bool on)
@@ -192,6 +217,7 @@ void DeviceSession::StartScan(const QStringList& ports)
     tmConnect.stop();
     scanPorts = ports;
     scanFound = false;
+    lastStall.reset();
     if (scanPorts.isEmpty()) {
         scanning = false;
         view.ShowScanStatus(QString::fromLatin1(SessionText::NoComPortFound), 0, 0);
@@ -271,6 +297,7 @@ void DeviceSession::OpenLink()
     uploadCounter = kTransferDone;
     downloadCounter = kTransferDone;
     versionText.clear();
+    firstMismatch.reset();
     locked = false;
     view.SetConnectLatched(true);
     unitsFound = 0;
@@ -365,6 +392,9 @@ void DeviceSession::OnLinkError(LinkError code, std::uint8_t)
     }
     if (code == LinkError::PortFailed && link)
         linkFailure = link->FailureReason();
+    // The unit was there (it answered its identify) and has stopped answering.
+    if (code == LinkError::Timeout && link && unitsFound > 0 && pending.InFlightCode() != 0)
+        lastStall = Stall { portText, pending.InFlightCode() };
     // Until the unit has told its version this is only a try on one port:
     // any failure ends it, so that the scan moves on instead of waiting.
     if (attemptOpen) {
@@ -419,39 +449,52 @@ void DeviceSession::OnIdType(const LCmd& frame)
     Send(Cmd::VersionQuery);
     SendNextNow();
     SetPollSuspended(false);
-    if (link)
+    if (link) {
         link->SetResendLimit(resendLimit);
+        link->SetFirstResendWait(firstResendWait);
+    }
     SetTimeout(kAnswerTimeoutMs);
 }
 
 void DeviceSession::OnVersion(const LCmd& frame)
 {
-    attemptOpen = false;
-    ScanResult(true);
     // The text ends at a terminating 0, if the unit sends one.
     const auto end = std::find(frame.payload.begin(), frame.payload.end(), 0);
-    QByteArray text(reinterpret_cast<const char*>(frame.payload.data()),
+    const QByteArray text(reinterpret_cast<const char*>(frame.payload.data()),
         static_cast<qsizetype>(end - frame.payload.begin()));
-    versionText = QString::fromLatin1(text);
-    if (!text.startsWith(kUnitType)) {
-        Mismatch(SessionText::TypeUnmatched);
+    const char* mismatch = !text.startsWith(kUnitType) ? SessionText::TypeUnmatched
+        : text != kUnitVersion                         ? SessionText::VersionUnmatched
+                                                       : nullptr;
+    // A well-formed answer may still have been damaged on the line: only what
+    // the unit says twice is its type and version.
+    if (mismatch != nullptr && !firstMismatch) {
+        firstMismatch = text;
+        Send(Cmd::VersionQuery);
         return;
     }
-    if (text != kUnitVersion) {
-        Mismatch(SessionText::VersionUnmatched);
+    attemptOpen = false;
+    ScanResult(true);
+    versionText = QString::fromLatin1(text);
+    if (mismatch != nullptr) {
+        Mismatch(mismatch,
+            *firstMismatch == text ? QString()
+                                   : QString("the unit answered \"%1\", then \"%2\"")
+                                         .arg(Shown(*firstMismatch), Shown(text)));
         return;
     }
     state = ConnectionState::OnLine;
+    // A unit that fell silent on another port of the scan is not this one.
+    lastStall.reset();
     connectReadDone = false;
     view.ShowLinkState(state);
     Send(Cmd::LockParamQuery);
 }
 
-void DeviceSession::Mismatch(const char* text)
+void DeviceSession::Mismatch(const char* text, const QString& detail)
 {
     SendCommand(CM_MCS_CMD(kAllUnits, Cmd::EndLink), true);
     SetPollSuspended(true);
-    view.ShowMessage(QString::fromLatin1(text), QString());
+    view.ShowMessage(QString::fromLatin1(text), detail);
     tmDisconnect.start();
 }
 
@@ -468,7 +511,7 @@ void DeviceSession::OnLockParam(const LCmd& frame)
 
 void DeviceSession::ReadAfterUnlock()
 {
-    if (!connectReadsPresets) {
+    if (connectRead == ConnectRead::Nothing) {
         connectReadDone = true;
         return;
     }
@@ -477,9 +520,13 @@ void DeviceSession::ReadAfterUnlock()
 
 void DeviceSession::OnSaveFlag(const LCmd& frame)
 {
-    Send(Cmd::PresetNumberQuery);
+    const bool flagsOnly = !connectReadDone && connectRead == ConnectRead::StoredFlags;
+    if (!flagsOnly)
+        Send(Cmd::PresetNumberQuery);
     unit.SetStoredFlags(frame.payload);
     SetDefaultNames();
+    if (flagsOnly)
+        connectReadDone = true;
 }
 
 void DeviceSession::SetDefaultNames()
@@ -525,7 +572,7 @@ void DeviceSession::OnPresetData(const LCmd& frame)
                 reinterpret_cast<const char*>(name.data()), static_cast<qsizetype>(name.size())));
         connectReadDone = true;
         view.RefreshPages();
-        tmLimitFlag.start();
+        StartLimitFlagPoll();
         return;
     }
     SendCommand(

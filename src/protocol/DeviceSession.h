@@ -15,6 +15,7 @@
 #include "unit/LUnitControl.h"
 #include "unit/PresetFiles.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // True when every stored line of a unit file is the user preset of its own
@@ -87,10 +89,20 @@ public:
     // Re-sends of an unanswered frame once the unit is identified (kResendLimit
     // unless set); the scan keeps its own.
     void SetResendLimit(std::uint32_t count) { resendLimit = count; }
-    // Off: connecting stops once the unit is identified and unlocked, without
-    // reading names, the running preset or limiter flags (a command-line job
-    // that needs none of them). The editor reads everything.
-    void SetConnectReadsPresets(bool on) { connectReadsPresets = on; }
+    // What connecting reads once the unit is identified and unlocked. The
+    // editor reads everything: stored flags, running preset number, names and
+    // the running preset. A command-line job reads only what it needs.
+    enum class ConnectRead { Everything, StoredFlags, Nothing };
+    void SetConnectRead(ConnectRead what) { connectRead = what; }
+    // Re-sends after this shorter wait first, once the unit is identified (0,
+    // the default: the answer time-out for every re-send).
+    void SetFirstResendWait(std::uint32_t ms) { firstResendWait = ms; }
+    // Off: the limiter lamps are never asked for (nobody sees them).
+    void SetLimitFlagPollEnabled(bool on);
+    // Off: a download ends with the switch to F01 and reads nothing back (its
+    // caller reads every user preset back itself). On (the default) the
+    // running preset, stored flags and names are read again, as the editor shows them.
+    void SetReadAfterDownload(bool on) { readAfterDownload = on; }
     // The reading that connecting does has finished in this connection.
     bool ConnectReadDone() const { return connectReadDone; }
     // How long an upload waits after its last piece before the unit file is
@@ -159,6 +171,13 @@ public:
     QString DownloadLeftText() const;
     // As reported in this connection.
     QString VersionText() const { return versionText; }
+    // A unit that answered its identify and then stopped answering, in the
+    // last scan or connection: where, and the request that went unanswered.
+    struct Stall {
+        QString port;
+        std::uint8_t code = 0;
+    };
+    std::optional<Stall> LastStall() const { return lastStall; }
     bool IsLocked() const { return locked; }
     bool LimitFlagPolling() const { return tmLimitFlag.isActive(); }
     // Frames handed to the link and not answered yet.
@@ -198,7 +217,7 @@ private:
     void OnAck(const LCmd& frame);
     void OnIdType(const LCmd& frame);
     void OnVersion(const LCmd& frame);
-    void Mismatch(const char* text);
+    void Mismatch(const char* text, const QString& detail);
     void OnLockParam(const LCmd& frame);
     void OnSaveFlag(const LCmd& frame);
     void OnPresetNumber(const LCmd& frame);
@@ -210,6 +229,7 @@ private:
     void OnLevelShow(const LCmd& frame);
     void OnLimitFlag(const LCmd& frame);
     void SetDefaultNames();
+    void StartLimitFlagPoll();
     // Unlocked: go on reading what the editor shows, unless told not to.
     void ReadAfterUnlock();
 
@@ -249,9 +269,13 @@ private:
     PendingFrames pending;
     bool answerRetired = false;
     bool idlePollEnabled = true;
-    bool connectReadsPresets = true;
+    ConnectRead connectRead = ConnectRead::Everything;
     bool connectReadDone = false;
+    bool limitFlagPollEnabled = true;
+    bool readAfterDownload = true;
     std::uint32_t resendLimit = kResendLimit;
+    std::uint32_t firstResendWait = 0;
+    std::optional<Stall> lastStall;
     bool pollSuspended = false;
 
     QString portText;
@@ -265,6 +289,8 @@ private:
     std::uint32_t afterAck = AckNone;
     int currentPreset = 0;
     QString versionText;
+    // A version answer that did not match, until the unit has said it again.
+    std::optional<QByteArray> firstMismatch;
     bool locked = false;
 
     QStringList scanPorts;

@@ -154,7 +154,7 @@ void DeviceSession::OnRomData(const LCmd& frame)
 void DeviceSession::OnUploadSave()
 {
     view.SaveUnitFile(unit);
-    tmLimitFlag.start();
+    StartLimitFlagPoll();
 }
 
 // Download: factory state first, then every stored line of a unit file.
@@ -247,11 +247,17 @@ void DeviceSession::OnDownloadPreset(const LCmd& frame)
         return;
     }
     EndDownloadProgress();
+    if (!readAfterDownload) {
+        SetTimeout(kRecallTimeoutMs);
+        currentPreset = 0;
+        SendByte(Cmd::Recall, 0);
+        return;
+    }
     RecallPreset(0);
     SetTimeout(kAnswerTimeoutMs);
     SetDefaultNames();
     Send(Cmd::StoredFlagsQuery);
-    tmLimitFlag.start();
+    StartLimitFlagPoll();
 }
 
 namespace {

@@ -22,6 +22,8 @@ public:
     bool Empty() const { return frames.empty(); }
     // A frame of this code is in flight or waiting.
     bool Holds(std::uint8_t code) const;
+    // The code of the frame in flight; 0 when none is.
+    std::uint8_t InFlightCode() const { return frames.empty() ? 0 : frames.front().code; }
 
 private:
     struct Frame {

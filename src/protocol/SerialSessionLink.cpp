@@ -20,9 +20,13 @@ public:
     {
         // Only the answer to the frame in flight moves the session on; a late or
         // misdirected frame would be taken for the answer to the next request.
-        link.SetAnswerFilter([](const ByteVector& request, const ByteVector& answer) {
-            return AnswersRequest(request, ParseFrame(answer));
-        });
+        link.SetAnswerFilter(
+            [](const ByteVector& request, const ByteVector& answer) {
+                return AnswersRequest(request, ParseFrame(answer));
+            },
+            [](const ByteVector& request, const ByteVector& answer) {
+                return MisshapenAnswer(request, ParseFrame(answer));
+            });
     }
     ~SerialSessionLink() override { SerialSessionLink::Close(); }
 
@@ -48,6 +52,7 @@ public:
     void SendNext() override { link.SendNext(); }
     void SetTimeout(std::uint32_t ms) override { link.SetTimeout(ms); }
     void SetResendLimit(std::uint32_t count) override { link.SetResendLimit(count); }
+    void SetFirstResendWait(std::uint32_t ms) override { link.SetFirstResendWait(ms); }
     void SetPollUnit(std::uint8_t unitId) override { link.SetPollUnit(unitId); }
     void SetPollSuspended(bool suspended) override { link.SetPollSuspended(suspended); }
     QString FailureReason() const override { return link.FailureReason(); }

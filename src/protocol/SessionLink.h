@@ -33,6 +33,8 @@ public:
     virtual void SendNext() = 0;
     virtual void SetTimeout(std::uint32_t ms) = 0;
     virtual void SetResendLimit(std::uint32_t count) = 0;
+    // A shorter wait before a frame's first re-send; 0: the answer time-out.
+    virtual void SetFirstResendWait(std::uint32_t) { }
     virtual void SetPollUnit(std::uint8_t unitId) = 0;
     virtual void SetPollSuspended(bool suspended) = 0;
     // Why the open port failed (an adapter pulled, a connection reset) or could not

@@ -204,6 +204,9 @@ LineReply SimServer::OnFrame(const ByteVector& frame)
     const ReceivedFrame record { QTime::currentTime(), ParseHostFrame(frame), frame };
     Record(record);
     std::lock_guard<std::mutex> lock(deviceMutex);
+    if (options.stallAfter && answered >= *options.stallAfter)
+        return {};
+    ++answered;
     const std::optional<LCmd> answer = device.Handle(record.command);
     if (!answer)
         return {};

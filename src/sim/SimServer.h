@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 struct LineReply;
@@ -55,6 +56,9 @@ struct SimOptions {
     double resizeProbability = 0.0;
     // Past the host's answer time-out of 2000 ms, so that it has asked again.
     int lateDelayMs = 2200;
+    // Only the first this many frames are answered, the rest are not (the port
+    // stays open); unset: every frame.
+    std::optional<std::size_t> stallAfter;
     // How many received frames ReceivedFrames keeps, the newest; a unit left
     // running for hours (demo mode, tunsora-sim) must not grow without end.
     std::size_t frameRecordLimit = 4096;
@@ -126,6 +130,7 @@ private:
     mutable std::mutex deviceMutex;
     Simulator device;
     std::unique_ptr<FaultInjector> faults;
+    std::size_t answered = 0; // frames handled, under deviceMutex
 
     mutable std::mutex logMutex;
     mutable std::condition_variable logChanged;

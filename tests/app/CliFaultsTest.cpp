@@ -4,12 +4,14 @@
 
 #include "../support/TestFiles.h"
 #include "sim/FactoryPresets.h"
+#include "sim/SimServer.h"
 #include "unit/DeviceBlock.h"
 #include "unit/PresetFiles.h"
 #include "unit/PresetRecord.h"
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,9 +21,11 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace {
 
@@ -349,4 +353,210 @@ TEST(CliFaults, SaveThroughDamagedAnswersIsRightOrWritesNothing)
         SCOPED_TRACE(faults.join(' ').toStdString());
         ExpectSaveRightOrNothing(faults);
     }
+}
+
+namespace {
+
+// The unit answers its identify (and, for a longer stall, the first steps of a
+// transfer) and then nothing, with its port still open.
+struct StallCase {
+    QStringList args; // the tool's, without --port
+    int answered; // frames the unit answers before it falls silent
+    const char* step; // the request left unanswered, as the message names it
+    const char* also; // more the message must say, or null
+};
+
+} // namespace
+
+// A unit that stops answering is not a connection that ended: the message names
+// the step left unanswered, and the tool gives up in well under the time a new
+// scan would add (a unit that answered its identify is not searched for again).
+TEST(CliFaults, AUnitThatStopsAnsweringIsGivenUpOnWithTheStepItLeft)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString unitFile = dir.filePath("room.unt");
+    ASSERT_TRUE(WriteAll(unitFile, FullUnitFile()));
+    const StallCase cases[] = {
+        { { "info" }, 1, "VERSION QUERY", nullptr },
+        { { "upload", "-o", dir.filePath("out.unt") }, 40, "READ ROM DATA", nullptr },
+        { { "download", unitFile, "--no-backup" }, 60, "CM_MCS_DOWNLOAD",
+            "The download was interrupted. The unit's user presets were cleared." },
+    };
+    // All at once: each takes the link's whole patience.
+    std::vector<std::unique_ptr<Sim>> sims;
+    std::vector<std::unique_ptr<QProcess>> runs;
+    std::vector<QString> logs;
+    for (const StallCase& c : cases) {
+        logs.push_back(dir.filePath(QString("sim%1.log").arg(logs.size())));
+        sims.push_back(std::make_unique<Sim>(QStringList { "--load", unitFile, "--stall-after",
+            QString::number(c.answered), "--log", logs.back() }));
+        ASSERT_FALSE(sims.back()->Port().isEmpty());
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->start(TUNSORA_CLI, c.args + QStringList { "--port", sims.back()->Port() });
+    }
+    QElapsedTimer clock;
+    clock.start();
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const StallCase& c = cases[i];
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Exit exit = WaitForExit(*runs[i]);
+        EXPECT_EQ(exit.code, 2) << exit.err.toStdString();
+        EXPECT_TRUE(exit.err.contains(QString("the unit on %1 stopped answering: no answer to %2")
+                                          .arg(sims[i]->Port(), c.step)))
+            << exit.err.toStdString();
+        EXPECT_FALSE(exit.err.contains("the connection to the unit ended"))
+            << exit.err.toStdString();
+        if (c.also != nullptr) {
+            EXPECT_TRUE(exit.err.contains(c.also)) << exit.err.toStdString();
+        }
+        EXPECT_EQ(LoggedCount(logs[i], "0x10"), 1) << "the unit was searched for again";
+    }
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.unt")));
+}
+
+namespace {
+
+// One command against a unit with every kind of fault at the rates of the
+// benchmark; exact says whether what the command did is exactly right.
+struct MixCase {
+    const char* command;
+    std::uint32_t seed;
+    std::function<QStringList(const QString& dir)> args;
+    std::function<bool(SimServer& unit, const QString& dir)> exact;
+    const char* output; // the file the command writes, or null
+};
+
+SimOptions FullMix(std::uint32_t seed, const QByteArray& unitFile)
+{
+    SimOptions options;
+    options.device.seed = seed;
+    options.dropProbability = 0.05;
+    options.corruptProbability = 0.05;
+    options.lateProbability = 0.02;
+    options.duplicateProbability = 0.02;
+    options.resizeProbability = 0.02;
+    const UnitFileResult parsed = ParseUnitFile(ByteVector(unitFile.begin(), unitFile.end()));
+    for (const UserSlot& line : parsed.userSlots)
+        options.preload.push_back(line);
+    return options;
+}
+
+QByteArray RunningPresetFile(SimServer& unit)
+{
+    PresetImage running {};
+    unit.WithDevice([&](Simulator& d) { running = ToPresetImage(d.Running()); });
+    const ByteVector file = BuildPresetFile(running);
+    return Bytes(file.data(), file.size());
+}
+
+} // namespace
+
+// The full mix of faults (lost, damaged, late, repeated and resized answers):
+// every success is exact, every failure says why and writes nothing. The
+// twelve-seed sweep with its times is bench_faults.
+TEST(CliFaults, FullMixOfFaultsEndsExactOrSaysWhy)
+{
+    const QByteArray unitFile = FullUnitFile();
+    const MixCase cases[] = {
+        { "apply", 1,
+            [](const QString& dir) {
+                return QStringList { "apply", dir + "/in.prs" };
+            },
+            [](SimServer& unit, const QString& dir) {
+                return RunningPresetFile(unit) == ReadAll(dir + "/in.prs");
+            },
+            nullptr },
+        { "save", 2,
+            [](const QString& dir) {
+                return QStringList { "save", "-o", dir + "/out.prs" };
+            },
+            [](SimServer& unit, const QString& dir) {
+                return ReadAll(dir + "/out.prs") == RunningPresetFile(unit);
+            },
+            "out.prs" },
+        { "upload", 3,
+            [](const QString& dir) {
+                return QStringList { "upload", "-o", dir + "/out.unt" };
+            },
+            [&unitFile](
+                SimServer&, const QString& dir) { return ReadAll(dir + "/out.unt") == unitFile; },
+            "out.unt" },
+        { "download", 4,
+            [](const QString& dir) {
+                return QStringList { "download", dir + "/in.unt", "--no-backup" };
+            },
+            [](SimServer& unit, const QString& dir) {
+                const QByteArray sent = ReadAll(dir + "/in.unt");
+                const UnitFileResult file = ParseUnitFile(ByteVector(sent.begin(), sent.end()));
+                bool same = file.ok;
+                unit.WithDevice([&](Simulator& d) {
+                    for (int k = 0; k < kUserPresetCount; ++k) {
+                        // Block bytes 0..219 travel; the last two stay the unit's.
+                        const DeviceBlock& got = d.PresetBlock(k + kFirstUserPreset);
+                        same = same
+                            && std::equal(got.begin(), got.begin() + 220,
+                                file.userSlots[static_cast<std::size_t>(k)].begin() + 1);
+                    }
+                });
+                return same;
+            },
+            nullptr },
+    };
+    struct Run {
+        QTemporaryDir dir;
+        std::unique_ptr<SimServer> unit;
+        QProcess cli;
+    };
+    // All at once: each run waits out its late answers.
+    std::vector<std::unique_ptr<Run>> runs;
+    for (const MixCase& c : cases) {
+        auto run = std::make_unique<Run>();
+        ASSERT_TRUE(run->dir.isValid());
+        const QString dir = run->dir.path();
+        // The applied preset and the downloaded file differ from what the unit holds.
+        PresetRecord applied = DefaultPreset();
+        applied.name = MakePresetName("Applied");
+        applied.inAGain = 33;
+        const ByteVector prs = BuildPresetFile(ToPresetImage(applied));
+        ASSERT_TRUE(WriteAll(dir + "/in.prs", Bytes(prs.data(), prs.size())));
+        QByteArray other = unitFile;
+        other.replace("Room", "Hall");
+        ASSERT_TRUE(WriteAll(dir + "/in.unt", other));
+        run->unit = std::make_unique<SimServer>(FullMix(c.seed, unitFile));
+        QString error;
+        ASSERT_TRUE(run->unit->Start(&error)) << error.toStdString();
+        run->cli.start(TUNSORA_CLI, c.args(dir) + QStringList { "--port", run->unit->SlavePath() });
+        runs.push_back(std::move(run));
+    }
+    FaultCounts seen;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const MixCase& c = cases[i];
+        Run& run = *runs[i];
+        SCOPED_TRACE(std::string(c.command) + " seed " + std::to_string(c.seed));
+        const Exit exit = WaitForExit(run.cli);
+        if (exit.code == 0) {
+            EXPECT_TRUE(c.exact(*run.unit, run.dir.path()));
+        } else {
+            EXPECT_EQ(exit.code, 2) << exit.err.toStdString();
+            EXPECT_TRUE(exit.err.contains("tunsora-cli: ") || exit.err.contains("!!"))
+                << exit.err.toStdString();
+            if (c.output != nullptr) {
+                EXPECT_FALSE(QFile::exists(run.dir.filePath(c.output)));
+            }
+        }
+        const FaultCounts counts = run.unit->Faults();
+        seen.dropped += counts.dropped;
+        seen.corrupted += counts.corrupted;
+        seen.late += counts.late;
+        seen.duplicated += counts.duplicated;
+        seen.resized += counts.resized;
+    }
+    // Every kind of fault was in the way somewhere.
+    EXPECT_GT(seen.dropped, 0u);
+    EXPECT_GT(seen.corrupted, 0u);
+    EXPECT_GT(seen.late, 0u);
+    EXPECT_GT(seen.duplicated, 0u);
+    EXPECT_GT(seen.resized, 0u);
 }

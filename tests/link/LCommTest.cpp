@@ -102,6 +102,40 @@ TEST(LCommResend, UnansweredFrameIsResentThenReportedOnce)
     }
 }
 
+// With a first re-send wait, only the first re-send of each frame comes early; the later
+// ones and the idle time-outs wait the whole answer time-out.
+TEST(LCommResend, FirstResendWaitShortensOnlyTheFirstWait)
+{
+    constexpr int kTimeoutMs = 400;
+    constexpr int kFirstMs = 40;
+    PtyDevice unit;
+    LinkRecorder heard;
+    LComm port(&heard);
+    ASSERT_TRUE(port.Open(unit.SlavePath()));
+    port.SetTimeout(kTimeoutMs);
+    port.SetResendLimit(2);
+    port.SetFirstResendWait(kFirstMs);
+    const std::size_t frame = kFrameToUnit7.size();
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::size_t before = unit.Wire().size();
+        const auto copies = [&] { return (unit.Wire().size() - before) / frame; };
+        QElapsedTimer clock;
+        clock.start();
+        port.WriteBuffer(kFrameToUnit7);
+        ASSERT_TRUE(SpinUntil([&] { return copies() == 2; }));
+        const qint64 firstResend = clock.elapsed();
+        EXPECT_LT(firstResend, kTimeoutMs / 2);
+        ASSERT_TRUE(SpinUntil([&] { return copies() == 3; }));
+        EXPECT_GE(clock.elapsed() - firstResend, kTimeoutMs * 9 / 10);
+        // Then the idle time-outs at the answer time-out: five of them before the report.
+        ASSERT_TRUE(SpinUntil([&] { return heard.errors.size() == std::size_t(round + 1); }, 5000));
+        EXPECT_GE(clock.elapsed(), firstResend + 6 * kTimeoutMs * 9 / 10);
+        EXPECT_EQ(copies(), 3u);
+    }
+}
+
 // A USB adapter pulled out: QSerialPort keeps failing on the hung-up port, but the owner
 // hears of it once and the worker ends.
 TEST_F(LCommTest, VanishedPortIsReportedOnceAndEndsTheWorker)

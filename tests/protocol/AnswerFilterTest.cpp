@@ -38,6 +38,11 @@ bool SessionFilter(const ByteVector& request, const ByteVector& answer)
     return AnswersRequest(request, ParseFrame(answer));
 }
 
+bool SessionDamageFilter(const ByteVector& request, const ByteVector& answer)
+{
+    return MisshapenAnswer(request, ParseFrame(answer));
+}
+
 class AnswerFilterTest : public testing::Test {
 protected:
     static constexpr int kTimeoutMs = 50;
@@ -45,7 +50,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(device.IsValid());
-        link.SetAnswerFilter(SessionFilter);
+        link.SetAnswerFilter(SessionFilter, SessionDamageFilter);
         ASSERT_TRUE(link.Open(device.SlavePath()));
         link.SetPollSuspended(true);
         link.SetTimeout(kTimeoutMs);
@@ -147,8 +152,8 @@ void PrintTo(const PieceCase& c, std::ostream* out)
 
 class WrongSizedPieces : public AnswerFilterTest, public testing::WithParamInterface<PieceCase> { };
 
-// A piece of the wrong size is as good as none: it is asked for again on the time-out and
-// the whole piece that answers the copy is taken.
+// A piece of the wrong size is as good as none: it is asked for again and the whole piece
+// that answers the copy is taken.
 TEST_P(WrongSizedPieces, AreAskedForAgain)
 {
     const PieceCase& c = GetParam();
@@ -178,6 +183,24 @@ INSTANTIATE_TEST_SUITE_P(AnswerFilter, WrongSizedPieces,
         PieceCase { "LastPieceTooShort", Cmd::ReadStoredBlock, 5, { 20, 21 } },
         PieceCase { "LastPieceTooLongTwice", Cmd::ReadWorkingBlock, 5, { 23, 40, 22 } }),
     [](const testing::TestParamInfo<PieceCase>& info) { return std::string(info.param.name); });
+
+// The piece asked for in a wrong size is a damaged answer: asked for again as soon as the
+// line is quiet, long before the answer time-out.
+TEST_F(AnswerFilterTest, WrongSizedPieceIsAskedForAgainOnceTheLineIsQuiet)
+{
+    link.SetTimeout(2000);
+    std::size_t copies = 0;
+    device.AnswerWith(
+        [&](const ByteVector&) { return PieceAnswer(Msg::RomData, 3, copies++ == 0 ? 39 : 40); });
+    const ByteVector request = Request(Cmd::ReadStoredBlock, 3);
+    QElapsedTimer clock;
+    clock.start();
+    link.Send(request, true);
+    ASSERT_TRUE(SpinUntil([&] { return !recorder.frames.empty(); }, 5000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(device.Wire(), Concat({ request, request }));
+    EXPECT_EQ(HandedUp(), std::vector<ByteVector> { PieceAnswer(Msg::RomData, 3, 40) });
+}
 
 // A confused unit that only ever sends frames nobody asked for must not hold the link
 // open: the usual re-sends and idle time-outs run and end in the time-out report.

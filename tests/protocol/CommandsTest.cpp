@@ -223,6 +223,36 @@ TEST_P(Answers, MatchTheRequestInFlight)
     EXPECT_EQ(AnswersRequest(EncodeFrame(c.request), c.answer), c.answers);
 }
 
+// Of the frames that do not answer a request, the ones that are its answer in a
+// wrong shape (asked for again at once) against strays (an earlier answer repeated,
+// another code: waited out).
+TEST(Commands, MisshapenAnswersAreTheAnswerInAWrongShape)
+{
+    const struct {
+        const char* name;
+        LCmd request;
+        LCmd answer;
+        bool misshapen;
+    } cases[] = {
+        { "shortPiece", CM_MCS_CMD(1, 0x28, 3), Piece(0x28, 3, 39), true },
+        { "longPiece", CM_MCS_CMD(1, 0x27, 2), Piece(0x24, 2, 41), true },
+        { "emptyPiece", CM_MCS_CMD(1, 0x28, 3), From(1, 0x28), true },
+        { "shortName", CM_MCS_CMD(1, 0x29, 4), From(1, 0x29, Tagged(4, 3)), true },
+        { "shortFlags", CM_MCS_CMD(1, 0x22), From(1, 0x22, ByteVector(15, 0)), true },
+        { "otherPiece", CM_MCS_CMD(1, 0x28, 3), Piece(0x28, 2, 40), false },
+        { "otherPieceShort", CM_MCS_CMD(1, 0x28, 3), Piece(0x28, 2, 39), false },
+        { "otherSlot", CM_MCS_CMD(1, 0x29, 4), From(1, 0x29, Tagged(3, 3)), false },
+        { "otherCode", CM_MCS_CMD(1, 0x28, 3), Piece(0x24, 3, 39), false },
+        { "rightAnswer", CM_MCS_CMD(1, 0x28, 3), Piece(0x28, 3, 40), false },
+        { "nak", CM_MCS_CMD(1, 0x28, 3), From(1, 0x02), false },
+        { "pollAnswer", CM_MCS_CMD(1, 0x12), From(1, 0x28), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MisshapenAnswer(EncodeFrame(c.request), c.answer), c.misshapen);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Catalogue, Answers,
     ::testing::Values(
         // Queries answered by the message of the same code.

@@ -4,6 +4,9 @@
 
 #include "protocol/LevelScale.h"
 
+#include <optional>
+#include <string>
+
 using Codes = std::vector<std::uint8_t>;
 
 namespace {
@@ -76,39 +79,65 @@ TEST_F(SessionFixture, HandshakeAsksForEachPieceOfStateInTurn)
     EXPECT_EQ(view.idles, 1) << "idle only once the last block is in";
 }
 
+// A version that does not match is asked for once more: the same answer twice
+// is the unit's real version, a right second answer is taken as right.
 TEST_F(SessionFixture, VersionTextMustBeExactlyTheKnownOne)
 {
     struct Case {
         std::string text;
+        std::optional<std::string> again; // the answer to a second question
         const char* message; // null: accepted
+        const char* detail = nullptr;
     };
     const Case cases[] = {
-        { "4CHTUNSORA D010M", nullptr },
-        { std::string("4CHTUNSORA D010M\0", 17), nullptr },
-        { "4CHTUNSORA D010MX", SessionText::VersionUnmatched },
-        { "4CHTUNSORA D011M", SessionText::VersionUnmatched },
-        { "4CHTUNSORA", SessionText::VersionUnmatched },
-        { "5CHTUNSORA D010M", SessionText::TypeUnmatched },
-        { "4CHTUNS", SessionText::TypeUnmatched },
-        { "", SessionText::TypeUnmatched },
+        { "4CHTUNSORA D010M", std::nullopt, nullptr },
+        { std::string("4CHTUNSORA D010M\0", 17), std::nullopt, nullptr },
+        { "4CHTUNSORA D010MX", "4CHTUNSORA D010MX", SessionText::VersionUnmatched },
+        { "4CHTUNSORA D011M", "4CHTUNSORA D011M", SessionText::VersionUnmatched },
+        { "4CHTUNSORA", "4CHTUNSORA", SessionText::VersionUnmatched },
+        { "5CHTUNSORA D010M", "5CHTUNSORA D010M", SessionText::TypeUnmatched },
+        { "4CHTUNS", "4CHTUNS", SessionText::TypeUnmatched },
+        { "", "", SessionText::TypeUnmatched },
+        // A damaged answer (one byte too many) and then the real one.
+        { "4CHTUNSORA D010M\x07", "4CHTUNSORA D010M", nullptr },
+        { "5CHTUNSORA D010M", "4CHTUNSORA D010M", nullptr },
+        // Two different wrong answers: the second one counts, and both are named.
+        { "4CHTUNSORA D010M\x07", "4CHTUNSORA D011M", SessionText::VersionUnmatched,
+            "the unit answered \"4CHTUNSORA D010M\\x07\", then \"4CHTUNSORA D011M\"" },
+        { "4CHTUNSORA D010MX", "XCHTUNSORA D010M", SessionText::TypeUnmatched,
+            "the unit answered \"4CHTUNSORA D010MX\", then \"XCHTUNSORA D010M\"" },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text + " / " + c.again.value_or("-"));
         FakeLinkLog log;
         RecorderView rec;
         DeviceSession s(rec, FakeLinkFactory(log));
         s.ConnectClick({ "/dev/ttyUSB0" });
         s.OnLinkFrame(Message(Msg::IdType), {}, 0);
+        const std::size_t beforeVersion = log.sent.size();
         s.OnLinkFrame(Message(Msg::Version, Text(c.text)), {}, 0);
+        const bool asksAgain = c.again.has_value();
+        if (asksAgain) {
+            // One more question and nothing else: no message, no goodbye, still scanning.
+            EXPECT_EQ(log.Codes(beforeVersion), std::vector<std::uint8_t> { Cmd::VersionQuery });
+            EXPECT_TRUE(rec.messages.isEmpty());
+            EXPECT_TRUE(rec.scanResults.empty());
+            s.OnLinkFrame(Message(Msg::Version, Text(*c.again)), {}, 0);
+        }
         const LCmd& last = log.sent.back().command;
         if (c.message == nullptr) {
             EXPECT_TRUE(rec.messages.isEmpty());
             EXPECT_EQ(last.code, Cmd::LockParamQuery);
+            EXPECT_EQ(log.Codes(beforeVersion).size(), asksAgain ? 2u : 1u);
             EXPECT_TRUE(s.IsConnected());
             continue;
         }
-        EXPECT_EQ(rec.messages, QStringList { c.message });
-        EXPECT_EQ(last.code, Cmd::EndLink);
+        const QString message = c.detail == nullptr
+            ? QString(c.message)
+            : QString(c.message) + " | " + QString::fromLatin1(c.detail);
+        EXPECT_EQ(rec.messages, QStringList { message });
+        EXPECT_EQ(log.Codes(beforeVersion),
+            (std::vector<std::uint8_t> { Cmd::VersionQuery, Cmd::EndLink }));
         EXPECT_EQ(last.unitId, 255);
         EXPECT_TRUE(log.pollSuspended.back());
         EXPECT_FALSE(s.IsConnected());
@@ -341,6 +370,45 @@ TEST_F(SessionFixture, LinkTroubleWhileOnLineGoesOffLine)
         EXPECT_TRUE(session.IdScan());
         session.GoOffline();
     }
+}
+
+// A unit that answered its identify and then fell silent is told apart from a port
+// without a unit and from a port that failed, with the request it left unanswered.
+TEST_F(SessionFixture, AUnitThatStopsAnsweringIsNamedWithTheStepItLeftUnanswered)
+{
+    StartConnect({ "/dev/ttyS0", "/dev/ttyS1" });
+    session.OnLinkError(LinkError::Timeout, 1); // no unit on ttyS0
+    EXPECT_FALSE(session.LastStall());
+    ASSERT_TRUE(SpinUntil([&] { return link.opened.size() == 2; }));
+    Receive(Msg::IdType);
+    session.OnLinkError(LinkError::Timeout, 1); // the version never comes
+    ASSERT_TRUE(session.LastStall());
+    EXPECT_EQ(session.LastStall()->port, "/dev/ttyS1");
+    EXPECT_EQ(session.LastStall()->code, Cmd::VersionQuery);
+
+    // A unit found on a later port of the same scan is not the silent one.
+    StartConnect({ "/dev/ttyS1", "/dev/ttyUSB0" });
+    Receive(Msg::IdType);
+    session.OnLinkError(LinkError::Timeout, 1);
+    ASSERT_TRUE(session.LastStall());
+    ASSERT_TRUE(SpinUntil([&] { return session.PortText() == "/dev/ttyUSB0"; }));
+    Identify();
+    EXPECT_FALSE(session.LastStall());
+    session.GoOffline();
+
+    // On line, the step in flight is named.
+    Connect();
+    EXPECT_FALSE(session.LastStall());
+    session.RecallPreset(5);
+    session.OnLinkError(LinkError::PortFailed, 0);
+    EXPECT_FALSE(session.LastStall()) << "a failed port is no silent unit";
+    Connect();
+    session.RecallPreset(5);
+    session.OnLinkError(LinkError::Timeout, 1);
+    ASSERT_TRUE(session.LastStall());
+    EXPECT_EQ(session.LastStall()->port, "/dev/ttyUSB0");
+    EXPECT_EQ(session.LastStall()->code, Cmd::Recall);
+    EXPECT_EQ(view.LastState(), ConnectionState::OffLine);
 }
 
 TEST_F(SessionFixture, ConnectButtonWhileOnLineDisconnects)

@@ -100,13 +100,15 @@ protected:
         EXPECT_EQ(view.messages, QStringList { message });
         EXPECT_EQ(view.states, std::vector<ConnectionState> { ConnectionState::OffLine });
         EXPECT_EQ(view.scanResults, std::vector<bool> { true });
+        // The unit is asked its version twice before it is believed.
         const std::vector<LCmd> wire = Wire();
-        ASSERT_GE(wire.size(), 3u);
+        ASSERT_GE(wire.size(), 4u);
         EXPECT_EQ(wire[0].code, Cmd::Identify);
         EXPECT_EQ(wire[1].code, Cmd::VersionQuery);
-        EXPECT_EQ(wire[2].code, Cmd::EndLink);
-        EXPECT_EQ(wire[2].unitId, 255);
-        for (std::size_t i = 3; i < wire.size(); ++i)
+        EXPECT_EQ(wire[2].code, Cmd::VersionQuery);
+        EXPECT_EQ(wire[3].code, Cmd::EndLink);
+        EXPECT_EQ(wire[3].unitId, 255);
+        for (std::size_t i = 4; i < wire.size(); ++i)
             EXPECT_EQ(wire[i].code, Cmd::EndLink);
     }
 

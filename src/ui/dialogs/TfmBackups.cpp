@@ -63,7 +63,7 @@ TfmBackups::TfmBackups(QWidget* parent, std::function<void(const QString&)> rest
 void TfmBackups::Reload(const QString& folder)
 {
     list->clear();
-    shown = ListBackups(folder);
+    shown = StepBackups(folder).List();
     std::reverse(shown.begin(), shown.end());
     for (const BackupInfo& info : shown) {
         auto* item = new QTreeWidgetItem(list);

@@ -4,7 +4,7 @@
 // default and store over a stored preset, newest first; one is restored
 // through the normal download.
 
-#include "unit/Backups.h"
+#include "workflow/StepBackups.h"
 
 #include <QDialog>
 #include <QString>

@@ -195,7 +195,7 @@ void TfmMain::UseUnit(LUnitControl* store)
     // Another store is another history.
     history->clear();
     historyRecord = unit->Record();
-    sets.Reset(historyRecord);
+    work.Sets().Reset(historyRecord);
     ShowCompareSide();
     ShowTitle();
 }

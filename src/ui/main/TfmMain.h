@@ -4,7 +4,6 @@
 // and every handler that turns a control into a working-set change.
 
 #include "editor/ValueScales.h"
-#include "editor/WorkingSets.h"
 #include "eq/Plot.h"
 #include "protocol/DeviceSession.h"
 #include "protocol/SessionLink.h"
@@ -13,7 +12,10 @@
 #include "unit/ChannelIndex.h"
 #include "unit/FieldRanges.h"
 #include "unit/LUnitControl.h"
-#include "unit/StepRecords.h"
+#include "workflow/PresetWork.h"
+#include "workflow/ReadBack.h"
+#include "workflow/StepBackups.h"
+#include "workflow/StepJournal.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -158,12 +160,12 @@ public:
     // Pushes the change the pages have just made, if any (it is otherwise
     // taken once the event that made it has been handled).
     void TakeChange();
-    const WorkingSets& Sets() const { return sets; }
+    const WorkingSets& Sets() const { return work.Sets(); }
     // The working set differs from the file last saved or opened, or from
     // the unit's set after a read.
     bool Modified() const;
     // The preset file the working set came from or went to; empty for none.
-    const QString& OpenFile() const { return openFile; }
+    const QString& OpenFile() const { return work.OpenFile(); }
     // What a room sheet of the working set is headed with: the open file
     // only while the working set equals it, the room (or port) on line.
     QString SheetSource() const;
@@ -402,10 +404,10 @@ private:
         const QString& text, const QString& informative, const QString& detail);
 
     // Runs step once the unit's user presets are in a backup, when it has
-    // any that the step would lose (storeIndex >= 0: only that one).
+    // any that the step would lose.
     // question: the step's own question, asked before the backup is taken;
     // step learns whether it was asked.
-    void BackupThen(const QString& reason, int storeIndex, std::function<void(bool asked)> step,
+    void BackupThen(const GuardedStep& guarded, std::function<void(bool asked)> step,
         const QString& question = QString());
     // The upload was for a backup or a read-back: handled here.
     bool TakeUpload(const LUnitControl& store);
@@ -450,17 +452,9 @@ private:
     void UnitSetRead(bool keepsEditorSet);
     void ShowTitle();
     void ShowCompareSide();
-    // path holds image now: it is the open file.
-    void RememberFile(const QString& path, const PresetImage& image);
-    // The open file as an undo step puts it back.
-    struct FileState {
-        QString file;
-        std::optional<PresetImage> fileImage;
-        PresetImage saved {};
-        bool fromFile = false;
-    };
-    FileState CurrentFileState() const;
-    void ApplyFileState(const FileState& state);
+    // The open file heads the recent files.
+    void RememberFile(const QString& path);
+    void ApplyFileState(const PresetWork::FileState& state);
     void RebuildRecentMenu();
     void RecallClick();
     bool SaveToFile();
@@ -538,12 +532,12 @@ private:
     enum class UploadUse { File, Backup, ReadBack };
     UploadUse uploadUse = UploadUse::File;
     std::function<void()> afterBackup;
-    QString backupReason;
+    GuardedStep backupStep;
     std::optional<UnitSlots> heldBeforeStep; // the backup just taken
     QString heldBackupPath; // and its file
-    StepRecorder downloadRecord;
+    StepJournal downloadRecord;
     std::optional<UnitSlots> restoreSlots; // a backup to download instead of a file
-    std::optional<UnitSlots> downloadSent;
+    ReadBack downloadReadBack;
     // Asked instead of the plain download question (a restore, a dropped file).
     QString downloadQuestion;
     // A unit file dropped on the window, downloaded instead of one chosen.
@@ -553,7 +547,7 @@ private:
     bool readBackDone = false;
     QStringList readBackDifferences;
     // What an opened file set, to hold against the unit's own read of it.
-    std::optional<PresetRecord> appliedForReadBack;
+    ReadBack applyReadBack;
     QStringList applyReadBackDifferences;
     bool applyReadBackDone = false;
     void CheckApplyReadBack();
@@ -562,18 +556,14 @@ private:
     QUndoStack* history = nullptr;
     PressWatch* presses = nullptr;
     QTimer* tmTakeChange = nullptr;
-    WorkingSets sets;
+    // The compare sets, the unit's set and the open file.
+    PresetWork work;
     // The working set as the history last saw it.
     PresetRecord historyRecord {};
     int pendingGesture = 0;
     bool showingSet = false;
-    QString openFile;
-    // What openFile holds, as a preset image; none without a file.
-    std::optional<PresetImage> openFileImage;
     // The port of the last link that came on line.
     QString lastPort;
-    // The working set came from a file, not from a preset of the unit.
-    bool presetFromFile = false;
     QLabel* sbPanel0 = nullptr;
     QLabel* sbPanel1 = nullptr;
     QLabel* sbPanel2 = nullptr;

@@ -9,11 +9,11 @@
 #include "ui/dialogs/DialogSet.h"
 #include "ui/dialogs/TfmBackups.h"
 #include "ui/dialogs/TfmCom.h"
-#include "unit/Backups.h"
 #include "unit/DiskFiles.h"
 #include "unit/PresetFiles.h"
+#include "workflow/ReadBack.h"
+#include "workflow/StepBackups.h"
 
-#include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -28,28 +28,6 @@ namespace {
 
 const QString kTextFilter = QStringLiteral("Text presets (*.json)");
 const QString kBinaryFilter = QStringLiteral("Preset or unit files (*.prs *.unt)");
-
-bool AnyStored(const LUnitControl& unit)
-{
-    for (int i = 0; i < kUserPresetCount; ++i) {
-        if (unit.IsStored(i))
-            return true;
-    }
-    return false;
-}
-
-UnitSlots SlotsOf(const LUnitControl& unit)
-{
-    return ParseUnitFile(BuildUnitFile(unit)).userSlots;
-}
-
-QStringList Lines(const std::vector<ParamDiff>& diffs)
-{
-    QStringList lines;
-    for (const ParamDiff& diff : diffs)
-        lines << DiffLine(diff);
-    return lines;
-}
 
 } // namespace
 
@@ -72,14 +50,13 @@ bool TfmMain::ConfirmDifferences(const QString& text, const QStringList& lines)
     return box.exec() == QDialog::Accepted;
 }
 
-void TfmMain::BackupThen(const QString& reason, int storeIndex,
-    std::function<void(bool asked)> step, const QString& question)
+void TfmMain::BackupThen(
+    const GuardedStep& guarded, std::function<void(bool asked)> step, const QString& question)
 {
     heldBeforeStep.reset();
     heldBackupPath.clear();
     // Off line the session says so itself; with nothing stored nothing is lost.
-    const bool needed = session->IsConnected() && AnyStored(*unit)
-        && (storeIndex < 0 || unit->IsStored(storeIndex));
+    const bool needed = session->IsConnected() && StepBackups::Needed(*unit, guarded);
     if (!needed) {
         step(false);
         return;
@@ -88,7 +65,7 @@ void TfmMain::BackupThen(const QString& reason, int storeIndex,
     const bool asked = !question.isEmpty();
     if (asked && !Confirm(question))
         return;
-    backupReason = reason;
+    backupStep = guarded;
     afterBackup = [step, asked] { step(asked); };
     uploadUse = UploadUse::Backup;
     session->UploadClick();
@@ -102,9 +79,7 @@ bool TfmMain::TakeUpload(const LUnitControl& store)
         return false;
     if (use == UploadUse::ReadBack) {
         readBackDone = true;
-        readBackDifferences
-            = downloadSent ? Lines(DiffDownloaded(*downloadSent, SlotsOf(store))) : QStringList();
-        downloadSent.reset();
+        readBackDifferences = DifferenceLines(downloadReadBack.Check(store));
         if (readBackDifferences.isEmpty()) {
             sbPanel0->setText(QStringLiteral("Read back: the unit holds every preset as sent."));
         } else {
@@ -115,17 +90,18 @@ bool TfmMain::TakeUpload(const LUnitControl& store)
     }
     std::function<void()> step = std::move(afterBackup);
     afterBackup = nullptr;
-    const BackupResult backup = WriteBackup(BackupFolder(), BuildUnitFile(store),
-        session->PortText(), session->VersionText(), backupReason, QDateTime::currentDateTime(),
-        kBackupLimit, dialogs->Com()->RoomName(session->PortText()));
-    if (!backup.ok) {
+    const KeptBackup backup = StepBackups().Write(store,
+        { session->PortText(), session->VersionText(),
+            dialogs->Com()->RoomName(session->PortText()) },
+        backupStep);
+    if (!backup.before) {
         restoreSlots.reset();
         ShowMessageBox(QStringLiteral("No backup of the unit could be written, so nothing was "
                                       "changed."),
-            backup.message, QString());
+            backup.problem, QString());
         return true;
     }
-    heldBeforeStep = SlotsOf(store);
+    heldBeforeStep = backup.before;
     heldBackupPath = backup.path;
     sbPanel0->setText(QStringLiteral("Backup: %1").arg(QFileInfo(backup.path).fileName()));
     // Not from inside the upload's own hand-off. A backup to restore is
@@ -141,7 +117,7 @@ bool TfmMain::TakeUpload(const LUnitControl& store)
 bool TfmMain::PrepareDownload(const UnitSlots& file)
 {
     if (heldBeforeStep) {
-        const QStringList lines = Lines(DiffUnits(*heldBeforeStep, file));
+        const QStringList lines = DifferenceLines(DiffUnits(*heldBeforeStep, file));
         if (!lines.isEmpty()
             && !ConfirmDifferences(QStringLiteral("The download replaces these values of the unit "
                                                   "(they are in the backup just taken):"),
@@ -150,14 +126,11 @@ bool TfmMain::PrepareDownload(const UnitSlots& file)
     }
     // Before the reset goes out; a file the session refuses erases nothing.
     // Without the record the download still runs: the backup keeps the data.
-    if (DownloadStoreMatches(file) && DownloadStoreHasPresets(file)) {
-        const QString problem
-            = downloadRecord.Begin(session->PortText(), QStringLiteral("download"), heldBackupPath,
-                QString(), DownloadStepAt(file, kFirstUserPreset));
-        if (!problem.isEmpty())
-            sbPanel0->setText(problem);
-    }
-    downloadSent = file;
+    const QString problem
+        = downloadRecord.BeginDownload(session->PortText(), file, heldBackupPath, QString());
+    if (!problem.isEmpty())
+        sbPanel0->setText(problem);
+    downloadReadBack.ExpectDownload(file);
     readBackDone = false;
     readBackDifferences.clear();
     return true;
@@ -165,35 +138,32 @@ bool TfmMain::PrepareDownload(const UnitSlots& file)
 
 void TfmMain::RecordDownloadStep()
 {
-    if (!downloadRecord.Active() || !downloadSent)
-        return;
-    const QString at = DownloadStepAt(*downloadSent, session->DownloadCounter());
-    if (!at.isEmpty())
-        downloadRecord.Advance(at);
+    if (downloadReadBack.Expecting())
+        downloadRecord.FollowDownload(session->DownloadCounter());
 }
 
 void TfmMain::ShowUnfinishedStep()
 {
-    const std::optional<StepRecord> earlier
-        = ReadStepRecord(StepRecordFolder(), session->PortText());
+    const std::optional<StepRecord> earlier = downloadRecord.Unfinished(session->PortText());
     if (!earlier)
         return;
     QString restore = QStringLiteral("Download the unit file again with File > Download.");
+    const StepBackups backups;
     if (const std::optional<BackupInfo> backup = earlier->backup.isEmpty()
             ? std::nullopt
-            : FindBackup(BackupFolder(), QFileInfo(earlier->backup).fileName())) {
+            : backups.Find(QFileInfo(earlier->backup).fileName())) {
         restore = QStringLiteral("To put it back, choose File > Backups..., select the backup of "
                                  "%1 and click Restore.")
                       .arg(backup->time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     } else if (!earlier->backup.isEmpty()) {
-        restore = QStringLiteral("The backup is no longer in %1.").arg(BackupFolder());
+        restore = QStringLiteral("The backup is no longer in %1.").arg(backups.Folder());
     }
     ShowMessageBox(InterruptedStepText(*earlier), restore, QString());
 }
 
 void TfmMain::WatchDownload(const QString& status)
 {
-    if (status == QLatin1String(SessionText::DownloadStatus) && downloadSent) {
+    if (status == QLatin1String(SessionText::DownloadStatus) && downloadReadBack.Expecting()) {
         downloadRunning = true;
         downloadReread = false;
     }
@@ -209,7 +179,7 @@ void TfmMain::SessionIdle()
     // Every preset is on the unit: nothing is left half done.
     downloadRecord.End();
     QTimer::singleShot(0, this, [this] {
-        if (!session->IsConnected() || !downloadSent)
+        if (!session->IsConnected() || !downloadReadBack.Expecting())
             return;
         uploadUse = UploadUse::ReadBack;
         session->UploadClick();
@@ -229,14 +199,14 @@ void TfmMain::BackupsClick()
     auto* dialog = findChild<TfmBackups*>(QStringLiteral("fmBackups"));
     if (dialog == nullptr)
         dialog = new TfmBackups(this, [this](const QString& path) { RestoreBackup(path); });
-    dialog->Reload(BackupFolder());
+    dialog->Reload(StepBackups().Folder());
     dialog->open();
 }
 
 QString TfmMain::RestoreQuestion(const QString& path) const
 {
     std::optional<BackupInfo> backup;
-    for (const BackupInfo& info : ListBackups(QFileInfo(path).absolutePath())) {
+    for (const BackupInfo& info : StepBackups(QFileInfo(path).absolutePath()).List()) {
         if (QFileInfo(info.path) == QFileInfo(path))
             backup = info;
     }

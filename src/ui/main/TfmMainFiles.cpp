@@ -112,8 +112,8 @@ QString TfmMain::ChooseSaveFile(const QString& filter, const QString& suffix)
     QFileDialog dialog(this, QString(), FileDialogFolder(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // A preset goes back under the name it was opened or saved as.
-    if (suffix == QLatin1String("prs") && !openFile.isEmpty())
-        dialog.selectFile(QFileInfo(openFile).fileName());
+    if (suffix == QLatin1String("prs") && !work.OpenFile().isEmpty())
+        dialog.selectFile(QFileInfo(work.OpenFile()).fileName());
     // A bare name gets the extension before the dialog asks about replacing.
     dialog.setDefaultSuffix(suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -154,8 +154,9 @@ bool TfmMain::SaveToFile()
             ShowMessage(saved.message);
         return false;
     }
-    sets.MarkSaved(unit->Record());
-    RememberFile(saved.path.isEmpty() ? path : saved.path, unit->ToPresetImage());
+    const QString written = saved.path.isEmpty() ? path : saved.path;
+    work.FileSaved(written, unit->Record(), unit->ToPresetImage());
+    RememberFile(written);
     return true;
 }
 
@@ -195,17 +196,16 @@ void TfmMain::OpenPresetPath(const QString& path)
     // Its commands reach the unit only while a link is open.
     TakeChange();
     const PresetRecord before = unit->Record();
-    const FileState fileBefore = CurrentFileState();
+    const PresetWork::FileState fileBefore = work.State();
     unit->ApplyPresetImage(opened.image.data(), opened.image.size());
     tmTakeChange->stop();
     pendingGesture = 0;
     historyRecord = unit->Record();
-    sets.MarkSaved(unit->Record());
-    presetFromFile = true;
-    RememberFile(path, unit->ToPresetImage());
+    work.FileOpened(path, unit->Record(), unit->ToPresetImage());
+    RememberFile(path);
     // Opening is one step of the history, undone like any other, and the
     // file's name goes and comes back with it.
-    const FileState fileAfter = CurrentFileState();
+    const PresetWork::FileState fileAfter = work.State();
     auto* step = new QUndoCommand(tr("Open %1").arg(QFileInfo(path).fileName()));
     if (!ChangedFields(before, unit->Record()).empty()) {
         new WorkingSetStep(
@@ -216,7 +216,7 @@ void TfmMain::OpenPresetPath(const QString& path)
     history->push(step);
     RefreshFromModel();
     if (session->IsConnected() && Find<QAction>(QStringLiteral("ReadBackApply"))->isChecked()) {
-        appliedForReadBack = unit->Record();
+        applyReadBack.ExpectApply(opened.image);
         applyReadBackDone = false;
         session->ReadRunningPreset();
     }
@@ -224,10 +224,7 @@ void TfmMain::OpenPresetPath(const QString& path)
 
 void TfmMain::CheckApplyReadBack()
 {
-    const PresetRecord sent = *std::exchange(appliedForReadBack, std::nullopt);
-    applyReadBackDifferences.clear();
-    for (const ParamDiff& diff : DiffPresets(sent, unit->Record(), false))
-        applyReadBackDifferences << DiffLine(diff);
+    applyReadBackDifferences = DifferenceLines(applyReadBack.Check(*unit));
     applyReadBackDone = true;
     if (applyReadBackDifferences.isEmpty()) {
         sbPanel0->setText(QStringLiteral("Read back: the unit holds the file's values."));
@@ -249,7 +246,7 @@ void TfmMain::SaveUnitFile(const LUnitControl& store)
         ShowMessage(saved.message);
     // The file is a copy of the unit, values outside their range included.
     if (saved.ok)
-        ShowUnitOutOfRange(ParseUnitFile(BuildUnitFile(store)).outOfRange);
+        ShowUnitOutOfRange(UnitRangeFaults(UserSlotsOf(store)));
 }
 
 void TfmMain::dragEnterEvent(QDragEnterEvent* event)
@@ -341,8 +338,8 @@ QString TfmMain::SheetSource() const
 {
     QStringList parts;
     // A file's name on values that are not the file's would mislabel them.
-    if (!openFile.isEmpty() && openFileImage && *openFileImage == unit->ToPresetImage())
-        parts << QFileInfo(openFile).fileName();
+    if (const QString file = work.FileNameOf(unit->ToPresetImage()); !file.isEmpty())
+        parts << file;
     if (session->IsConnected())
         parts << PortLabel(session->PortText());
     if (parts.isEmpty())
@@ -368,9 +365,10 @@ void TfmMain::OverlayFileClick()
 
 void TfmMain::OverlayOtherSetClick()
 {
-    ShowOverlay(sets.OtherSet(),
+    ShowOverlay(work.Sets().OtherSet(),
         EditorTextFor(
-            sets.LiveSide() == CompareSide::A ? EditorText::SetB : EditorText::SetA, chineseText));
+            work.Sets().LiveSide() == CompareSide::A ? EditorText::SetB : EditorText::SetA,
+            chineseText));
 }
 
 void TfmMain::ShowOverlay(const PresetRecord& other, const QString& name)

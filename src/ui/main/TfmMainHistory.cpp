@@ -45,7 +45,7 @@ void TfmMain::BuildHistory()
     connect(tmTakeChange, &QTimer::timeout, this, &TfmMain::TakeChange);
     connect(history, &QUndoStack::indexChanged, this, &TfmMain::ShowTitle);
     historyRecord = unit->Record();
-    sets.Reset(historyRecord);
+    work.Sets().Reset(historyRecord);
 
     auto* undo = Find<QAction>(QStringLiteral("Undo"));
     auto* redo = Find<QAction>(QStringLiteral("Redo"));
@@ -134,7 +134,7 @@ void TfmMain::CompareClick()
 
 void TfmMain::SwapCompareSets()
 {
-    ShowSet(sets.Switch(unit->Record()));
+    ShowSet(work.Sets().Switch(unit->Record()));
     ShowCompareSide();
 }
 
@@ -143,7 +143,7 @@ void TfmMain::CopySetClick(CompareSide from, CompareSide to)
     TakeChange();
     // Onto the live set it is a change like any other; onto the other set
     // nothing is heard, so nothing is sent.
-    if (const std::optional<PresetRecord> live = sets.Copy(from, to, unit->Record())) {
+    if (const std::optional<PresetRecord> live = work.Sets().Copy(from, to, unit->Record())) {
         const PresetRecord before = unit->Record();
         ShowSet(*live);
         PushStep(before, 0);
@@ -154,7 +154,7 @@ void TfmMain::RevertToUnitClick()
 {
     TakeChange();
     const PresetRecord before = unit->Record();
-    ShowSet(sets.UnitSet());
+    ShowSet(work.Sets().UnitSet());
     PushStep(before, 0);
 }
 
@@ -174,39 +174,33 @@ void TfmMain::UnitSetRead(bool keepsEditorSet)
     // A read that brings nothing new (as after a store) keeps the history.
     const bool changed = !ChangedFields(historyRecord, read).empty();
     historyRecord = read;
+    work.UnitSetRead(read, changed);
     if (changed) {
-        // The unit's preset is what runs now, not the file.
-        openFile.clear();
-        openFileImage.reset();
         history->clear();
-        sets.Reset(read);
         ShowCompareSide();
-    } else {
-        sets.SetUnitSet(read);
-        sets.MarkSaved(read);
     }
     ShowTitle();
 }
 
 bool TfmMain::Modified() const
 {
-    return sets.Modified(unit->Record());
+    return work.Modified(unit->Record());
 }
 
 void TfmMain::ShowTitle()
 {
-    if (openFile.isEmpty()) {
+    if (work.OpenFile().isEmpty()) {
         setWindowTitle(QLatin1String(kMainWindowTitle));
         return;
     }
     const QString mark = Modified() ? QStringLiteral("*") : QString();
-    setWindowTitle(QFileInfo(openFile).fileName() + mark + QStringLiteral(" \u2014 ")
+    setWindowTitle(QFileInfo(work.OpenFile()).fileName() + mark + QStringLiteral(" \u2014 ")
         + QLatin1String(kMainWindowTitle));
 }
 
 void TfmMain::ShowCompareSide()
 {
-    const bool b = sets.LiveSide() == CompareSide::B;
+    const bool b = work.Sets().LiveSide() == CompareSide::B;
     lblCompareSide->setText(EditorTextFor(b ? EditorText::SetB : EditorText::SetA, chineseText));
     lblCompareSide->setStyleSheet(b
             ? QStringLiteral("QLabel { background: #1565c0; color: white; "
@@ -249,25 +243,15 @@ void TfmMain::RecallClick()
         dialogs->OpenRecall();
 }
 
-TfmMain::FileState TfmMain::CurrentFileState() const
+void TfmMain::ApplyFileState(const PresetWork::FileState& state)
 {
-    return { openFile, openFileImage, sets.SavedImage(), presetFromFile };
-}
-
-void TfmMain::ApplyFileState(const FileState& state)
-{
-    openFile = state.file;
-    openFileImage = state.fileImage;
-    sets.SetSavedImage(state.saved);
-    presetFromFile = state.fromFile;
+    work.Restore(state);
     RefreshPresetBoxes();
     ShowTitle();
 }
 
-void TfmMain::RememberFile(const QString& path, const PresetImage& image)
+void TfmMain::RememberFile(const QString& path)
 {
-    openFile = path;
-    openFileImage = image;
     QStringList recent = RecentFiles();
     const QString absolute = QFileInfo(path).absoluteFilePath();
     recent.removeAll(absolute);

@@ -102,7 +102,7 @@ void TfmMain::ShowRow(const ShownRow& row, std::uint32_t raw)
     case Shows::Caption: Find<QLabel>(name)->setText(LoadText(row.tag)); break;
     case Shows::PresetNumber:
         // A file is no preset of the unit, whatever number was shown before.
-        SetBoxText(name, presetFromFile ? QStringLiteral("---") : PresetNumberText(currentPreset));
+        SetBoxText(name, work.FromFile() ? QStringLiteral("---") : PresetNumberText(currentPreset));
         break;
     case Shows::PresetName: SetBoxText(name, PresetNameText(unit->Name())); break;
     case Shows::Mute: ShowMuteLook(raw == 1); break;

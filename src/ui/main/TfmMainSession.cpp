@@ -78,7 +78,7 @@ void TfmMain::ConnectMenuActions()
     for (const SessionRow& row : started)
         connect(Find<QAction>(QLatin1String(row.name)), &QAction::triggered, this, row.click);
     dialogs->StoreName()->SetStoreHandler([this](int index, const QString& name) {
-        BackupThen(QStringLiteral("store U%1").arg(index + 1, 2, 10, QChar('0')), index,
+        BackupThen(GuardedStep::Store(index),
             [this, index, name](bool) { session->StorePreset(index, name); });
     });
 }
@@ -94,15 +94,14 @@ void TfmMain::DownloadClick()
     if (session->IsConnected() && !MaySetAsideWork())
         return;
     BackupThen(
-        QStringLiteral("download"), -1, [this](bool asked) { session->DownloadClick(asked); },
+        GuardedStep::Download(), [this](bool asked) { session->DownloadClick(asked); },
         QLatin1String(SessionText::ConfirmDownload));
 }
 
 void TfmMain::FactoryDefaultClick()
 {
     BackupThen(
-        QStringLiteral("factory-default"), -1,
-        [this](bool asked) { session->FactoryDefaultClick(asked); },
+        GuardedStep::FactoryDefault(), [this](bool asked) { session->FactoryDefaultClick(asked); },
         QLatin1String(SessionText::ConfirmFactoryDefault));
 }
 
@@ -386,14 +385,14 @@ void TfmMain::RefreshPages()
 {
     if (downloadRunning && session->DownloadCounter() == DeviceSession::kTransferDone)
         downloadReread = true;
-    if (appliedForReadBack && !imageForUnit)
+    if (applyReadBack.Expecting() && !imageForUnit)
         CheckApplyReadBack();
     // The handshake has read the unit: now the editor's set replaces it.
     const bool keepsEditorSet = imageForUnit && session->IsConnected();
     if (keepsEditorSet) {
         const PresetImage image = *imageForUnit;
         imageForUnit.reset();
-        sets.SetUnitSet(unit->Record());
+        work.Sets().SetUnitSet(unit->Record());
         showingSet = true;
         unit->ApplyPresetImage(image.data(), image.size());
         showingSet = false;
@@ -597,13 +596,9 @@ void TfmMain::ScanFinished(bool found)
 void TfmMain::ShowPreset(int number, const QString& name)
 {
     currentPreset = number;
-    presetFromFile = false;
     // Stored or read: the unit holds this set now, and the name a store
     // gives it is no edit of the user's.
-    sets.SetUnitSet(unit->Record());
-    // Without a file the unit is where the work is kept: a store loses nothing.
-    if (openFile.isEmpty())
-        sets.MarkSaved(unit->Record());
+    work.PresetShown(unit->Record());
     historyRecord.name = unit->Record().name;
     RefreshPresetBoxes();
     SetBoxText(QStringLiteral("edPreset"), name);
