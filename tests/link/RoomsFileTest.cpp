@@ -90,31 +90,36 @@ constexpr std::uint8_t kDaily = 0x7F;
 
 TEST(RoomsFile, HousePresetsAndScheduleFollowTheRooms)
 {
-    const RoomsFile file = ParseRooms("[rooms]\n"
-                                      "Room 1 = /dev/ttyUSB0\n"
-                                      "Room 2 = tcp://10.0.0.2:4001\n"
-                                      "Bar = /dev/ttyUSB1\n"
-                                      "A, B = /dev/ttyUSB2\n"
-                                      "\n"
-                                      "[House]\n"
-                                      "Room 1 = presets/room1.prs\n"
-                                      "room 2 = ../shared/./house.prs\n"
-                                      "bar = /srv/house/bar 1.prs\n"
-                                      "[schedule]\n"
-                                      "# opening\n"
-                                      "daily 11:00 = recall U01 in Room 1, Room 2\n"
-                                      "daily 04:00 = restore house in all\n"
-                                      "Mon-Fri 18:30 = Recall f02 in bar, BAR\n"
-                                      "sat, sun 9:05 = recall u16 in \"A, B\"\n"
-                                      "fri-mon,wed 23:59 = restore  house in Bar\n"
-                                      "daily 00:00 = recall F04 in all\n",
-        "/etc/tunsora/rooms.txt");
+    // Absolute on every system, with nothing read from it.
+    const QString venue = QDir::cleanPath(QDir::tempPath() + "/venue/tunsora");
+    const QString elsewhere = QDir::cleanPath(QDir::tempPath() + "/house");
+    const QString text = QString("[rooms]\n"
+                                 "Room 1 = /dev/ttyUSB0\n"
+                                 "Room 2 = tcp://10.0.0.2:4001\n"
+                                 "Bar = /dev/ttyUSB1\n"
+                                 "A, B = /dev/ttyUSB2\n"
+                                 "\n"
+                                 "[House]\n"
+                                 "Room 1 = presets/room1.prs\n"
+                                 "room 2 = ../shared/./house.prs\n"
+                                 "bar = %1/bar 1.prs\n"
+                                 "[schedule]\n"
+                                 "# opening\n"
+                                 "daily 11:00 = recall U01 in Room 1, Room 2\n"
+                                 "daily 04:00 = restore house in all\n"
+                                 "Mon-Fri 18:30 = Recall f02 in bar, BAR\n"
+                                 "sat, sun 9:05 = recall u16 in \"A, B\"\n"
+                                 "fri-mon,wed 23:59 = restore  house in Bar\n"
+                                 "daily 00:00 = recall F04 in all\n")
+                             .arg(elsewhere);
+    const RoomsFile file = ParseRooms(text.toUtf8(), venue + "/rooms.txt");
     ASSERT_TRUE(file.ok) << file.problems.join('\n').toStdString();
     ASSERT_EQ(file.rooms.size(), 4);
-    EXPECT_EQ(file.rooms[0].housePreset, "/etc/tunsora/presets/room1.prs");
+    EXPECT_EQ(file.rooms[0].housePreset, venue + "/presets/room1.prs");
     EXPECT_EQ(file.rooms[0].houseLine, 8);
-    EXPECT_EQ(file.rooms[1].housePreset, "/etc/shared/house.prs");
-    EXPECT_EQ(file.rooms[2].housePreset, "/srv/house/bar 1.prs");
+    EXPECT_EQ(
+        file.rooms[1].housePreset, QDir::cleanPath(QDir::tempPath() + "/venue/shared/house.prs"));
+    EXPECT_EQ(file.rooms[2].housePreset, elsewhere + "/bar 1.prs");
     EXPECT_TRUE(file.rooms[3].housePreset.isEmpty());
     EXPECT_EQ(file.rooms[3].houseLine, 0);
 
