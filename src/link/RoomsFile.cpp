@@ -21,6 +21,11 @@ bool IsControl(QChar c)
     return c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control;
 }
 
+bool HasControl(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), IsControl);
+}
+
 QString Problem(const QString& fileName, int line, const QString& text)
 {
     return QString("%1:%2: %3").arg(fileName).arg(line).arg(text);
@@ -79,10 +84,6 @@ void RoomsParser::Line(int number, const QString& line)
 {
     if (line.isEmpty() || line.startsWith('#') || line.startsWith(';'))
         return;
-    if (std::any_of(line.begin(), line.end(), IsControl)) {
-        Add(number, "control characters in the line");
-        return;
-    }
     if (line.startsWith('[')) {
         Heading(number, line);
         return;
@@ -133,6 +134,10 @@ void RoomsParser::RoomRow(int number, const QString& line)
         Add(number, "room '" + room.name + "' has no port");
         return;
     }
+    if (HasControl(room.name + room.port)) {
+        Add(number, "control characters in the line");
+        return;
+    }
     const QString folded = RoomNameKey(room.name);
     if (roomIndex.contains(folded)) {
         Add(number,
@@ -153,11 +158,20 @@ void RoomsParser::HouseRow(int number, const QString& line)
         Add(number, "expected ROOM = FILE.prs, found " + line);
         return;
     }
+    if (HasControl(entry.room + entry.path)) {
+        Add(number, "control characters in the line");
+        return;
+    }
     house.push_back(entry);
 }
 
 void RoomsParser::ScheduleRow(int number, const QString& line)
 {
+    // Tabs may line the entries up; they are spaces here.
+    if (HasControl(QString(line).replace('\t', ' '))) {
+        Add(number, "control characters in the line");
+        return;
+    }
     QString problem;
     const std::optional<ScheduleLine> parsed = ParseScheduleLine(line, &problem);
     if (!parsed) {

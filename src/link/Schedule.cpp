@@ -258,9 +258,8 @@ std::vector<ScheduleFiring> Schedule::TakeDue(const QDateTime& now)
     return firings;
 }
 
-QDateTime Schedule::NextDue(const QDateTime& now) const
+std::optional<qint64> Schedule::NextAfter(qint64 after) const
 {
-    const qint64 after = WallMinute(now);
     std::optional<qint64> next;
     for (const ScheduleEntry& entry : entries) {
         for (qint64 day = after / kMinutesPerDay; day <= after / kMinutesPerDay + kDaysPerWeek;
@@ -272,7 +271,27 @@ QDateTime Schedule::NextDue(const QDateTime& now) const
             }
         }
     }
-    return next ? MomentOf(*next, now) : QDateTime();
+    return next;
+}
+
+QDateTime Schedule::NextDue(const QDateTime& now) const
+{
+    const QDateTime minuteStart = now.addMSecs(-(now.time().second() * 1000LL + now.time().msec()));
+    // Counted on from now, a wall minute of the hour that repeats comes out
+    // at its second pass when that is the one ahead; MomentOf knows only one.
+    qint64 after = WallMinute(now);
+    for (int tries = 0; tries < 3; ++tries) {
+        const std::optional<qint64> next = NextAfter(after);
+        if (!next)
+            return {};
+        QDateTime moment = minuteStart.addSecs((*next - WallMinute(now)) * 60);
+        if (WallMinute(moment) != *next)
+            moment = MomentOf(*next, now);
+        if (moment.isValid() && moment > now)
+            return moment;
+        after = *next;
+    }
+    return {};
 }
 
 std::vector<Schedule::Missed>& Schedule::MissedOf(const QString& room)

@@ -91,6 +91,7 @@ private:
         qint64 wallMinute = 0;
         bool retried = false; // taken by TakeRetries: a second miss gives up
     };
+    std::optional<qint64> NextAfter(qint64 wallMinute) const;
     std::optional<qint64> LatestIn(const ScheduleEntry& entry, qint64 from, qint64 to) const;
     std::vector<Missed>& MissedOf(const QString& room);
 

@@ -96,7 +96,7 @@ TEST(RoomsFile, HousePresetsAndScheduleFollowTheRooms)
     const QString text = QString("[rooms]\n"
                                  "Room 1 = /dev/ttyUSB0\n"
                                  "Room 2 = tcp://10.0.0.2:4001\n"
-                                 "Bar = /dev/ttyUSB1\n"
+                                 "Bar\t= /dev/ttyUSB1\n"
                                  "A, B = /dev/ttyUSB2\n"
                                  "\n"
                                  "[House]\n"
@@ -109,7 +109,7 @@ TEST(RoomsFile, HousePresetsAndScheduleFollowTheRooms)
                                  "daily 04:00 = restore house in all\n"
                                  "Mon-Fri 18:30 = Recall f02 in bar, BAR\n"
                                  "sat, sun 9:05 = recall u16 in \"A, B\"\n"
-                                 "fri-mon,wed 23:59 = restore  house in Bar\n"
+                                 "fri-mon,wed 23:59\t= restore  house in Bar\n"
                                  "daily 00:00 = recall F04 in all\n")
                              .arg(elsewhere);
     const RoomsFile file = ParseRooms(text.toUtf8(), venue + "/rooms.txt");
@@ -185,6 +185,9 @@ TEST(RoomsFile, BadHouseAndScheduleLinesAreRefusedWithTheirLine)
         { "a = other.prs\n", "f:6: room 'A' already has its house preset on line 5" },
         { "B b.prs\n", "f:6: expected ROOM = FILE.prs, found B b.prs" },
         { "B =\n", "f:6: expected ROOM = FILE.prs, found B =" },
+        { "B = b\x01.prs\n", "f:6: control characters in the line" },
+        { "[schedule]\ndaily 11:00 = recall U01 in A\x7f\n",
+            "f:7: control characters in the line" },
         { "[house]\n", "f:6: [house] is already on line 4" },
         { "[schedule]\ndaily 11:00 = recall U01 in A, C\n", "f:7: unknown room 'C'" },
         { "[schedule]\ndaily 11:00 = recall U17 in A\n",

@@ -109,6 +109,9 @@ TEST(Schedule, TheClockGoingBackOrSkippingAheadFiresOnce)
     ASSERT_EQ(again.time(), QTime(2, 30));
     EXPECT_EQ(Fired(autumn, again), Indexes {});
     EXPECT_EQ(Fired(autumn, again.addSecs(24 * 3600)), Indexes { 0 });
+    // From 02:10 of the second pass, 02:30 is twenty minutes ahead, not behind.
+    const QDateTime secondPass = again.addSecs(-20 * 60);
+    EXPECT_EQ(autumn.NextDue(secondPass), again);
 
     // 2027-03-28: 02:00 is 03:00; an entry at 02:30 runs at 03:00.
     Schedule spring({ Entry(kDaily, 2, 30) });
