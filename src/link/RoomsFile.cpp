@@ -77,7 +77,7 @@ private:
     QHash<QString, int> roomIndex; // RoomNameKey -> index in result.rooms
     std::vector<HouseLine> house;
     std::vector<ScheduleText> schedule;
-    std::vector<std::pair<int, QString>> problems; // line (0: none), text
+    std::vector<std::pair<int, QString>> problems; // line, text
 };
 
 void RoomsParser::Line(int number, const QString& line)
@@ -108,7 +108,8 @@ void RoomsParser::Heading(int number, const QString& line)
             continue;
         if (headingLines.contains(folded))
             Add(number, QString("%1 is already on line %2").arg(line).arg(headingLines[folded]));
-        headingLines.insert(folded, number);
+        else
+            headingLines.insert(folded, number);
         section = which;
         return;
     }

@@ -169,6 +169,11 @@ TEST(RoomsFile, HousePresetsAreFoundBesideTheRoomsFile)
     const RoomsFile file = ReadRoomsFile(path);
     ASSERT_TRUE(file.ok) << file.problems.join('\n').toStdString();
     EXPECT_EQ(file.rooms[0].housePreset, dir.filePath("venue/room1.prs"));
+    // A file name in another encoding keeps its bytes, as the rooms' names do.
+    const RoomsFile big5 = ParseRooms("R = p\n[house]\nR = \xa5\x5d.prs\n", path);
+    ASSERT_TRUE(big5.ok);
+    EXPECT_EQ(EncodeFileName(big5.rooms[0].housePreset),
+        EncodeFileName(dir.filePath("venue/")) + "\xa5\x5d.prs");
     // A relative rooms file's folder is taken as the program is started.
     const RoomsFile relative = ParseRooms("R = p\n[house]\nR = r.prs\n", "sub/rooms.txt");
     EXPECT_EQ(relative.rooms[0].housePreset, QDir::current().filePath("sub/r.prs"));
