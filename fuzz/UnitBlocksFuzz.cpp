@@ -6,6 +6,7 @@
 
 #include "protocol/Commands.h"
 #include "unit/DeviceBlock.h"
+#include "unit/FieldRanges.h"
 #include "unit/LUnitControl.h"
 #include "unit/PresetRecord.h"
 
@@ -32,7 +33,7 @@ bool SameRecord(const PresetRecord& a, const PresetRecord& b)
 // What the unit store should hold, kept by the plain rules.
 struct Model {
     DeviceBlock buffer {};
-    std::array<UserSlot, kUserPresetCount> slots {};
+    std::array<UserSlot, kUserPresetCount> userSlots {};
 
     // Piece n lands at 40 * n; numbers above 5 and bytes past the block are
     // dropped; piece 5 completes the block.
@@ -57,7 +58,7 @@ public:
             sent.push_back({ command, append });
         });
         for (int k = 0; k < kUserPresetCount; ++k)
-            model.slots[static_cast<std::size_t>(k)] = unit.GetUserSlot(k);
+            model.userSlots[static_cast<std::size_t>(k)] = unit.GetUserSlot(k);
         FUZZ_CHECK(unit.ReassemblyBuffer() == model.buffer);
     }
 
@@ -110,13 +111,13 @@ private:
         FUZZ_CHECK(SameRecord(unit.Record(), before));
         const int k = presetNumber - kFirstUserPreset;
         if (complete && k >= 0 && k < kUserPresetCount) {
-            UserSlot& slot = model.slots[static_cast<std::size_t>(k)];
+            UserSlot& slot = model.userSlots[static_cast<std::size_t>(k)];
             slot[0] = static_cast<std::uint8_t>(presetNumber);
             std::copy(
                 model.buffer.begin(), model.buffer.begin() + kUserSlotSize - 1, slot.begin() + 1);
         }
         for (int i = 0; i < kUserPresetCount; ++i)
-            FUZZ_CHECK(unit.GetUserSlot(i) == model.slots[static_cast<std::size_t>(i)]);
+            FUZZ_CHECK(unit.GetUserSlot(i) == model.userSlots[static_cast<std::size_t>(i)]);
     }
 
     // Short images change nothing; a whole one becomes the working set and
@@ -138,7 +139,10 @@ private:
         FUZZ_CHECK(SameRecord(unit.Record(), expected));
         FUZZ_CHECK(std::equal(image, image + kPresetImageSize, unit.ToPresetImage().begin()));
 
-        FUZZ_CHECK(sent.size() - sentBefore == kApplyCommandCount);
+        // A command that would carry a value outside its range is left out.
+        const bool inRange = RecordRangeFaults(expected, false).empty();
+        const std::size_t queued = sent.size() - sentBefore;
+        FUZZ_CHECK(inRange ? queued == kApplyCommandCount : queued < kApplyCommandCount);
         const std::uint8_t fbtCode = CM_MCS_FBT(0, 0).code;
         std::size_t replaceable = 0;
         for (std::size_t i = sentBefore; i < sent.size(); ++i) {
@@ -150,7 +154,7 @@ private:
                 ++replaceable;
             }
         }
-        FUZZ_CHECK(replaceable == 1);
+        FUZZ_CHECK(inRange ? replaceable == 1 : replaceable <= 1);
         sent.clear();
     }
 

@@ -103,19 +103,23 @@ int Sheet(const QStringList& args)
     const QCommandLineOption slot(
         "slot", "Only this stored slot of a unit file (U01..U16).", "U05");
     const QCommandLineOption output({ "o", "output" }, "PDF to write (default room.pdf).", "FILE");
-    const QCommandLineOption lang("lang", "Language of the texts: en (default) or zh.", "en|zh");
+    const QCommandLineOption lang("lang",
+        "Language of the texts: en (default), zh (Traditional Chinese) or zh-hans (Simplified "
+        "Chinese).",
+        "en|zh|zh-hans");
     const QCommandLineOption page("page", "Paper: a4 (default) or letter.", "a4|letter");
     parser.addOptions({ slot, output, lang, page });
     if (const std::optional<int> done
         = ParseArgs(parser, "sheet", args, "Preset (.prs) or unit (.unt) file."))
         return *done;
     SheetInfo info;
-    const QString langText = parser.value(lang).toLower();
-    if (parser.isSet(lang) && langText != "en" && langText != "zh") {
-        PrintError("tunsora-cli sheet: --lang must be en or zh");
+    const std::optional<Language> language
+        = parser.isSet(lang) ? LanguageFromCode(parser.value(lang)) : Language::English;
+    if (!language) {
+        PrintError("tunsora-cli sheet: --lang must be en, zh or zh-hans");
         return CliExit::Usage;
     }
-    info.chinese = langText == "zh";
+    info.language = *language;
     const QString pageText = parser.value(page).toLower();
     if (parser.isSet(page) && pageText != "a4" && pageText != "letter") {
         PrintError("tunsora-cli sheet: --page must be a4 or letter");

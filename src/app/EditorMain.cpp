@@ -143,6 +143,9 @@ int main(int argc, char** argv)
         }
     }
 
+    // Loaded before any window is made; the user's kept choice follows
+    // with the other settings.
+    LanguageSetting::Instance().Set(kStartLanguage);
     // The window creates its dialogs right after itself, in their order.
     TfmMain window;
     if (parser.isSet(roomsOption) && !window.UseRoomsFile(parser.value(roomsOption)))
@@ -170,8 +173,7 @@ int main(int argc, char** argv)
             QTextStream(stderr) << "tunsora-editor: --screenshots needs --demo" << Qt::endl;
             return 1;
         }
-        chineseText = false;
-        window.ApplyCaptions();
+        LanguageSetting::Instance().Set(Language::English);
         TakeScreenshots(window, demoUnit->SlavePath(), parser.value(screenshotsOption),
             [](const QString& failure) {
                 if (!failure.isEmpty())

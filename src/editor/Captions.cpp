@@ -2,6 +2,8 @@
 
 #include "editor/StringTable.h"
 
+#include <QCoreApplication>
+
 CaptionProperty PropertyOf(CaptionKind kind)
 {
     switch (kind) {
@@ -40,7 +42,6 @@ const std::vector<CaptionEntry>& CaptionTable()
         { "ToolBar1", CaptionKind::MenuItem, 30010 },
         { "Action", CaptionKind::Menu, 30011 },
         { "COMSetup", CaptionKind::MenuItem, 30012 },
-        { "Language", CaptionKind::MenuItem, 30013 },
         { "LockSetup", CaptionKind::MenuItem, 30101 },
         { "LevelDisplay", CaptionKind::MenuItem, 30102 },
         { "OverlayFile", CaptionKind::MenuItem, TextId::OverlayFile },
@@ -167,55 +168,51 @@ const std::vector<CaptionEntry>& CaptionTable()
 const std::vector<AddedCaption>& AddedCaptionTable()
 {
     static const std::vector<AddedCaption> table = {
-        { "Edit", CaptionKind::Menu, u"Edit", u"編輯" },
-        { "Undo", CaptionKind::MenuItem, u"Undo", u"復原" },
-        { "Redo", CaptionKind::MenuItem, u"Redo", u"重做" },
-        { "Compare", CaptionKind::MenuItem, u"Compare A/B", u"A/B 比較" },
-        { "CopyAToB", CaptionKind::MenuItem, u"Copy A to B", u"複製 A 到 B" },
-        { "CopyBToA", CaptionKind::MenuItem, u"Copy B to A", u"複製 B 到 A" },
-        { "RevertToUnit", CaptionKind::MenuItem, u"Revert to Unit", u"還原為機器設置" },
-        { "RecentFiles", CaptionKind::Menu, u"Recent Files", u"最近的文件" },
+        { "Edit", CaptionKind::Menu, QT_TRANSLATE_NOOP("Captions", "Edit") },
+        { "Undo", CaptionKind::MenuItem, QT_TRANSLATE_NOOP("Captions", "Undo") },
+        { "Redo", CaptionKind::MenuItem, QT_TRANSLATE_NOOP("Captions", "Redo") },
+        { "Compare", CaptionKind::MenuItem, QT_TRANSLATE_NOOP("Captions", "Compare A/B") },
+        { "CopyAToB", CaptionKind::MenuItem, QT_TRANSLATE_NOOP("Captions", "Copy A to B") },
+        { "CopyBToA", CaptionKind::MenuItem, QT_TRANSLATE_NOOP("Captions", "Copy B to A") },
+        { "RevertToUnit", CaptionKind::MenuItem, QT_TRANSLATE_NOOP("Captions", "Revert to Unit") },
+        { "RecentFiles", CaptionKind::Menu, QT_TRANSLATE_NOOP("Captions", "Recent Files") },
+        { "Language", CaptionKind::Menu, QT_TRANSLATE_NOOP("Captions", "Language") },
     };
     return table;
 }
 
-QString EditorTextFor(EditorText text, bool chinese)
+QString EditorTextFor(EditorText text)
 {
-    struct Pair {
-        const char16_t* english;
-        const char16_t* chinese;
+    static const char* const texts[] = {
+        QT_TRANSLATE_NOOP("Captions", "Set A"),
+        QT_TRANSLATE_NOOP("Captions", "Set B"),
+        QT_TRANSLATE_NOOP("Captions", "The settings have unsaved changes."),
+        QT_TRANSLATE_NOOP("Captions", "Save them to a preset file first?"),
+        QT_TRANSLATE_NOOP("Captions", "Save"),
+        QT_TRANSLATE_NOOP("Captions", "Discard"),
+        QT_TRANSLATE_NOOP("Captions", "(none)"),
     };
-    static const Pair texts[] = {
-        { u"Set A", u"A 組" },
-        { u"Set B", u"B 組" },
-        { u"The settings have unsaved changes.", u"設置有未保存的修改。" },
-        { u"Save them to a preset file first?", u"先保存到預設文件嗎？" },
-        { u"Save", u"保存" },
-        { u"Discard", u"放棄" },
-        { u"(none)", u"(無)" },
-    };
-    const Pair& p = texts[static_cast<int>(text)];
-    return QString::fromUtf16(chinese ? p.chinese : p.english);
+    return QCoreApplication::translate("Captions", texts[static_cast<int>(text)]);
 }
 
-std::vector<Caption> CaptionsFor(bool chinese, bool onLine)
+std::vector<Caption> CaptionsFor(Language language, bool onLine)
 {
     std::vector<Caption> captions;
     captions.reserve(CaptionTable().size());
     for (const CaptionEntry& e : CaptionTable()) {
         const int id = onLine && e.idOnLine != 0 ? e.idOnLine : e.id;
         captions.push_back(
-            { QString::fromLatin1(e.objectName), PropertyOf(e.kind), LoadText(id, chinese) });
+            { QString::fromLatin1(e.objectName), PropertyOf(e.kind), LoadText(id, language) });
     }
     return captions;
 }
 
-std::vector<Caption> AddedCaptionsFor(bool chinese)
+std::vector<Caption> AddedCaptionsFor()
 {
     std::vector<Caption> captions;
     for (const AddedCaption& e : AddedCaptionTable()) {
         captions.push_back({ QString::fromLatin1(e.objectName), PropertyOf(e.kind),
-            QString::fromUtf16(chinese ? e.chinese : e.english) });
+            QCoreApplication::translate("Captions", e.english) });
     }
     return captions;
 }
@@ -258,7 +255,10 @@ QChar MnemonicOf(const QString& objectName)
         { "LevelDisplay", 'L' },
         { "Action", 'T' },
         { "COMSetup", 'C' },
-        { "Language", 'H' },
+        { "Language", 'L' },
+        { "LanguageEnglish", 'E' },
+        { "LanguageTraditional", 'T' },
+        { "LanguageSimplified", 'S' },
         { "LockSetup", 'K' },
         { "ParameterBackup", 'P' },
         { "Help", 'H' },
@@ -283,7 +283,12 @@ QString WithMnemonic(const QString& caption, QChar letter, bool chinese)
     return caption + QStringLiteral("(&") + letter + QLatin1Char(')');
 }
 
-bool ChineseAfterLanguageClick(const QString& itemCaption)
+const std::vector<LanguageItem>& LanguageItems()
 {
-    return itemCaption == QLatin1String(kLanguageOffersChinese);
+    static const std::vector<LanguageItem> items = {
+        { "LanguageEnglish", Language::English, u"English" },
+        { "LanguageTraditional", Language::Traditional, u"繁體中文" },
+        { "LanguageSimplified", Language::Simplified, u"简体中文" },
+    };
+    return items;
 }

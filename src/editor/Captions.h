@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/Language.h"
+
 #include <QString>
 
 #include <vector>
@@ -41,16 +43,16 @@ struct Caption {
     QString text;
 };
 
-// Captions of the controls added beside the table's, with both texts.
+// Captions of the controls added beside the table's; our own texts, so
+// translated as the rest of ours (context "Captions").
 struct AddedCaption {
     const char* objectName;
     CaptionKind kind;
-    const char16_t* english;
-    const char16_t* chinese;
+    const char* english;
 };
 const std::vector<AddedCaption>& AddedCaptionTable();
 
-// Texts the window shows beside the captions, in both languages.
+// Texts the window shows beside the captions, translated.
 enum class EditorText {
     SetA, // the compare set that is live
     SetB,
@@ -60,14 +62,14 @@ enum class EditorText {
     DiscardButton,
     NoRecentFiles,
 };
-QString EditorTextFor(EditorText text, bool chinese);
+QString EditorTextFor(EditorText text);
 
-// The added captions in one language.
-std::vector<Caption> AddedCaptionsFor(bool chinese);
+// The added captions in the language of the translation that is loaded.
+std::vector<Caption> AddedCaptionsFor();
 
 // The captions of the whole table in one language; onLine picks the connect
 // item's "Disconnect" text over "Connect".
-std::vector<Caption> CaptionsFor(bool chinese, bool onLine);
+std::vector<Caption> CaptionsFor(Language language, bool onLine);
 
 // The letter that, with Alt, reaches a menu or menu item from the keyboard;
 // null for a control that is no menu or item.
@@ -78,9 +80,11 @@ QChar MnemonicOf(const QString& objectName);
 // is kept.
 QString WithMnemonic(const QString& caption, QChar letter, bool chinese);
 
-// The language item's caption while English is shown; it offers Chinese.
-constexpr char kLanguageOffersChinese[] = "C&hinese";
-
-// The language after a click on the language item that read itemCaption:
-// the item always offers the other language, so each click toggles.
-bool ChineseAfterLanguageClick(const QString& itemCaption);
+// The items of the language menu: each language named in itself, as a
+// user who cannot read the present one still finds their own.
+struct LanguageItem {
+    const char* objectName;
+    Language language;
+    const char16_t* name;
+};
+const std::vector<LanguageItem>& LanguageItems();

@@ -1,10 +1,10 @@
 #include "editor/StringTable.h"
 
+#include "editor/StringTableSimplified.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
-
-bool chineseText = true;
 
 namespace {
 
@@ -217,14 +217,19 @@ QString StringTableText(int id)
     return text ? QString::fromUtf16(text) : QString();
 }
 
-QString LoadText(int id, bool chinese)
+QString LoadText(int id, Language language)
 {
+    const bool chinese = IsChinese(language);
     if (chinese && id > kEnglishIdLast)
         return QString(); // id + 1000 would be past the table
+    if (language == Language::Simplified && id >= kEnglishIdFirst) {
+        if (const char16_t* simplified = SimplifiedText(id))
+            return QString::fromUtf16(simplified);
+    }
     return StringTableText(chinese ? id + kChineseIdOffset : id);
 }
 
 QString LoadText(int id)
 {
-    return LoadText(id, chineseText);
+    return LoadText(id, CurrentLanguage());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/Language.h"
+
 #include <QString>
 
 // The main window's bilingual texts: English ids 30001..30154, each Chinese
@@ -44,19 +46,16 @@ constexpr int OverlayOtherSet = 30153;
 constexpr int ReadBackApply = 30154;
 } // namespace TextId
 
-// True selects the Chinese texts; the window opens in Chinese unless the
-// user's settings keep another choice from an earlier run.
-extern bool chineseText;
-
 // Whether the table holds id (English or Chinese block).
 bool StringTableHas(int id);
 
 // The text held under id, from either block; empty when id is not held.
 QString StringTableText(int id);
 
-// The text of an English id in the given language (id + 1000 for Chinese);
+// The text of an English id in the given language: id + 1000 for
+// Traditional Chinese, its generated Simplified form for Simplified Chinese;
 // empty when that text is not held.
-QString LoadText(int id, bool chinese);
+QString LoadText(int id, Language language);
 
-// The same in the current language (chineseText).
+// The same in the current language.
 QString LoadText(int id);

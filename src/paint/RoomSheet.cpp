@@ -79,20 +79,20 @@ const Caption kCaptions[] = {
     { "backup", 30098, 0 },
 };
 
-QString FieldCaption(const std::string& suffix, bool chinese)
+QString FieldCaption(const std::string& suffix, Language language)
 {
     for (const Caption& c : kCaptions) {
         if (suffix != c.suffix)
             continue;
-        QString text = LoadText(c.first, chinese).trimmed();
+        QString text = LoadText(c.first, language).trimmed();
         if (c.second != 0)
-            text += (chinese ? QString() : QStringLiteral(" "))
-                + LoadText(c.second, chinese).trimmed();
+            text += (IsChinese(language) ? QString() : QStringLiteral(" "))
+                + LoadText(c.second, language).trimmed();
         return text;
     }
     if (suffix == "dvdgain" || suffix == "bgmgain")
         return QString::fromStdString(suffix.substr(0, 3)).toUpper() + QLatin1Char(' ')
-            + LoadText(30046, chinese).trimmed();
+            + LoadText(30046, language).trimmed();
     return QString::fromStdString(suffix);
 }
 
@@ -173,7 +173,7 @@ RoomSheet::RoomSheet(SheetInfo sheetInfo)
 
 QString RoomSheet::Text(int id) const
 {
-    return LoadText(id, info.chinese).trimmed();
+    return LoadText(id, info.language).trimmed();
 }
 
 QSizeF RoomSheet::PageSize() const
@@ -263,7 +263,7 @@ void RoomSheet::PaintTitle(QPainter& painter, const SheetSection& section, doubl
         if (!settings.isEmpty())
             settings += QStringLiteral("    ");
         settings
-            += FieldCaption(key, info.chinese) + QStringLiteral(": ") + Value(section.record, key);
+            += FieldCaption(key, info.language) + QStringLiteral(": ") + Value(section.record, key);
     }
     lines.push_back({ Text(TextId::SheetSettings), settings });
     const QFont bold = SheetFont(family, 9, true);
@@ -343,7 +343,7 @@ void RoomSheet::PaintChannel(
     for (const FieldInfo* field : ChannelSettings(channelTag)) {
         const std::string suffix = field->key.substr(key.size() + 1);
         DrawText(painter, QRectF(left, settingTop, rest * 0.55, kRowHeight), head,
-            FieldCaption(suffix, info.chinese));
+            FieldCaption(suffix, info.language));
         DrawText(painter, QRectF(left + rest * 0.55, settingTop, rest * 0.45, kRowHeight), cell,
             FieldText(*field, section.record).trimmed());
         settingTop += kRowHeight;

@@ -6,6 +6,8 @@
 
 #include "unit/PresetRecord.h"
 
+#include "editor/Language.h"
+
 #include <QDate>
 #include <QPageSize>
 #include <QRectF>
@@ -27,7 +29,7 @@ struct SheetInfo {
     QString source; // the room or file name
     QString unitVersion; // empty unless read from a unit
     QDate date;
-    bool chinese = false;
+    Language language = Language::English;
     QPageSize::PageSizeId page = QPageSize::A4;
     std::vector<SheetSection> sections;
 };

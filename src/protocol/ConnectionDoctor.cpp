@@ -151,10 +151,12 @@ DoctorReport RunConnectionDoctor(const QStringList& wanted, int timeoutMs)
     }
 
     report.unitAnswered = !answered.isEmpty();
+    report.answeredOn = answered;
     if (report.unitAnswered) {
         report.verdict = "a unit answers on " + answered + ".";
     } else {
         const QString problem = FirstProblem(report.lines);
+        report.firstProblem = problem;
         report.verdict = "no unit answered. "
             + (problem.isEmpty()
                     ? QString("Nothing else looks wrong: check the unit and its cable.")

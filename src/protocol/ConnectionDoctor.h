@@ -25,6 +25,10 @@ struct DoctorReport {
     QList<DoctorLine> lines;
     bool unitAnswered = false;
     QString verdict;
+    // The parts of the verdict, for a window that words it in its language:
+    // where the unit answered ("PORT (VERSION)"), or the first problem found.
+    QString answeredOn;
+    QString firstProblem;
 };
 
 // The ports to look at; none: every serial port of the system. Runs an

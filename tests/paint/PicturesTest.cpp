@@ -139,10 +139,11 @@ TEST_F(Pictures, SheetHasAPageSetPerPresetAndOneSectionPerStoredSlot)
         Cli({ "sheet", Path("venue.unt"), "--slot", "U02", "-o", Path("x.pdf") }).exitCode, 3);
     EXPECT_EQ(Cli({ "sheet", Path("venue.unt"), "--slot", "U17" }).exitCode, 1);
     EXPECT_EQ(Cli({ "sheet", Path("room.prs"), "--slot", "U01" }).exitCode, 1);
+    EXPECT_EQ(Cli({ "sheet", Path("room.prs"), "--lang", "fr" }).exitCode, 1);
     EXPECT_FALSE(QFile::exists(Path("x.pdf")));
 }
 
-TEST_F(Pictures, SheetTextHoldsTheNameAndEveryValueOfABandInBothLanguages)
+TEST_F(Pictures, SheetTextHoldsTheNameAndEveryValueOfABandInEveryLanguage)
 {
     PresetRecord record = OnePeak(39, 200);
     record.inAPeq[8] = Band { 10, 250, 60, 2 }; // the last mic band, a high shelf
@@ -153,7 +154,8 @@ TEST_F(Pictures, SheetTextHoldsTheNameAndEveryValueOfABandInBothLanguages)
         const char* lang;
         const char* title;
     };
-    for (const Case& c : { Case { "en", "Room sheet" }, Case { "zh", "房間設定表" } }) {
+    for (const Case& c : { Case { "en", "Room sheet" }, Case { "zh", "房間設定表" },
+             Case { "zh-hans", "房间设定表" } }) {
         SCOPED_TRACE(c.lang);
         const ToolRun run
             = Cli({ "sheet", Path("room.prs"), "--lang", c.lang, "-o", Path("s.pdf") });

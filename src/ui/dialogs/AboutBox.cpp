@@ -1,5 +1,6 @@
 #include "ui/dialogs/AboutBox.h"
 
+#include "editor/Language.h"
 #include "ui/dialogs/DialogButtons.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,7 @@ AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("About"));
+    FollowLanguage(this, [this] { setWindowTitle(tr("About")); });
 
     auto* name = new QLabel(QString::fromLatin1(kProgramName), this);
     name->setObjectName(QStringLiteral("lblProgram"));
@@ -21,9 +22,11 @@ AboutBox::AboutBox(QWidget* parent)
     name->setFont(big);
     auto* version = new QLabel(this);
     version->setObjectName(QStringLiteral("lblVersion"));
-    auto* what = new QLabel(QStringLiteral("Editor for the four-channel digital vocal and music "
-                                           "processor of KTV rooms, over a serial port."),
-        this);
+    auto* what = new QLabel(this);
+    FollowLanguage(what, [what] {
+        what->setText(tr("Editor for the four-channel digital vocal and music processor of KTV "
+                         "rooms, over a serial port."));
+    });
     what->setObjectName(QStringLiteral("lblPurpose"));
     what->setWordWrap(true);
 
@@ -40,9 +43,9 @@ AboutBox::AboutBox(QWidget* parent)
 
 QString AboutBox::VersionText() const
 {
-    const QString text = QStringLiteral("Version ") + QLatin1String(kEditorVersion);
     const QString build = QCoreApplication::applicationVersion();
-    return build.isEmpty() ? text : text + QStringLiteral(", build ") + build;
+    return build.isEmpty() ? tr("Version %1").arg(QLatin1String(kEditorVersion))
+                           : tr("Version %1, build %2").arg(QLatin1String(kEditorVersion), build);
 }
 
 void AboutBox::showEvent(QShowEvent* event)

@@ -1,5 +1,8 @@
 #include "ui/dialogs/DialogButtons.h"
 
+#include "editor/Language.h"
+
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLayout>
@@ -8,10 +11,13 @@
 OkCancelRow MakeOkCancelRow(QDialog* dialog)
 {
     OkCancelRow buttons;
-    buttons.ok = new QPushButton(QStringLiteral("OK"), dialog);
+    QPushButton* ok = buttons.ok = new QPushButton(dialog);
+    FollowLanguage(ok, [ok] { ok->setText(QCoreApplication::translate("DialogButtons", "OK")); });
     buttons.ok->setObjectName(QStringLiteral("btnOK"));
     buttons.ok->setDefault(true);
-    buttons.cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    QPushButton* cancel = buttons.cancel = new QPushButton(dialog);
+    FollowLanguage(cancel,
+        [cancel] { cancel->setText(QCoreApplication::translate("DialogButtons", "Cancel")); });
     buttons.cancel->setObjectName(QStringLiteral("bnCancel"));
     buttons.cancel->setAutoDefault(false);
     buttons.row = new QHBoxLayout;

@@ -157,14 +157,14 @@ void DialogSet::OpenScan(const QStringList& ports)
 
 void DialogSet::OpenStore()
 {
-    storePreset->SetPresetSelect(QStringLiteral("Store Preset"));
+    storePreset->SetPresetSelect(PresetList::tr("Store Preset"));
     ShowStoredSlots();
     storePreset->open();
 }
 
 void DialogSet::OpenRecall()
 {
-    recallPreset->SetPresetSelect(QStringLiteral("Recall Preset"));
+    recallPreset->SetPresetSelect(PresetList::tr("Recall Preset"));
     ShowStoredSlots();
     recallPreset->open();
 }

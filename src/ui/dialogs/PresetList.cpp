@@ -1,5 +1,6 @@
 #include "ui/dialogs/PresetList.h"
 
+#include "editor/Language.h"
 #include "ui/dialogs/DialogButtons.h"
 #include "unit/DeviceBlock.h"
 
@@ -43,14 +44,16 @@ PresetList::PresetList(
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(objectName);
-    setWindowTitle(QStringLiteral("Preset Select"));
+    FollowLanguage(this, [this] { setWindowTitle(tr("Preset Select")); });
 
     lPresetSelect = new QLabel(this);
     lPresetSelect->setObjectName(QStringLiteral("lPresetSelect"));
 
     vledPresetName = new QTableWidget(static_cast<int>(codes.size()), 2, this);
     vledPresetName->setObjectName(QStringLiteral("vledPresetName"));
-    vledPresetName->setHorizontalHeaderLabels({ QStringLiteral("Preset"), QStringLiteral("Name") });
+    FollowLanguage(vledPresetName, [this] {
+        vledPresetName->setHorizontalHeaderLabels({ tr("Preset"), tr("Name") });
+    });
     vledPresetName->verticalHeader()->hide();
     vledPresetName->horizontalHeader()->setStretchLastSection(true);
     vledPresetName->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -73,7 +76,8 @@ PresetList::PresetList(
     connect(vledPresetName, &QTableWidget::cellActivated, this,
         [this](int row, int) { vledPresetNameSelectCell(row); });
 
-    bnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bnCancel = new QPushButton(this);
+    FollowLanguage(bnCancel, [this] { bnCancel->setText(tr("Cancel")); });
     bnCancel->setObjectName(QStringLiteral("bnCancel"));
     bnCancel->setAutoDefault(false);
     connect(bnCancel, &QPushButton::clicked, this, &PresetList::bnCancelClick);

@@ -1,5 +1,7 @@
 #include "ui/dialogs/TfmBackups.h"
 
+#include "editor/Language.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,13 +16,26 @@ namespace {
 QString StoredText(const BackupInfo& info)
 {
     if (!info.readable)
-        return QStringLiteral("(unreadable)");
+        return TfmBackups::tr("(unreadable)");
     QStringList codes;
     for (int k = 0; k < kUserPresetCount; ++k) {
         if (info.stored[static_cast<std::size_t>(k)])
             codes << QStringLiteral("U%1").arg(k + 1, 2, 10, QChar('0'));
     }
-    return codes.isEmpty() ? QStringLiteral("none") : codes.join(QStringLiteral(", "));
+    return codes.isEmpty() ? TfmBackups::tr("none") : codes.join(QStringLiteral(", "));
+}
+
+// The files keep the reason in English ("download", "store U05"); shown in
+// the user's language.
+QString ReasonText(const QString& reason)
+{
+    if (reason == QLatin1String("download"))
+        return TfmBackups::tr("download");
+    if (reason == QLatin1String("factory-default"))
+        return TfmBackups::tr("factory default");
+    if (reason.startsWith(QLatin1String("store ")))
+        return TfmBackups::tr("store %1").arg(reason.mid(6));
+    return reason;
 }
 
 } // namespace
@@ -30,24 +45,31 @@ TfmBackups::TfmBackups(QWidget* parent, std::function<void(const QString&)> rest
     , restore(std::move(restore))
 {
     setObjectName(QStringLiteral("fmBackups"));
-    setWindowTitle(QStringLiteral("Backups"));
+    FollowLanguage(this, [this] { setWindowTitle(tr("Backups")); });
     auto* layout = new QVBoxLayout(this);
-    auto* note = new QLabel(QStringLiteral("Taken before each download, factory default and store "
-                                           "over a stored preset; the newest %1 are kept.")
-                                .arg(kBackupLimit),
-        this);
+    auto* note = new QLabel(this);
+    FollowLanguage(note, [note] {
+        note->setText(tr("Taken before each download, factory default and store over a stored "
+                         "preset; the newest %1 are kept.")
+                          .arg(kBackupLimit));
+    });
     note->setWordWrap(true);
     layout->addWidget(note);
     list = new QTreeWidget(this);
     list->setObjectName(QStringLiteral("lvBackups"));
     list->setRootIsDecorated(false);
-    list->setHeaderLabels(
-        { QStringLiteral("Time"), QStringLiteral("Port"), QStringLiteral("Unit version"),
-            QStringLiteral("Before"), QStringLiteral("Stored presets") });
+    FollowLanguage(list, [this] {
+        list->setHeaderLabels(
+            { tr("Time"), tr("Port"), tr("Unit version"), tr("Before"), tr("Stored presets") });
+        // The rows' own texts too.
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            ShowRow(row);
+    });
     list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(list);
     auto* buttons = new QDialogButtonBox(this);
-    btnRestore = buttons->addButton(QStringLiteral("Restore..."), QDialogButtonBox::ActionRole);
+    btnRestore = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
+    FollowLanguage(btnRestore, [this] { btnRestore->setText(tr("Restore...")); });
     btnRestore->setObjectName(QStringLiteral("btnRestore"));
     btnRestore->setEnabled(false);
     buttons->addButton(QDialogButtonBox::Close);
@@ -72,11 +94,20 @@ void TfmBackups::Reload(const QString& folder)
         item->setText(1,
             info.room.isEmpty() ? info.port : QStringLiteral("%1 (%2)").arg(info.room, info.port));
         item->setText(2, info.version);
-        item->setText(3, info.reason);
-        item->setText(4, StoredText(info));
         item->setToolTip(0, info.path);
+        ShowRow(list->indexOfTopLevelItem(item));
     }
     btnRestore->setEnabled(false);
+}
+
+void TfmBackups::ShowRow(int row)
+{
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    if (item == nullptr || row >= static_cast<int>(shown.size()))
+        return;
+    const BackupInfo& info = shown[static_cast<std::size_t>(row)];
+    item->setText(3, ReasonText(info.reason));
+    item->setText(4, StoredText(info));
 }
 
 int TfmBackups::RowCount() const

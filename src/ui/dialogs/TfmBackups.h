@@ -27,6 +27,8 @@ public:
     QStringList RowTexts(int row) const;
     void SelectRow(int row);
     void RestoreClick();
+    // The texts of a row that are in the user's language.
+    void ShowRow(int row);
 
 private:
     std::function<void(const QString&)> restore;

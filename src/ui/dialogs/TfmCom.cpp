@@ -1,5 +1,6 @@
 #include "ui/dialogs/TfmCom.h"
 
+#include "editor/Language.h"
 #include "link/NetworkPort.h"
 #include "link/PortList.h"
 #include "protocol/DeviceSession.h"
@@ -59,16 +60,18 @@ TfmCom::TfmCom(QWidget* parent, DeviceSession& session)
     , session(session)
 {
     setObjectName(QStringLiteral("TfmCom"));
-    setWindowTitle(QStringLiteral("COM Setup"));
+    FollowLanguage(this, [this] { setWindowTitle(tr("COM Setup")); });
 
-    rdCOM = new QGroupBox(QStringLiteral("COM Port"), this);
+    rdCOM = new QGroupBox(this);
+    FollowLanguage(rdCOM, [this] { rdCOM->setTitle(tr("COM Port")); });
     rdCOM->setObjectName(QStringLiteral("rdCOM"));
     rdCOMLayout = new QVBoxLayout(rdCOM);
     rdCOMGroup = new QButtonGroup(this);
     // A typed port wins on OK, so picking a listed one gives up the typed one.
     connect(rdCOMGroup, &QButtonGroup::buttonClicked, this, [this] { edPort->clear(); });
 
-    grpRooms = new QGroupBox(QStringLiteral("Rooms"), this);
+    grpRooms = new QGroupBox(this);
+    FollowLanguage(grpRooms, [this] { grpRooms->setTitle(tr("Rooms")); });
     grpRooms->setObjectName(QStringLiteral("grpRooms"));
     grpRoomsLayout = new QVBoxLayout(grpRooms);
     grpRooms->hide();
@@ -89,12 +92,16 @@ TfmCom::TfmCom(QWidget* parent, DeviceSession& session)
         }
     });
     auto* other = new QFormLayout;
-    other->addRow(QStringLiteral("Other port:"), edPort);
+    auto* otherLabel = new QLabel(this);
+    FollowLanguage(otherLabel, [otherLabel] { otherLabel->setText(tr("Other port:")); });
+    other->addRow(otherLabel, edPort);
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK = new QPushButton(this);
+    FollowLanguage(btnOK, [this] { btnOK->setText(tr("OK")); });
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    bnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bnCancel = new QPushButton(this);
+    FollowLanguage(bnCancel, [this] { bnCancel->setText(tr("Cancel")); });
     bnCancel->setObjectName(QStringLiteral("bnCancel"));
     bnCancel->setAutoDefault(false);
     auto* buttons = new QDialogButtonBox(this);

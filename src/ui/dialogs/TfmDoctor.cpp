@@ -1,5 +1,7 @@
 #include "ui/dialogs/TfmDoctor.h"
 
+#include "editor/Language.h"
+
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +15,7 @@ TfmDoctor::TfmDoctor(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TfmDoctor"));
-    setWindowTitle(QStringLiteral("Connection help"));
+    FollowLanguage(this, [this] { setWindowTitle(tr("Connection help")); });
     lblVerdict = new QLabel(this);
     lblVerdict->setObjectName(QStringLiteral("lblVerdict"));
     lblVerdict->setWordWrap(true);
@@ -23,10 +25,12 @@ TfmDoctor::TfmDoctor(QWidget* parent)
     memReport->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memReport->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     memReport->setMinimumSize(640, 320);
-    btnAgain = new QPushButton(QStringLiteral("Check again"), this);
+    btnAgain = new QPushButton(this);
+    FollowLanguage(btnAgain, [this] { btnAgain->setText(tr("Check again")); });
     btnAgain->setObjectName(QStringLiteral("btnAgain"));
     btnAgain->setAutoDefault(false);
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
+    btnClose = new QPushButton(this);
+    FollowLanguage(btnClose, [this] { btnClose->setText(tr("Close")); });
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setDefault(true);
     connect(btnAgain, &QPushButton::clicked, this, [this] { Run(lastPorts); });
@@ -40,6 +44,11 @@ TfmDoctor::TfmDoctor(QWidget* parent)
     layout->addWidget(lblVerdict);
     layout->addWidget(memReport);
     layout->addLayout(buttons);
+}
+
+QString TfmDoctor::HelpButtonText()
+{
+    return tr("Connection help…");
 }
 
 TfmDoctor::~TfmDoctor()
@@ -57,7 +66,7 @@ void TfmDoctor::Run(const QStringList& ports)
     lastPorts = ports;
     unitAnswered = false;
     btnAgain->setEnabled(false);
-    lblVerdict->setText(QStringLiteral("Checking the connection\u2026"));
+    lblVerdict->setText(tr("Checking the connection…"));
     memReport->clear();
     if (worker)
         worker->wait();
@@ -82,7 +91,15 @@ QString TfmDoctor::ReportText() const
 void TfmDoctor::ShowReport(const DoctorReport& report)
 {
     unitAnswered = report.unitAnswered;
-    lblVerdict->setText(QStringLiteral("Verdict: ") + report.verdict);
+    // The checks' own lines stay as the command-line doctor writes them.
+    QString verdict;
+    if (report.unitAnswered)
+        verdict = tr("a unit answers on %1.").arg(report.answeredOn);
+    else if (report.firstProblem.isEmpty())
+        verdict = tr("no unit answered. Nothing else looks wrong: check the unit and its cable.");
+    else
+        verdict = tr("no unit answered. First problem: %1").arg(report.firstProblem);
+    lblVerdict->setText(tr("Verdict: %1").arg(verdict));
     memReport->setPlainText(DoctorReportText(report));
     btnAgain->setEnabled(true);
     emit ReportShown();

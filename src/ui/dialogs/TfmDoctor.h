@@ -20,7 +20,8 @@ class QThread;
 class TfmDoctor : public QDialog {
     Q_OBJECT
 public:
-    static constexpr char kHelpButtonText[] = "Connection help\u2026";
+    // The text of the buttons that open this window.
+    static QString HelpButtonText();
 
     explicit TfmDoctor(QWidget* parent);
     ~TfmDoctor() override;

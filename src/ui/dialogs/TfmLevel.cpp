@@ -1,5 +1,6 @@
 #include "ui/dialogs/TfmLevel.h"
 
+#include "editor/Language.h"
 #include "protocol/DeviceSession.h"
 #include "ui/dialogs/DialogButtons.h"
 #include "ui/dialogs/LProgressBar.h"
@@ -55,7 +56,7 @@ TfmLevel::TfmLevel(QWidget* parent, DeviceSession& session)
     , session(session)
 {
     setObjectName(QStringLiteral("TfmLevel"));
-    setWindowTitle(QStringLiteral("Level Meter"));
+    FollowLanguage(this, [this] { setWindowTitle(tr("Level Meter")); });
 
     auto* row = new QHBoxLayout(this);
     for (int i = 0; i < kLevelBars; ++i) {

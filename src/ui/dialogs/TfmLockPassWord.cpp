@@ -1,5 +1,6 @@
 #include "ui/dialogs/TfmLockPassWord.h"
 
+#include "editor/Language.h"
 #include "protocol/DeviceSession.h"
 #include "ui/dialogs/DialogButtons.h"
 #include "ui/dialogs/PasswordEdit.h"
@@ -20,9 +21,10 @@ TfmLockPassWord::TfmLockPassWord(QWidget* parent, DeviceSession& session)
     , session(session)
 {
     setObjectName(QStringLiteral("TfmLockPassWord"));
-    setWindowTitle(QStringLiteral("UnLock"));
+    FollowLanguage(this, [this] { setWindowTitle(tr("UnLock")); });
 
-    lblLockPassword = new QLabel(QStringLiteral("UnLock Password"), this);
+    lblLockPassword = new QLabel(this);
+    FollowLanguage(lblLockPassword, [this] { lblLockPassword->setText(tr("UnLock Password")); });
     lblLockPassword->setObjectName(QStringLiteral("lblLockPassword"));
     edName = new QLineEdit(kMask, this);
     edName->setObjectName(QStringLiteral("edName"));

@@ -1,5 +1,6 @@
 #include "ui/dialogs/TfmLockSetup.h"
 
+#include "editor/Language.h"
 #include "protocol/DeviceSession.h"
 #include "ui/dialogs/DialogButtons.h"
 #include "ui/dialogs/PasswordEdit.h"
@@ -13,8 +14,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-const QString TfmLockSetup::kLockedText
-    = QStringLiteral("The unit is locked. Its password will be asked for at the next connection.");
+QString TfmLockSetup::LockedText()
+{
+    return tr("The unit is locked. Its password will be asked for at the next connection.");
+}
 
 QString TfmLockSetup::Prefill()
 {
@@ -29,22 +32,26 @@ TfmLockSetup::TfmLockSetup(QWidget* parent, DeviceSession& session)
     , session(session)
 {
     setObjectName(QStringLiteral("TfmLockSetup"));
-    setWindowTitle(QStringLiteral("Lock Setup"));
+    FollowLanguage(this, [this] { setWindowTitle(tr("Lock Setup")); });
 
-    lblLockPassword = new QLabel(QStringLiteral("Lock Password"), this);
+    lblLockPassword = new QLabel(this);
+    FollowLanguage(lblLockPassword, [this] { lblLockPassword->setText(tr("Lock Password")); });
     lblLockPassword->setObjectName(QStringLiteral("lblLockPassword"));
     edName = new QLineEdit(this);
     edName->setObjectName(QStringLiteral("edName"));
     SetUpPasswordEdit(edName);
     prefillSelection = new SelectOnActivate(this, edName);
-    lblConfirmPassword = new QLabel(QStringLiteral("Confirm Password"), this);
+    lblConfirmPassword = new QLabel(this);
+    FollowLanguage(
+        lblConfirmPassword, [this] { lblConfirmPassword->setText(tr("Confirm Password")); });
     lblConfirmPassword->setObjectName(QStringLiteral("lblConfirmPassword"));
     edConfirm = new QLineEdit(this);
     edConfirm->setObjectName(QStringLiteral("edConfirm"));
     SetUpPasswordEdit(edConfirm);
     // A mistyped lock password shuts the user out of the unit, so it is
     // shown unless asked otherwise.
-    cbShow = new QCheckBox(QStringLiteral("Show password"), this);
+    cbShow = new QCheckBox(this);
+    FollowLanguage(cbShow, [this] { cbShow->setText(tr("Show password")); });
     cbShow->setObjectName(QStringLiteral("cbShow"));
     cbShow->setChecked(true);
     ShowTyping(true);
@@ -129,8 +136,8 @@ void TfmLockSetup::LockFinished()
 void TfmLockSetup::TellLocked()
 {
     // Not exec(): the session's timer chain is still unwinding.
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Lock Setup"), kLockedText,
-        QMessageBox::Ok, parentWidget());
+    auto* box = new QMessageBox(
+        QMessageBox::Information, tr("Lock Setup"), LockedText(), QMessageBox::Ok, parentWidget());
     box->setObjectName(QStringLiteral("lockedMessage"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();

@@ -21,7 +21,7 @@ public:
     static constexpr char kPrefillVariable[] = "TUNSORA_LOCK_PREFILL";
     static constexpr char kDefaultPrefill[] = "9386";
     static QString Prefill();
-    static const QString kLockedText;
+    static QString LockedText();
 
     TfmLockSetup(QWidget* parent, DeviceSession& session);
 

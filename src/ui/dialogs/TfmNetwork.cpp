@@ -1,7 +1,9 @@
 #include "ui/dialogs/TfmNetwork.h"
 
+#include "editor/Language.h"
 #include "link/PortList.h"
 #include "protocol/DeviceSession.h"
+#include "ui/dialogs/ShownTexts.h"
 #include "ui/dialogs/TfmDoctor.h"
 
 #include <QComboBox>
@@ -18,7 +20,7 @@ TfmNetwork::TfmNetwork(QWidget* parent, DeviceSession& session, PortSource ports
     , portSource(std::move(ports))
 {
     setObjectName(QStringLiteral("TfmNetwork"));
-    setWindowTitle(QStringLiteral("Device Scan"));
+    FollowLanguage(this, [this] { setWindowTitle(tr("Device Scan")); });
 
     cbCOM = new QComboBox(this);
     cbCOM->setObjectName(QStringLiteral("cbCOM"));
@@ -38,14 +40,17 @@ TfmNetwork::TfmNetwork(QWidget* parent, DeviceSession& session, PortSource ports
     lblScan->setObjectName(QStringLiteral("lblScan"));
     lblScan->setMinimumWidth(260);
 
-    btnOK = new QPushButton(QStringLiteral("Start Scan"), this);
+    btnOK = new QPushButton(this);
+    FollowLanguage(btnOK, [this] { btnOK->setText(tr("Start Scan")); });
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnExit = new QPushButton(QStringLiteral("Exit"), this);
+    btnExit = new QPushButton(this);
+    FollowLanguage(btnExit, [this] { btnExit->setText(tr("Exit")); });
     btnExit->setObjectName(QStringLiteral("btnExit"));
     btnExit->setAutoDefault(false);
     connect(btnOK, &QPushButton::clicked, this, &TfmNetwork::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &TfmNetwork::btnExitClick);
-    btnHelp = new QPushButton(QString::fromUtf8(TfmDoctor::kHelpButtonText), this);
+    btnHelp = new QPushButton(this);
+    FollowLanguage(btnHelp, [this] { btnHelp->setText(TfmDoctor::HelpButtonText()); });
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
     btnHelp->setAutoDefault(false);
     btnHelp->hide();
@@ -140,7 +145,8 @@ void TfmNetwork::reject()
 void TfmNetwork::ShowScanStatus(const QString& text, int position, int count)
 {
     const bool failed = text == QLatin1String(SessionText::NoDeviceFound) && !portError.isEmpty();
-    lblScan->setText(failed ? text + QLatin1Char(' ') + portError : text);
+    const QString shown = ShownText(text);
+    lblScan->setText(failed ? shown + QLatin1Char(' ') + portError : shown);
     if (count <= 0)
         return;
     lblDeviceID->setText(QStringLiteral("%1/%2").arg(position).arg(count));

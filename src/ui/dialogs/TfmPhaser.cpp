@@ -1,5 +1,6 @@
 #include "ui/dialogs/TfmPhaser.h"
 
+#include "editor/Language.h"
 #include "protocol/Commands.h"
 #include "protocol/DeviceSession.h"
 
@@ -50,7 +51,7 @@ TfmPhaser::TfmPhaser(QWidget* parent, DeviceSession& session)
     , session(session)
 {
     setObjectName(QStringLiteral("TfmPhaser"));
-    setWindowTitle(QStringLiteral("Phaser Setting"));
+    FollowLanguage(this, [this] { setWindowTitle(tr("Phaser Setting")); });
 
     auto* grid = new QGridLayout(this);
     for (int tag = 0; tag < static_cast<int>(std::size(kRows)); ++tag) {
@@ -59,14 +60,17 @@ TfmPhaser::TfmPhaser(QWidget* parent, DeviceSession& session)
             [this, tag](int position) { tbDelayChange(tag, position); });
     }
 
-    plBypass = new QPushButton(QStringLiteral("Bypass"), this);
+    plBypass = new QPushButton(this);
+    FollowLanguage(plBypass, [this] { plBypass->setText(tr("Bypass")); });
     plBypass->setObjectName(QStringLiteral("plBypass"));
     plBypass->setCheckable(true);
     plBypass->setAutoDefault(false);
-    btnOK = new QPushButton(QStringLiteral("Send"), this);
+    btnOK = new QPushButton(this);
+    FollowLanguage(btnOK, [this] { btnOK->setText(tr("Send")); });
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setAutoDefault(false);
-    bnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bnCancel = new QPushButton(this);
+    FollowLanguage(bnCancel, [this] { bnCancel->setText(tr("Cancel")); });
     bnCancel->setObjectName(QStringLiteral("bnCancel"));
     bnCancel->setAutoDefault(false);
     connect(plBypass, &QPushButton::clicked, this, &TfmPhaser::plBypassClick);

@@ -1,5 +1,6 @@
 #include "ui/dialogs/TfmProcess.h"
 
+#include "editor/Language.h"
 #include "ui/dialogs/DialogButtons.h"
 
 #include <QProgressBar>
@@ -11,7 +12,7 @@ TfmProcess::TfmProcess(QWidget* parent)
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("TfmProcess"));
-    setWindowTitle(QStringLiteral("Process"));
+    FollowLanguage(this, [this] { setWindowTitle(tr("Process")); });
 
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));

@@ -28,7 +28,7 @@ QStringList StartNames()
 TfmRecallPreset::TfmRecallPreset(QWidget* parent)
     : PresetList(parent, QStringLiteral("TfmRecallPreset"), PresetCodes(), StartNames())
 {
-    SetPresetSelect(QStringLiteral("Recall Preset"));
+    SetPresetSelect(PresetList::tr("Recall Preset"));
     // The factory presets are always there.
     for (int p = 0; p < kFirstUserPreset; ++p)
         SetRowStored(p, true);

@@ -1,5 +1,6 @@
 #include "ui/dialogs/TfmReverb.h"
 
+#include "editor/Language.h"
 #include "protocol/Commands.h"
 #include "protocol/DeviceSession.h"
 
@@ -38,7 +39,7 @@ TfmReverb::TfmReverb(QWidget* parent, DeviceSession& session)
     , session(session)
 {
     setObjectName(QStringLiteral("TfmReverb"));
-    setWindowTitle(QStringLiteral("Reverb Setting"));
+    FollowLanguage(this, [this] { setWindowTitle(tr("Reverb Setting")); });
 
     auto* grid = new QGridLayout(this);
     for (int tag = 0; tag < static_cast<int>(std::size(kRows)); ++tag) {

@@ -1,5 +1,6 @@
 #include "ui/dialogs/TfmStoreName.h"
 
+#include "editor/Language.h"
 #include "protocol/DeviceSession.h"
 #include "ui/dialogs/DialogButtons.h"
 #include "ui/dialogs/SelectOnActivate.h"
@@ -33,9 +34,10 @@ TfmStoreName::TfmStoreName(QWidget* parent, DeviceSession& session)
     , session(session)
 {
     setObjectName(QStringLiteral("TfmStoreName"));
-    setWindowTitle(QStringLiteral("Preset Name"));
+    FollowLanguage(this, [this] { setWindowTitle(tr("Preset Name")); });
 
-    lblPresetName = new QLabel(QStringLiteral("Preset Name"), this);
+    lblPresetName = new QLabel(this);
+    FollowLanguage(lblPresetName, [this] { lblPresetName->setText(tr("Preset Name")); });
     lblPresetName->setObjectName(QStringLiteral("lblPresetName"));
     lTitle = new QLabel(QStringLiteral("F00 : "), this);
     lTitle->setObjectName(QStringLiteral("lTitle"));

@@ -19,7 +19,7 @@ TfmStorePreset::TfmStorePreset(QWidget* parent)
     : PresetList(parent, QStringLiteral("TfmStorePreset"), UserCodes(),
         QStringList(kUserPresetCount, QStringLiteral("Default")))
 {
-    SetPresetSelect(QStringLiteral("Store Preset"));
+    SetPresetSelect(PresetList::tr("Store Preset"));
 }
 
 void TfmStorePreset::SetStoreRowName(int userIndex, const PresetName& name)

@@ -1,6 +1,7 @@
 #include "ui/eq/TMyPEQHpLp.h"
 
 #include "editor/ControlNames.h"
+#include "editor/Language.h"
 #include "eq/ChannelCurves.h"
 #include "eq/FreqScale.h"
 #include "eq/PeqEntry.h"
@@ -118,10 +119,13 @@ TMyPEQHpLp::TMyPEQHpLp(QWidget* parent)
     : QGroupBox(parent)
 {
     const char* const headerNames[] = { "lbEQ", "lbFrequency", "lbQ", "lbGain", "lbType" };
-    const char* const headerTexts[] = { "EQ", "Frequency", "Q", "Gain", "Type" };
+    static const char* const headerTexts[] = { QT_TR_NOOP("EQ"), QT_TR_NOOP("Frequency"),
+        QT_TR_NOOP("Q"), QT_TR_NOOP("Gain"), QT_TR_NOOP("Type") };
     for (std::size_t c = 0; c < headers.size(); ++c) {
-        headers[c] = new QLabel(QLatin1String(headerTexts[c]), this);
-        headers[c]->setObjectName(QLatin1String(headerNames[c]));
+        QLabel* header = headers[c] = new QLabel(this);
+        header->setObjectName(QLatin1String(headerNames[c]));
+        const char* text = headerTexts[c];
+        FollowLanguage(header, [header, text] { header->setText(tr(text)); });
     }
     for (int row = 0; row < kRowCount; ++row)
         BuildRow(row);
@@ -191,7 +195,8 @@ void TMyPEQHpLp::BuildRow(int row)
     WheelOnlyWithFocus(r.type);
     connect(r.type, qOverload<int>(&QComboBox::activated), this, [this, row] { Touched(row); });
 
-    r.bypass = new QCheckBox(QStringLiteral("ByPass"), this);
+    QCheckBox* bypass = r.bypass = new QCheckBox(this);
+    FollowLanguage(bypass, [bypass] { bypass->setText(tr("ByPass")); });
     r.bypass->setObjectName(RowName("cbByPass", row));
     r.bypass->setProperty("Tag", row);
     connect(r.bypass, &QCheckBox::clicked, this, [this, row] { Touched(row); });

@@ -78,7 +78,7 @@ QString SaveSheetPage(TfmMain& window, const QString& path)
     info.source = QStringLiteral("demo room");
     info.unitVersion = window.Session().VersionText().trimmed();
     info.date = QDate::currentDate();
-    info.chinese = chineseText;
+    info.language = CurrentLanguage();
     SheetSection section;
     section.record = window.Unit().Record();
     if (const auto* number = window.findChild<QLineEdit*>(QStringLiteral("edPresetNum")))
@@ -147,6 +147,11 @@ void TakeAll(const std::shared_ptr<Shot>& shot)
     }
     if (failure.isEmpty())
         failure = SaveSheetPage(window, folder.filePath(QStringLiteral("room-sheet.png")));
+    // The same page as a user of Simplified Chinese sees it.
+    LanguageSetting::Instance().Set(Language::Simplified);
+    if (failure.isEmpty())
+        failure = Save(window.grab(), folder.filePath(QStringLiteral("mic-equaliser-zh-hans.png")));
+    LanguageSetting::Instance().Set(Language::English);
     if (!failure.isEmpty()) {
         Finish(shot, failure);
         return;

@@ -12,6 +12,7 @@
 #include "ui/main/UpDown.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -134,6 +135,8 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
         group->setTitle(QStringLiteral(" PEQ "));
 
     RefreshFromModel();
+    // The captions follow every change of the language; this is the first.
+    connect(&LanguageSetting::Instance(), &LanguageSetting::Changed, this, &TfmMain::ApplyCaptions);
     ApplyCaptions();
     dialogs = std::make_unique<DialogSet>(this, *session);
     // The port typed last time is this run's choice too.
@@ -270,7 +273,7 @@ void TfmMain::BuildMenus()
         { nullptr, "ClearOverlay", "Clear Overlay", true, false },
         { "Action", nullptr, "Tools", true, false },
         { nullptr, "COMSetup", "&COM Setup", true, false },
-        { nullptr, "Language", "C&hinese", true, false },
+        { nullptr, "Language", "Language", true, false }, // the language menu
         { nullptr, "LockSetup", "Lock Setup", true, false },
         { nullptr, "ParameterBackup", "Parameter Backup", true, true },
         { nullptr, "ReadBackApply", "Read Back After Opening a File", true, true },
@@ -291,6 +294,10 @@ void TfmMain::BuildMenus()
             menu->addSeparator();
             continue;
         }
+        if (qstrcmp(item.name, "Language") == 0) {
+            BuildLanguageMenu(menu->addMenu(QLatin1String(item.text)));
+            continue;
+        }
         QAction* action = menu->addAction(QLatin1String(item.text));
         action->setObjectName(QLatin1String(item.name));
         action->setVisible(item.visible);
@@ -299,7 +306,6 @@ void TfmMain::BuildMenus()
     }
     const auto action = [this](const char* name) { return Find<QAction>(QLatin1String(name)); };
     actConnect = action("Connect");
-    actLanguage = action("Language");
     actParameterBackup = action("ParameterBackup");
     // An extra read of the unit, so only when asked for.
     action("ReadBackApply")->setChecked(false);
@@ -314,7 +320,6 @@ void TfmMain::BuildMenus()
     connect(action("OverlayFile"), &QAction::triggered, this, &TfmMain::OverlayFileClick);
     connect(action("ClearOverlay"), &QAction::triggered, this, &TfmMain::ClearOverlayClick);
     connect(action("OverlayOtherSet"), &QAction::triggered, this, &TfmMain::OverlayOtherSetClick);
-    connect(actLanguage, &QAction::triggered, this, &TfmMain::LanguageClick);
     connect(actParameterBackup, &QAction::triggered, this, &TfmMain::ParameterBackupClick);
     connect(action("StatusBar1"), &QAction::toggled, this,
         [this](bool on) { statusBar()->setVisible(on); });
@@ -322,7 +327,9 @@ void TfmMain::BuildMenus()
 
 void TfmMain::BuildToolBar()
 {
-    QToolBar* bar = addToolBar(QStringLiteral("Tool Bar"));
+    QToolBar* bar = addToolBar(QString());
+    // Named in the window's context menu as the View menu names it.
+    FollowLanguage(bar, [bar] { bar->setWindowTitle(LoadText(30010)); });
     bar->setObjectName(QStringLiteral("tlbMain"));
     bar->setMovable(false);
     struct ButtonRow {
@@ -331,15 +338,16 @@ void TfmMain::BuildToolBar()
         const char* hint;
     };
     static const ButtonRow buttons[] = {
-        { "bnOpen", QStyle::SP_DialogOpenButton, "Open" },
-        { "bnSave", QStyle::SP_DialogSaveButton, "Save" },
-        { "bnConnect", QStyle::SP_DriveNetIcon, "Connect" },
+        { "bnOpen", QStyle::SP_DialogOpenButton, QT_TR_NOOP("Open") },
+        { "bnSave", QStyle::SP_DialogSaveButton, QT_TR_NOOP("Save") },
+        { "bnConnect", QStyle::SP_DriveNetIcon, QT_TR_NOOP("Connect") },
     };
     for (const ButtonRow& b : buttons) {
         auto* button = new QToolButton(bar);
         button->setObjectName(QLatin1String(b.name));
         button->setIcon(style()->standardIcon(b.icon));
-        button->setToolTip(QLatin1String(b.hint));
+        const char* hint = b.hint;
+        FollowLanguage(button, [button, hint] { button->setToolTip(tr(hint)); });
         bar->addWidget(button);
     }
     bnConnect = Find<QToolButton>(QStringLiteral("bnConnect"));
@@ -428,21 +436,45 @@ QWidget* TfmMain::BuildPresetBar()
     return bar;
 }
 
-void TfmMain::LanguageClick()
+void TfmMain::BuildLanguageMenu(QMenu* menu)
 {
-    chineseText = ChineseAfterLanguageClick(actLanguage->text());
-    ApplyCaptions();
+    menu->setObjectName(QStringLiteral("Language"));
+    auto* group = new QActionGroup(menu);
+    for (const LanguageItem& item : LanguageItems()) {
+        QAction* action = menu->addAction(WithMnemonic(QString::fromUtf16(item.name),
+            MnemonicOf(QLatin1String(item.objectName)), IsChinese(item.language)));
+        action->setObjectName(QLatin1String(item.objectName));
+        action->setCheckable(true);
+        action->setChecked(item.language == CurrentLanguage());
+        group->addAction(action);
+        const Language language = item.language;
+        connect(action, &QAction::triggered, this, [this, language] { LanguageClick(language); });
+    }
+}
+
+void TfmMain::LanguageClick(Language language)
+{
+    LanguageSetting::Instance().Set(language);
     SaveSettings();
+}
+
+void TfmMain::ShowLanguageChoice()
+{
+    for (const LanguageItem& item : LanguageItems()) {
+        if (auto* action = Find<QAction>(QLatin1String(item.objectName)))
+            action->setChecked(item.language == CurrentLanguage());
+    }
 }
 
 void TfmMain::ApplyCaptions()
 {
     // An open link, on line or still being tried, can be dropped.
     const bool offersDisconnect = linkState != ConnectionState::OffLine || connectLatched;
-    for (const ::Caption& caption : CaptionsFor(chineseText, offersDisconnect))
+    for (const ::Caption& caption : CaptionsFor(CurrentLanguage(), offersDisconnect))
         ApplyCaption(caption.objectName, caption.property, caption.text);
-    for (const ::Caption& caption : AddedCaptionsFor(chineseText))
+    for (const ::Caption& caption : AddedCaptionsFor())
         ApplyCaption(caption.objectName, caption.property, caption.text);
+    ShowLanguageChoice();
     ShowHelpCaptions();
     SetControlHelp();
     if (lblCompareSide != nullptr && mnRecent != nullptr) {
@@ -457,8 +489,11 @@ void TfmMain::ApplyCaptions()
             ShowRetryText();
         else
             ShowLinkLost(true);
-    } else if (sbPanel0->text() == LoadText(TextId::NoUnitConnected, !chineseText)) {
-        sbPanel0->setText(LoadText(TextId::NoUnitConnected));
+    } else {
+        for (const LanguageItem& other : LanguageItems()) {
+            if (sbPanel0->text() == LoadText(TextId::NoUnitConnected, other.language))
+                sbPanel0->setText(LoadText(TextId::NoUnitConnected));
+        }
     }
 }
 
@@ -478,7 +513,7 @@ void TfmMain::ApplyCaption(const QString& objectName, CaptionProperty property, 
     // Menus and their items are reached with Alt and a letter in either language.
     const QString shown
         = qobject_cast<QMenu*>(target) != nullptr || qobject_cast<QAction*>(target) != nullptr
-        ? WithMnemonic(text, MnemonicOf(objectName), chineseText)
+        ? WithMnemonic(text, MnemonicOf(objectName), IsChinese(CurrentLanguage()))
         : text;
     // Panel titles are group boxes here; labels take a title as their text.
     const char* name = property == CaptionProperty::Title ? "title" : "text";

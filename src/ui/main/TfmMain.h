@@ -3,6 +3,7 @@
 // The editor's main window: menus, tool bar, preset bar, the channel pages
 // and every handler that turns a control into a working-set change.
 
+#include "editor/Language.h"
 #include "editor/ValueScales.h"
 #include "eq/Plot.h"
 #include "protocol/DeviceSession.h"
@@ -373,7 +374,10 @@ private:
     void DownloadClick();
     void FactoryDefaultClick();
     void ParameterBackupClick(bool ticked);
-    void LanguageClick();
+    void BuildLanguageMenu(QMenu* menu);
+    void LanguageClick(Language language);
+    // Ticks the language menu's item of the language shown.
+    void ShowLanguageChoice();
     // Help menu texts of our own (TfmMainManual.cpp).
     void ShowHelpCaptions();
     void ShowConnectCaption(bool offersDisconnect);
@@ -569,7 +573,6 @@ private:
     QLabel* sbPanel2 = nullptr;
     QToolButton* bnConnect = nullptr;
     QAction* actConnect = nullptr;
-    QAction* actLanguage = nullptr;
     QAction* actParameterBackup = nullptr;
 };
 

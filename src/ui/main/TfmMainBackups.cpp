@@ -2,6 +2,7 @@
 // read-back after a download, the difference lists shown before a change,
 // and presets as text.
 
+#include "ui/dialogs/ShownTexts.h"
 #include "ui/main/TfmMain.h"
 
 #include "editor/PresetText.h"
@@ -26,8 +27,15 @@
 
 namespace {
 
-const QString kTextFilter = QStringLiteral("Text presets (*.json)");
-const QString kBinaryFilter = QStringLiteral("Preset or unit files (*.prs *.unt)");
+QString TextFilter()
+{
+    return TfmMain::tr("Text presets (*.json)");
+}
+
+QString BinaryFilter()
+{
+    return TfmMain::tr("Preset or unit files (*.prs *.unt)");
+}
 
 } // namespace
 
@@ -81,9 +89,9 @@ bool TfmMain::TakeUpload(const LUnitControl& store)
         readBackDone = true;
         readBackDifferences = DifferenceLines(downloadReadBack.Check(store));
         if (readBackDifferences.isEmpty()) {
-            sbPanel0->setText(QStringLiteral("Read back: the unit holds every preset as sent."));
+            sbPanel0->setText(tr("Read back: the unit holds every preset as sent."));
         } else {
-            ShowMessageBox(QStringLiteral("Read back: the unit did not keep every preset as sent."),
+            ShowMessageBox(tr("Read back: the unit did not keep every preset as sent."),
                 readBackDifferences.join('\n'), QString());
         }
         return true;
@@ -96,14 +104,13 @@ bool TfmMain::TakeUpload(const LUnitControl& store)
         backupStep);
     if (!backup.before) {
         restoreSlots.reset();
-        ShowMessageBox(QStringLiteral("No backup of the unit could be written, so nothing was "
-                                      "changed."),
+        ShowMessageBox(tr("No backup of the unit could be written, so nothing was changed."),
             backup.problem, QString());
         return true;
     }
     heldBeforeStep = backup.before;
     heldBackupPath = backup.path;
-    sbPanel0->setText(QStringLiteral("Backup: %1").arg(QFileInfo(backup.path).fileName()));
+    sbPanel0->setText(tr("Backup: %1").arg(QFileInfo(backup.path).fileName()));
     // Not from inside the upload's own hand-off. A backup to restore is
     // taken by the step or not at all.
     QTimer::singleShot(0, this, [this, step] {
@@ -119,8 +126,9 @@ bool TfmMain::PrepareDownload(const UnitSlots& file)
     if (heldBeforeStep) {
         const QStringList lines = DifferenceLines(DiffUnits(*heldBeforeStep, file));
         if (!lines.isEmpty()
-            && !ConfirmDifferences(QStringLiteral("The download replaces these values of the unit "
-                                                  "(they are in the backup just taken):"),
+            && !ConfirmDifferences(
+                tr("The download replaces these values of the unit (they are in the "
+                   "backup just taken):"),
                 lines))
             return false;
     }
@@ -147,16 +155,16 @@ void TfmMain::ShowUnfinishedStep()
     const std::optional<StepRecord> earlier = downloadRecord.Unfinished(session->PortText());
     if (!earlier)
         return;
-    QString restore = QStringLiteral("Download the unit file again with File > Download.");
+    QString restore = tr("Download the unit file again with File > Download.");
     const StepBackups backups;
     if (const std::optional<BackupInfo> backup = earlier->backup.isEmpty()
             ? std::nullopt
             : backups.Find(QFileInfo(earlier->backup).fileName())) {
-        restore = QStringLiteral("To put it back, choose File > Backups..., select the backup of "
-                                 "%1 and click Restore.")
+        restore = tr("To put it back, choose File > Backups..., select the backup of %1 and "
+                     "click Restore.")
                       .arg(backup->time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     } else if (!earlier->backup.isEmpty()) {
-        restore = QStringLiteral("The backup is no longer in %1.").arg(backups.Folder());
+        restore = tr("The backup is no longer in %1.").arg(backups.Folder());
     }
     ShowMessageBox(InterruptedStepText(*earlier), restore, QString());
 }
@@ -228,7 +236,7 @@ QString TfmMain::RestoreQuestion(const QString& path) const
                .arg(named(from, backup->port),
                    backup->version.trimmed().isEmpty() ? none : backup->version.trimmed(),
                    named(PortLabel(port), port), version.isEmpty() ? none : version)
-        + QStringLiteral("\n\n") + question;
+        + QStringLiteral("\n\n") + ShownText(question);
 }
 
 void TfmMain::RestoreBackup(const QString& path)
@@ -270,7 +278,7 @@ void TfmMain::ExportTextClick()
         return;
     std::optional<QByteArray> text;
     QString problem;
-    const QString source = from == ExportSource::File ? ChooseOpenFile(kBinaryFilter) : QString();
+    const QString source = from == ExportSource::File ? ChooseOpenFile(BinaryFilter()) : QString();
     if (from == ExportSource::File && source.isEmpty())
         return;
     if (!source.isEmpty())
@@ -293,40 +301,39 @@ void TfmMain::ExportTextClick()
         text = PresetToText(opened.image);
     }
     if (!text) {
-        ShowMessageBox(QStringLiteral("The file cannot be written as text."), problem, QString());
+        ShowMessageBox(tr("The file cannot be written as text."), problem, QString());
         return;
     }
-    const QString target = ChooseSaveName(kTextFilter, QStringLiteral(".json"));
+    const QString target = ChooseSaveName(TextFilter(), QStringLiteral(".json"));
     if (target.isEmpty())
         return;
     const QString failed = ReplaceFile(target, ByteVector(text->begin(), text->end()));
     if (!failed.isEmpty())
-        ShowMessageBox(QStringLiteral("Cannot save %1").arg(target), failed, QString());
+        ShowMessageBox(tr("Cannot save %1").arg(target), failed, QString());
 }
 
 void TfmMain::ImportTextClick()
 {
-    const QString source = ChooseOpenFile(kTextFilter);
+    const QString source = ChooseOpenFile(TextFilter());
     if (source.isEmpty())
         return;
     lastFolder = QFileInfo(source).absolutePath();
     const FileRead read = ReadRegularFile(source, kPresetTextLimit + 1);
     if (!read.ok) {
-        ShowMessageBox(QStringLiteral("Cannot read %1").arg(source), read.reason, QString());
+        ShowMessageBox(tr("Cannot read %1").arg(source), read.reason, QString());
         return;
     }
     const TextPreset text
         = ParsePresetText(QByteArray(reinterpret_cast<const char*>(read.bytes.data()),
             static_cast<qsizetype>(read.bytes.size())));
     if (!text.ok) {
-        ShowMessageBox(QStringLiteral("The text preset was not imported; nothing was written."),
-            text.message, QString());
+        ShowMessageBox(
+            tr("The text preset was not imported; nothing was written."), text.message, QString());
         return;
     }
     const bool preset = text.kind == FileKind::Preset;
     const QString target = ChooseSaveName(
-        preset ? QStringLiteral("Preset files (*.prs)") : QStringLiteral("Unit files (*.unt)"),
-        FileExtension(text.kind));
+        preset ? tr("Preset files (*.prs)") : tr("Unit files (*.unt)"), FileExtension(text.kind));
     if (target.isEmpty())
         return;
     const SaveResult saved = WriteFileAtomically(

@@ -10,6 +10,7 @@
 #include "editor/StringTable.h"
 #include "paint/ResponsePicture.h"
 #include "paint/RoomSheet.h"
+#include "ui/dialogs/ShownTexts.h"
 #include "ui/eq/EqEditor.h"
 #include "ui/eq/LMyFFTDraw.h"
 #include "ui/eq/TMyPEQHpLp.h"
@@ -31,11 +32,23 @@
 
 namespace {
 
-const QString kPresetFilter = QStringLiteral("Preset files (*.prs)");
-const QString kUnitFilter = QStringLiteral("Unit files (*.unt)");
+QString PresetFilter()
+{
+    return TfmMain::tr("Preset files (*.prs)");
+}
+
+QString UnitFilter()
+{
+    return TfmMain::tr("Unit files (*.unt)");
+}
+
 const QString kPresetExtension = QStringLiteral(".prs");
 const QString kUnitExtension = QStringLiteral(".unt");
-const QString kSheetFilter = QStringLiteral("Room sheets (*.pdf)");
+QString SheetFilter()
+{
+    return TfmMain::tr("Room sheets (*.pdf)");
+}
+
 const QString kSheetExtension = QStringLiteral(".pdf");
 
 // The one preset or unit file of a drop; empty for anything else.
@@ -63,7 +76,7 @@ std::vector<int> PlottedTags()
 // reaches the working set or the unit.
 QString OutOfRangeText()
 {
-    return QStringLiteral("The file holds values outside their range; nothing was changed.");
+    return TfmMain::tr("The file holds values outside their range; nothing was changed.");
 }
 
 } // namespace
@@ -86,9 +99,8 @@ void TfmMain::ShowUnitOutOfRange(const RangeFaults& faults)
         lines << RangeFaultText(fault);
     // The pages show the nearest value they can; the unit keeps its own, and
     // a change that would send one of them back is not sent.
-    sbPanel0->setText(
-        QStringLiteral("The unit holds %1 (shown at the nearest, never sent back): %2")
-            .arg(RangeFaultCount(faults), lines.join(QStringLiteral("; "))));
+    sbPanel0->setText(tr("The unit holds %1 (shown at the nearest, never sent back): %2")
+                          .arg(RangeFaultCount(faults), lines.join(QStringLiteral("; "))));
 }
 
 QString TfmMain::FileDialogFolder() const
@@ -130,8 +142,8 @@ QString TfmMain::ChooseSaveName(const QString& filter, const QString& extension)
     // The dialog asked about the name as chosen; with its extension replaced
     // it may name another file that exists.
     if (path != chosen && QFileInfo::exists(path)
-        && !Confirm(QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                        .arg(QFileInfo(path).fileName())))
+        && !Confirm(
+            tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName())))
         return QString();
     lastFolder = QFileInfo(path).absolutePath();
     return path;
@@ -145,7 +157,7 @@ void TfmMain::bnSaveClick()
 bool TfmMain::SaveToFile()
 {
     TakeChange();
-    const QString path = ChooseSaveName(kPresetFilter, kPresetExtension);
+    const QString path = ChooseSaveName(PresetFilter(), kPresetExtension);
     if (path.isEmpty())
         return false;
     const SaveResult saved = SavePresetFile(path, unit->ToPresetImage());
@@ -164,7 +176,7 @@ void TfmMain::bnOpenClick()
 {
     if (!MaySetAsideWork())
         return;
-    const QString path = ChooseOpenFile(kPresetFilter);
+    const QString path = ChooseOpenFile(PresetFilter());
     if (path.isEmpty())
         return;
     OpenPresetPath(path);
@@ -190,7 +202,7 @@ void TfmMain::OpenPresetPath(const QString& path)
             lines << DiffLine(diff);
         if (!lines.isEmpty()
             && !ConfirmDifferences(
-                QStringLiteral("Applying this file changes these values of the unit:"), lines))
+                tr("Applying this file changes these values of the unit:"), lines))
             return;
     }
     // Its commands reach the unit only while a link is open.
@@ -227,9 +239,9 @@ void TfmMain::CheckApplyReadBack()
     applyReadBackDifferences = DifferenceLines(applyReadBack.Check(*unit));
     applyReadBackDone = true;
     if (applyReadBackDifferences.isEmpty()) {
-        sbPanel0->setText(QStringLiteral("Read back: the unit holds the file's values."));
+        sbPanel0->setText(tr("Read back: the unit holds the file's values."));
     } else {
-        ShowMessageBox(QStringLiteral("Read back: the unit did not keep every value of the file."),
+        ShowMessageBox(tr("Read back: the unit did not keep every value of the file."),
             applyReadBackDifferences.join('\n'), QString());
     }
 }
@@ -238,7 +250,7 @@ void TfmMain::SaveUnitFile(const LUnitControl& store)
 {
     if (TakeUpload(store))
         return;
-    const QString path = ChooseSaveName(kUnitFilter, kUnitExtension);
+    const QString path = ChooseSaveName(UnitFilter(), kUnitExtension);
     if (path.isEmpty())
         return;
     const SaveResult saved = ::SaveUnitFile(path, store);
@@ -274,7 +286,7 @@ void TfmMain::OpenDroppedFile(const QString& path)
     }
     droppedUnitFile = path;
     downloadQuestion = tr("Download %1 into the unit?").arg(QFileInfo(path).fileName())
-        + QStringLiteral("\n\n") + QLatin1String(SessionText::ConfirmDownload);
+        + QStringLiteral("\n\n") + ShownText(QLatin1String(SessionText::ConfirmDownload));
     DownloadClick();
     downloadQuestion.clear();
     droppedUnitFile.clear();
@@ -289,7 +301,7 @@ std::optional<UnitSlots> TfmMain::ReadUnitFile()
             return std::nullopt;
         return restored;
     }
-    const QString path = droppedUnitFile.isEmpty() ? ChooseOpenFile(kUnitFilter)
+    const QString path = droppedUnitFile.isEmpty() ? ChooseOpenFile(UnitFilter())
                                                    : std::exchange(droppedUnitFile, {});
     if (path.isEmpty())
         return std::nullopt;
@@ -308,7 +320,7 @@ std::optional<UnitSlots> TfmMain::ReadUnitFile()
 
 void TfmMain::ExportSheetClick()
 {
-    const QString chosen = ChooseSaveFile(kSheetFilter, kSheetExtension.mid(1));
+    const QString chosen = ChooseSaveFile(SheetFilter(), kSheetExtension.mid(1));
     if (chosen.isEmpty())
         return;
     lastFolder = QFileInfo(chosen).absolutePath();
@@ -327,7 +339,7 @@ void TfmMain::ExportSheetClick()
     info.source = SheetSource();
     info.unitVersion = session->HasLink() ? session->VersionText().trimmed() : QString();
     info.date = QDate::currentDate();
-    info.chinese = chineseText;
+    info.language = CurrentLanguage();
     info.sections.push_back(section);
     const QString failed = WriteRoomSheet(chosen, RoomSheet(info));
     if (!failed.isEmpty())
@@ -349,7 +361,7 @@ QString TfmMain::SheetSource() const
 
 void TfmMain::OverlayFileClick()
 {
-    const QString path = ChooseOpenFile(kPresetFilter);
+    const QString path = ChooseOpenFile(PresetFilter());
     if (path.isEmpty())
         return;
     lastFolder = QFileInfo(path).absolutePath();
@@ -367,8 +379,7 @@ void TfmMain::OverlayOtherSetClick()
 {
     ShowOverlay(work.Sets().OtherSet(),
         EditorTextFor(
-            work.Sets().LiveSide() == CompareSide::A ? EditorText::SetB : EditorText::SetA,
-            chineseText));
+            work.Sets().LiveSide() == CompareSide::A ? EditorText::SetB : EditorText::SetA));
 }
 
 void TfmMain::ShowOverlay(const PresetRecord& other, const QString& name)

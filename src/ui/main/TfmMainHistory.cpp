@@ -24,7 +24,9 @@
 namespace {
 
 constexpr char kRecentKey[] = "Files/Recent";
-constexpr char kLanguageKey[] = "Window/Chinese";
+constexpr char kLanguageKey[] = "Window/Language";
+// Kept by earlier versions, which knew only Chinese or English.
+constexpr char kOldChineseKey[] = "Window/Chinese";
 constexpr char kGeometryKey[] = "Window/Geometry";
 constexpr char kReadBackApplyKey[] = "Files/ReadBackAfterOpen";
 constexpr char kLastPortKey[] = "ComSetup/LastPort";
@@ -201,7 +203,7 @@ void TfmMain::ShowTitle()
 void TfmMain::ShowCompareSide()
 {
     const bool b = work.Sets().LiveSide() == CompareSide::B;
-    lblCompareSide->setText(EditorTextFor(b ? EditorText::SetB : EditorText::SetA, chineseText));
+    lblCompareSide->setText(EditorTextFor(b ? EditorText::SetB : EditorText::SetA));
     lblCompareSide->setStyleSheet(b
             ? QStringLiteral("QLabel { background: #1565c0; color: white; "
                              "font-weight: bold; padding: 2px 6px; }")
@@ -211,12 +213,11 @@ void TfmMain::ShowCompareSide()
 TfmMain::UnsavedChoice TfmMain::AskUnsaved()
 {
     switch (AskTwoOrCancel(this, QLatin1String(kMainWindowTitle),
-        EditorTextFor(EditorText::UnsavedQuestion, chineseText),
-        EditorTextFor(EditorText::UnsavedDetail, chineseText),
+        EditorTextFor(EditorText::UnsavedQuestion), EditorTextFor(EditorText::UnsavedDetail),
         WithMnemonic(
-            EditorTextFor(EditorText::SaveButton, chineseText), QLatin1Char('S'), chineseText),
-        WithMnemonic(
-            EditorTextFor(EditorText::DiscardButton, chineseText), QLatin1Char('D'), chineseText),
+            EditorTextFor(EditorText::SaveButton), QLatin1Char('S'), IsChinese(CurrentLanguage())),
+        WithMnemonic(EditorTextFor(EditorText::DiscardButton), QLatin1Char('D'),
+            IsChinese(CurrentLanguage())),
         QMessageBox::DestructiveRole, false)) {
     case 0: return UnsavedChoice::Save;
     case 1: return UnsavedChoice::Discard;
@@ -285,17 +286,18 @@ void TfmMain::RebuildRecentMenu()
         });
     }
     if (recent.isEmpty())
-        mnRecent->addAction(EditorTextFor(EditorText::NoRecentFiles, chineseText))
-            ->setEnabled(false);
+        mnRecent->addAction(EditorTextFor(EditorText::NoRecentFiles))->setEnabled(false);
 }
 
 void TfmMain::RestoreSettings()
 {
     QSettings settings;
-    if (settings.contains(QLatin1String(kLanguageKey))) {
-        chineseText = settings.value(QLatin1String(kLanguageKey)).toBool();
-        ApplyCaptions();
-    }
+    std::optional<Language> kept
+        = LanguageFromCode(settings.value(QLatin1String(kLanguageKey)).toString());
+    if (!kept && settings.contains(QLatin1String(kOldChineseKey)))
+        kept = settings.value(QLatin1String(kOldChineseKey)).toBool() ? Language::Traditional
+                                                                      : Language::English;
+    LanguageSetting::Instance().Set(kept.value_or(kStartLanguage));
     restoreGeometry(settings.value(QLatin1String(kGeometryKey)).toByteArray());
     lastPort = settings.value(QLatin1String(kLastPortKey)).toString();
     Find<QAction>(QStringLiteral("ReadBackApply"))
@@ -310,7 +312,8 @@ void TfmMain::SaveSettings() const
     if (!keepsSettings)
         return;
     QSettings settings;
-    settings.setValue(QLatin1String(kLanguageKey), chineseText);
+    settings.setValue(QLatin1String(kLanguageKey), LanguageCode(CurrentLanguage()));
+    settings.remove(QLatin1String(kOldChineseKey));
     settings.setValue(QLatin1String(kGeometryKey), saveGeometry());
     settings.setValue(QLatin1String(kReadBackApplyKey),
         Find<QAction>(QStringLiteral("ReadBackApply"))->isChecked());

@@ -7,6 +7,7 @@
 #include "link/PortList.h"
 #include "ui/dialogs/DialogButtons.h"
 #include "ui/dialogs/DialogSet.h"
+#include "ui/dialogs/ShownTexts.h"
 #include "ui/dialogs/TfmCom.h"
 #include "ui/dialogs/TfmDoctor.h"
 #include "ui/dialogs/TfmNetwork.h"
@@ -32,11 +33,17 @@
 
 namespace {
 
-constexpr char kNoPortHint[]
-    = "Start tunsora-editor --demo to try every feature with a simulated unit.";
-constexpr char kPortAccessHint[] = "Serial ports belong to the group dialout. Add yourself with\n"
-                                   "    sudo usermod -aG dialout $USER\n"
-                                   "then log out and in again.";
+QString NoPortHint()
+{
+    return TfmMain::tr("Start tunsora-editor --demo to try every feature with a simulated unit.");
+}
+
+QString PortAccessHint()
+{
+    return TfmMain::tr("Serial ports belong to the group dialout. Add yourself with\n"
+                       "    sudo usermod -aG dialout $USER\n"
+                       "then log out and in again.");
+}
 
 } // namespace
 
@@ -134,7 +141,7 @@ bool TfmMain::CheckPortsAtStart()
 {
     if (!PortsToScan().isEmpty())
         return true;
-    ShowMessageBox(QLatin1String(TfmCom::kNoPortText), QLatin1String(kNoPortHint), QString());
+    ShowMessageBox(QLatin1String(TfmCom::kNoPortText), NoPortHint(), QString());
     SetConnectEnabled(false);
     // An adapter plugged in later, or a port named in COM Setup, will do.
     tmPortWatch->start();
@@ -210,8 +217,7 @@ bool TfmMain::UseRoomsFile(const QString& path)
 {
     const QStringList problems = dialogs->Com()->UseRoomsFile(path);
     if (!problems.isEmpty())
-        ShowMessageBox(
-            QStringLiteral("The rooms file cannot be used."), problems.join('\n'), QString());
+        ShowMessageBox(tr("The rooms file cannot be used."), problems.join('\n'), QString());
     else if (linkState == ConnectionState::OnLine)
         sbPanel0->setText(PortLabel(session->PortText()));
     return problems.isEmpty();
@@ -406,7 +412,7 @@ void TfmMain::ShowConnectCaption(bool offersDisconnect)
 {
     actConnect->setText(
         WithMnemonic(LoadText(offersDisconnect ? TextId::Disconnect : TextId::Connect),
-            MnemonicOf(actConnect->objectName()), chineseText));
+            MnemonicOf(actConnect->objectName()), IsChinese(CurrentLanguage())));
 }
 
 void TfmMain::ParameterBackupClick(bool ticked)
@@ -444,8 +450,9 @@ QMessageBox* TfmMain::ShowMessageBox(
     const QMessageBox::Icon icon = text == QLatin1String(SessionText::CheckTimeOut)
         ? QMessageBox::NoIcon
         : QMessageBox::Information;
-    auto* box = new QMessageBox(icon, QLatin1String(kMainWindowTitle), text, QMessageBox::Ok, this);
-    box->setInformativeText(informative);
+    auto* box = new QMessageBox(
+        icon, QLatin1String(kMainWindowTitle), ShownText(text), QMessageBox::Ok, this);
+    box->setInformativeText(ShownText(informative));
     if (!detail.isEmpty())
         box->setDetailedText(detail);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -493,12 +500,11 @@ void TfmMain::ShowPortFailures()
     }
     QString reason = lines.join('\n');
     if (permission)
-        reason += QStringLiteral("\n\n") + QLatin1String(kPortAccessHint);
+        reason += QStringLiteral("\n\n") + PortAccessHint();
     // The reason in plain sight, not behind "Show Details".
     QMessageBox* box = ShowMessageBox(QLatin1String(SessionText::ComPortError), reason, QString());
     if (dialogs) {
-        QPushButton* help = box->addButton(
-            QString::fromUtf8(TfmDoctor::kHelpButtonText), QMessageBox::ActionRole);
+        QPushButton* help = box->addButton(TfmDoctor::HelpButtonText(), QMessageBox::ActionRole);
         help->setObjectName(QStringLiteral("btnConnectionHelp"));
         connect(help, &QPushButton::clicked, this,
             [this, ports] { dialogs->OpenConnectionHelp(ports); });
@@ -514,7 +520,7 @@ bool TfmMain::Confirm(const QString& text)
 
 bool TfmMain::AskQuestion(const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, QLatin1String(kMainWindowTitle), text,
+    QMessageBox box(QMessageBox::Information, QLatin1String(kMainWindowTitle), ShownText(text),
         QMessageBox::Ok | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
@@ -614,7 +620,7 @@ void TfmMain::ShowProgress(const QString& status, int maximum)
 {
     WatchDownload(status);
     if (dialogs)
-        dialogs->ShowProgress(status, maximum);
+        dialogs->ShowProgress(ShownText(status), maximum);
 }
 
 void TfmMain::SetProgressPosition(int position)

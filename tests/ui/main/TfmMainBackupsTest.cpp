@@ -178,8 +178,8 @@ TEST_F(TfmMainBackupsTest, ReadBackNamesASlotTheUnitStoredWrongly)
     ASSERT_EQ(window->ReadBackDifferences().size(), 1);
     EXPECT_TRUE(window->ReadBackDifferences()[0].startsWith("U03  Mic  gain  "))
         << window->ReadBackDifferences()[0].toStdString();
-    EXPECT_EQ(
-        MessageTexts(), QStringList { "Read back: the unit did not keep every preset as sent." });
+    EXPECT_EQ(MessageTexts(),
+        QStringList { TfmMain::tr("Read back: the unit did not keep every preset as sent.") });
 }
 
 TEST_F(TfmMainBackupsTest, AFailedBackupStopsFactoryDefaultAndStore)
@@ -193,7 +193,8 @@ TEST_F(TfmMainBackupsTest, AFailedBackupStopsFactoryDefaultAndStore)
     Find<QAction>(QStringLiteral("FactoryDefault"))->trigger();
     ASSERT_TRUE(SpinUntil([&] { return !MessageTexts().isEmpty(); }, 10000));
     EXPECT_EQ(MessageTexts(),
-        QStringList { "No backup of the unit could be written, so nothing was changed." });
+        QStringList {
+            TfmMain::tr("No backup of the unit could be written, so nothing was changed.") });
     CloseMessages();
     window->Dialogs()->StoreName()->ShowFor(TfmStoreName::Mode::Store, 1, "U02", "New", nullptr);
     window->Dialogs()->StoreName()->btnOKClick();
@@ -227,7 +228,8 @@ TEST_F(TfmMainBackupsTest, BackupListRestoresThroughTheDownload)
     ASSERT_EQ(list->RowCount(), 1);
     const QStringList row = list->RowTexts(0);
     EXPECT_EQ(row.mid(1),
-        QStringList({ sim->SlavePath(), "4CHTUNSORA D010M", "factory-default", "U02, U04" }));
+        QStringList({ sim->SlavePath(), "4CHTUNSORA D010M", TfmBackups::tr("factory default"),
+            "U02, U04" }));
     list->SelectRow(0);
     list->RestoreClick();
     ASSERT_TRUE(SpinUntil([this] { return DownloadDone(); }, 20000))
@@ -301,8 +303,8 @@ TEST_F(TfmMainBackupsTest, TextExportAndImportFromTheFileMenu)
     ASSERT_TRUE(WriteAll(text, bad));
     QFile::remove(back);
     Find<QAction>(QStringLiteral("ImportText"))->trigger();
-    EXPECT_EQ(
-        MessageTexts(), QStringList { "The text preset was not imported; nothing was written." });
+    EXPECT_EQ(MessageTexts(),
+        QStringList { TfmMain::tr("The text preset was not imported; nothing was written.") });
     EXPECT_FALSE(QFile::exists(back));
 }
 
@@ -366,7 +368,9 @@ TEST_F(TfmMainBackupsTest, ADownloadCutShortIsToldOfAtTheNextConnection)
         << MessageTexts().join(", ").toStdString();
     EXPECT_TRUE(told()->text().endsWith(
         "; the backup " + backups[0].name + " holds what the unit had before."));
-    EXPECT_TRUE(told()->informativeText().contains("File > Backups..."));
+    // The menu item by its name in the language shown.
+    EXPECT_TRUE(told()->informativeText().contains(LoadText(TextId::Backups)))
+        << told()->informativeText().toStdString();
     EXPECT_TRUE(told()->informativeText().contains(
         backups[0].time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
 
@@ -414,7 +418,10 @@ TEST_F(TfmMainBackupsTest, RestoreOfAnotherRoomsBackupSaysSoFirst)
         window->RestoreBackup(backup.path);
         ASSERT_EQ(window->questions.size(), 1);
         const QString question = window->questions.constFirst();
-        EXPECT_TRUE(question.endsWith(QLatin1String(SessionText::ConfirmDownload)));
+        // The question alone goes as it is, shown translated; with a note
+        // before it, the whole text is put together in the language shown.
+        const QString download = QLatin1String(SessionText::ConfirmDownload);
+        EXPECT_TRUE(question.endsWith(c.named.isEmpty() ? download : ShownText(download)));
         if (c.named.isEmpty()) {
             EXPECT_EQ(question, QLatin1String(SessionText::ConfirmDownload));
         }
@@ -463,8 +470,8 @@ TEST_F(TfmMainBackupsTest, DroppedFilesOpenOrOfferADownload)
     drop(unitFile);
     ASSERT_TRUE(SpinUntil([&] { return !window->questions.isEmpty(); }));
     EXPECT_TRUE(window->questions.constFirst().contains(QStringLiteral("venue.unt")));
-    EXPECT_TRUE(
-        window->questions.constFirst().endsWith(QLatin1String(SessionText::ConfirmDownload)));
+    EXPECT_TRUE(window->questions.constFirst().endsWith(
+        ShownText(QLatin1String(SessionText::ConfirmDownload))));
     SpinFor(200);
     EXPECT_EQ(SentCount(Cmd::FactoryReset), 0);
     EXPECT_TRUE(window->filters.isEmpty()) << "no file dialog";

@@ -26,7 +26,17 @@
 
 namespace {
 
-using TfmMainEntryTest = TfmMainFixture;
+// The status and tool tip texts compared here are the English ones.
+class TfmMainEntryTest : public TfmMainFixture {
+protected:
+    void SetUp() override
+    {
+        TfmMainFixture::SetUp();
+        LanguageSetting::Instance().Set(Language::English);
+        // Qt's own notice to the widgets comes as a posted event.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    }
+};
 
 struct BoxCase {
     const char* page;
@@ -231,12 +241,14 @@ TEST_F(TfmMainEntryTest, ToolTipsNameTheParameterItsRangeAndItsKeys)
                     .contains(Find<QLineEdit>(QStringLiteral("edInAGain"))->text().trimmed()));
 }
 
-// The unsaved-work question answers to Alt and a letter in both languages.
+// The unsaved-work question answers to Alt and a letter in every language.
 TEST_F(TfmMainEntryTest, UnsavedQuestionButtonsHaveAltLetters)
 {
-    for (const bool chinese : { false, true }) {
-        SCOPED_TRACE(chinese ? "Chinese" : "English");
-        chineseText = chinese;
+    for (const Language language :
+        { Language::English, Language::Traditional, Language::Simplified }) {
+        SCOPED_TRACE(LanguageCode(language).toStdString());
+        const bool chinese = IsChinese(language);
+        LanguageSetting::Instance().Set(language);
         QStringList buttons;
         QTimer::singleShot(0, window.get(), [&] {
             for (QMessageBox* box : window->findChildren<QMessageBox*>()) {
@@ -249,8 +261,8 @@ TEST_F(TfmMainEntryTest, UnsavedQuestionButtonsHaveAltLetters)
         });
         EXPECT_EQ(window->TfmMain::AskUnsaved(), TfmMain::UnsavedChoice::Cancel);
         ASSERT_EQ(buttons.size(), 3);
-        const QString save = EditorTextFor(EditorText::SaveButton, chinese);
-        const QString discard = EditorTextFor(EditorText::DiscardButton, chinese);
+        const QString save = EditorTextFor(EditorText::SaveButton);
+        const QString discard = EditorTextFor(EditorText::DiscardButton);
         const QStringList expected = chinese
             ? QStringList { save + QStringLiteral("(&S)"), discard + QStringLiteral("(&D)") }
             : QStringList { QStringLiteral("&Save"), QStringLiteral("&Discard") };

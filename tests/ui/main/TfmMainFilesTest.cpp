@@ -134,7 +134,7 @@ TEST_F(TfmMainFilesTest, BadPresetFilesAreRefusedAndChangeNothing)
         SCOPED_TRACE(path.toStdString());
         window->openAnswer = [&] { return path; };
         QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnOpen")), Qt::LeftButton);
-        EXPECT_EQ(MessageTexts(), QStringList { " The unit type is unmatched!! " });
+        EXPECT_EQ(MessageTexts(), QStringList { ShownText(" The unit type is unmatched!! ") });
         // Which file, and why.
         for (const QMessageBox* box : window->findChildren<QMessageBox*>()) {
             if (box->isVisible()) {
@@ -187,7 +187,7 @@ TEST_F(TfmMainFilesTest, UnitFilesAreWrittenAndReadWithTheirChecks)
         SCOPED_TRACE(message);
         WriteAll(badFile, bytes);
         EXPECT_FALSE(window->ReadUnitFile().has_value());
-        EXPECT_EQ(MessageTexts(), QStringList { QLatin1String(message) });
+        EXPECT_EQ(MessageTexts(), QStringList { ShownText(QLatin1String(message)) });
         CloseMessages();
     }
 }
@@ -306,7 +306,8 @@ TEST_F(TfmMainFilesTest, FilesWithValuesOutsideTheirRangeAreRefused)
     window->openAnswer = [&] { return prs; };
     QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnOpen")), Qt::LeftButton);
     EXPECT_EQ(MessageTexts(),
-        QStringList { "The file holds values outside their range; nothing was changed." });
+        QStringList {
+            TfmMain::tr("The file holds values outside their range; nothing was changed.") });
     EXPECT_EQ(shown(),
         "bad.prs: 2 values outside their range:\n  mic.fbt: 255, expected 0..6\n  "
         "mic.peq1.gain: 200, expected 0..48");

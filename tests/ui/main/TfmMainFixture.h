@@ -14,6 +14,7 @@
 #include "link/LCmd.h"
 #include "protocol/SessionLink.h"
 #include "sim/SimServer.h"
+#include "ui/dialogs/ShownTexts.h"
 #include "ui/main/TfmMain.h"
 
 #include <QCoreApplication>
@@ -180,7 +181,8 @@ protected:
     // serial: the real link, and the pages' commands go to it unrecorded.
     void CreateWindow(bool serial)
     {
-        chineseText = true; // every run opens in Chinese
+        // Every first run opens in Traditional Chinese.
+        LanguageSetting::Instance().Set(kStartLanguage);
         link = std::make_shared<LinkRecord>();
         window = std::make_unique<ScriptedMain>([record = link, serial](LinkReceiver& receiver) {
             return std::make_unique<RecordingLink>(
@@ -223,7 +225,7 @@ protected:
         // The window first: it tells the unit goodbye.
         window.reset();
         sim.reset();
-        chineseText = true;
+        LanguageSetting::Instance().Set(kStartLanguage);
     }
 
     template <class T> T* Find(const QString& name) const

@@ -32,7 +32,7 @@ TEST_F(TfmMainHelpTest, F1OpensTheShippedManualFromDisk)
 {
     auto* manual = Find<QAction>(QStringLiteral("Manual"));
     EXPECT_EQ(manual->shortcut(), QKeySequence(QKeySequence::HelpContents));
-    EXPECT_EQ(manual->text(), QStringLiteral("&Manual"));
+    EXPECT_EQ(manual->text(), TfmMain::tr("&Manual"));
     window->SetManualFolders({ QStringLiteral("/nonexistent/manual"), kShippedManual });
     window->activateWindow();
     QTest::keyClick(window.get(), Qt::Key_F1);
@@ -77,7 +77,7 @@ TEST_F(TfmMainHelpTest, MissingManualSaysWhereItLookedAndABrowserThatFailsSaysWh
     window->SetManualFolders(folders);
     Find<QAction>(QStringLiteral("Manual"))->trigger();
     EXPECT_TRUE(opened.isEmpty());
-    ASSERT_EQ(MessageTexts(), QStringList { "The user manual was not found." });
+    ASSERT_EQ(MessageTexts(), QStringList { TfmMain::tr("The user manual was not found.") });
     const QString detail = window->findChild<QMessageBox*>()->informativeText();
     for (const QString& folder : folders)
         EXPECT_TRUE(detail.contains(QDir::toNativeSeparators(folder))) << detail.toStdString();
@@ -90,7 +90,8 @@ TEST_F(TfmMainHelpTest, MissingManualSaysWhereItLookedAndABrowserThatFailsSaysWh
     opens = false;
     Find<QAction>(QStringLiteral("Manual"))->trigger();
     ASSERT_EQ(opened.size(), 1);
-    ASSERT_EQ(MessageTexts(), QStringList { "No browser could open the user manual." });
+    ASSERT_EQ(
+        MessageTexts(), QStringList { TfmMain::tr("No browser could open the user manual.") });
     EXPECT_TRUE(window->findChild<QMessageBox*>()->informativeText().contains(
         QDir::toNativeSeparators(page.fileName())));
 }

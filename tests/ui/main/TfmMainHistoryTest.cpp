@@ -12,6 +12,7 @@
 #include "paint/ResponsePicture.h"
 #include "protocol/Commands.h"
 #include "sim/SimServer.h"
+#include "ui/dialogs/PresetList.h"
 #include "ui/eq/EqEditor.h"
 #include "ui/eq/LMyFFTDraw.h"
 #include "ui/eq/TMyPEQHpLp.h"
@@ -305,7 +306,7 @@ TEST_F(TfmMainHistoryTest, TheOtherCompareSetIsOverlaid)
     EXPECT_TRUE(window->HasOverlay());
     EXPECT_TRUE(sent.empty());
     ASSERT_EQ(draw->Legend().size(), 2u);
-    EXPECT_EQ(draw->Legend()[1].text, EditorTextFor(EditorText::SetA, chineseText));
+    EXPECT_EQ(draw->Legend()[1].text, EditorTextFor(EditorText::SetA));
     // A's flat curve under B's raised band, in the overlay colour.
     Plot plot;
     RefreshChannelPlot(plot, 0, window->Sets().OtherSet());
@@ -422,7 +423,7 @@ TEST_F(TfmMainHistoryTest, UnsavedWorkIsAskedAboutBeforeCloseOpenRecallAndDownlo
             },
             [this] {
                 for (QDialog* d : window->findChildren<QDialog*>()) {
-                    if (d->isVisible() && d->windowTitle() == QStringLiteral("Preset Select"))
+                    if (d->isVisible() && d->windowTitle() == PresetList::tr("Preset Select"))
                         return true;
                 }
                 return false;
@@ -596,11 +597,13 @@ QChar Mnemonic(const QString& text)
     return at >= 0 && at + 1 < plain.size() ? plain.at(at + 1).toUpper() : QChar();
 }
 
-TEST_F(TfmMainHistoryTest, EveryMenuAndItemHasItsOwnAltLetterInBothLanguages)
+TEST_F(TfmMainHistoryTest, EveryMenuAndItemHasItsOwnAltLetterInEveryLanguage)
 {
     window->SetServiceMode(true);
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(chineseText ? "chinese" : "english");
+    for (const char* language :
+        { "LanguageEnglish", "LanguageSimplified", "LanguageTraditional" }) {
+        Trigger(language);
+        SCOPED_TRACE(language);
         QSet<QChar> bar;
         for (QAction* menuAction : window->menuBar()->actions()) {
             const QChar letter = Mnemonic(menuAction->text());
@@ -617,11 +620,13 @@ TEST_F(TfmMainHistoryTest, EveryMenuAndItemHasItsOwnAltLetterInBothLanguages)
                 items.insert(mark);
             }
         }
-        Trigger("Language");
     }
     EXPECT_EQ(Find<QMenu>(QStringLiteral("Edit"))->title(), QStringLiteral("編輯(&E)"));
     EXPECT_EQ(Find<QAction>(QStringLiteral("Undo"))->text(), QStringLiteral("復原(&U)"));
-    Trigger("Language");
+    EXPECT_EQ(Find<QMenu>(QStringLiteral("Language"))->title(), QStringLiteral("語言(&L)"));
+    Trigger("LanguageSimplified");
+    EXPECT_EQ(Find<QAction>(QStringLiteral("Undo"))->text(), QStringLiteral("撤销(&U)"));
+    Trigger("LanguageEnglish");
     EXPECT_EQ(Find<QAction>(QStringLiteral("Redo"))->text(), QStringLiteral("&Redo"));
     EXPECT_EQ(Find<QAction>(QStringLiteral("Undo"))->shortcut(),
         QKeySequence::keyBindings(QKeySequence::Undo).value(0));
@@ -683,15 +688,18 @@ TEST_F(TfmMainHistoryTest, LanguageWindowPlaceAndRecentFilesAreKeptForTheNextRun
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("room12.prs"));
     ASSERT_NO_FATAL_FAILURE(OpenDefaultFile(path));
-    Trigger("Language");
-    ASSERT_FALSE(chineseText);
+    Trigger("LanguageSimplified");
+    ASSERT_EQ(CurrentLanguage(), Language::Simplified);
     window->close();
     EXPECT_FALSE(QSettings().value(QStringLiteral("Window/Geometry")).toByteArray().isEmpty());
 
     CreateWindow(false); // opens in Chinese, as a fresh program would
     window->RestoreSettings();
-    EXPECT_FALSE(chineseText);
-    EXPECT_EQ(Find<QMenu>(QStringLiteral("File"))->title(), QStringLiteral("&File"));
+    EXPECT_EQ(CurrentLanguage(), Language::Simplified);
+    EXPECT_TRUE(Find<QAction>(QStringLiteral("LanguageSimplified"))->isChecked());
+    EXPECT_FALSE(Find<QAction>(QStringLiteral("LanguageTraditional"))->isChecked());
+    EXPECT_EQ(Find<QMenu>(QStringLiteral("File"))->title(), QStringLiteral("文件(&F)"));
+    EXPECT_EQ(Find<QMenu>(QStringLiteral("Edit"))->title(), QStringLiteral("编辑(&E)"));
     const QList<QAction*> recent = Find<QMenu>(QStringLiteral("RecentFiles"))->actions();
     ASSERT_EQ(recent.size(), 1);
     EXPECT_EQ(recent[0]->text(), QStringLiteral("&1 room12.prs"));
@@ -704,11 +712,11 @@ TEST_F(TfmMainHistoryTest, LanguageWindowPlaceAndRecentFilesAreKeptForTheNextRun
 // user's settings as they were.
 TEST_F(TfmMainHistoryTest, AWindowThatKeepsNoSettingsWritesNone)
 {
-    QSettings().setValue(QStringLiteral("Window/Chinese"), true);
+    QSettings().setValue(QStringLiteral("Window/Language"), QStringLiteral("zh_TW"));
     window->SetKeepsSettings(false);
-    Trigger("Language");
+    Trigger("LanguageEnglish");
     window->close();
-    EXPECT_TRUE(QSettings().value(QStringLiteral("Window/Chinese")).toBool());
+    EXPECT_EQ(QSettings().value(QStringLiteral("Window/Language")).toString(), "zh_TW");
     EXPECT_FALSE(QSettings().contains(QStringLiteral("Window/Geometry")));
 }
 

@@ -41,17 +41,18 @@ protected:
 constexpr const char* kPages[]
     = { "tsPreset", "tsMic", "tsMusic", "tsMain", "tsCenter", "tsSubwoofer", "tsEffect" };
 
-TEST_F(TfmMainLayoutTest, NoPageScrollsSidewaysAt1024By768InEitherLanguage)
+TEST_F(TfmMainLayoutTest, NoPageScrollsSidewaysAt1024By768InEveryLanguage)
 {
-    for (int language = 0; language < 2; ++language) {
-        SCOPED_TRACE(chineseText ? "Chinese" : "English");
+    for (const char* language :
+        { "LanguageTraditional", "LanguageEnglish", "LanguageSimplified" }) {
+        Find<QAction>(QLatin1String(language))->trigger();
+        SCOPED_TRACE(language);
         for (const char* page : kPages) {
             QScrollArea* scroll = ShowAt(page, QSize(1024, 768));
             ASSERT_NE(scroll, nullptr);
             EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << page;
             EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width()) << page;
         }
-        Find<QAction>(QStringLiteral("Language"))->trigger();
     }
 }
 

@@ -196,7 +196,7 @@ TEST_F(TfmMainDemoTest, UnitGoneDuringADownloadLeavesTheWindowEnabledAndOffLine)
     EXPECT_FALSE(window->Dialogs()->Process()->isVisible());
     // A lost link says so in the status bar only; a download cut short also
     // says what the unit holds now.
-    EXPECT_EQ(MessageTexts(), QStringList { SessionText::DownloadInterrupted });
+    EXPECT_EQ(MessageTexts(), QStringList { ShownText(SessionText::DownloadInterrupted) });
 }
 
 TEST_F(TfmMainDemoTest, DownloadAsksFirstAndCancelSendsNothing)
@@ -242,7 +242,7 @@ TEST_F(TfmMainPortTest, TheQuestionsOwnBoxDefaultsToCancel)
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text(), QLatin1String(SessionText::ConfirmDownload));
+        EXPECT_EQ(box->text(), ShownText(QLatin1String(SessionText::ConfirmDownload)));
         EXPECT_EQ(
             static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Cancel));
         QTest::keyClick(box, Qt::Key_Return);
@@ -401,7 +401,9 @@ TEST_F(TfmMainDemoTest, LostLinkIsShownUntilTheLinkIsBack)
     const QString bar = Find<QLabel>(QStringLiteral("lblLinkLost"))->text();
     EXPECT_TRUE(bar.startsWith(sim->SlavePath() + QStringLiteral(": ") + lost))
         << bar.toStdString();
-    EXPECT_TRUE(bar.contains(QStringLiteral("Reconnects by itself"))) << bar.toStdString();
+    EXPECT_TRUE(
+        bar.contains(TfmMain::tr("Reconnects by itself when %1 is back.").arg(sim->SlavePath())))
+        << bar.toStdString();
     EXPECT_EQ(panel0->text(), bar);
     EXPECT_TRUE(MessageTexts().isEmpty()); // nothing to click away
 
@@ -446,7 +448,7 @@ TEST_F(TfmMainPortTest, PortThatCannotBeOpenedSaysWhy)
         QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnConnect")), Qt::LeftButton);
         ASSERT_TRUE(SpinUntil([&] { return !window->Session().IsScanning(); }));
 
-        ASSERT_EQ(MessageTexts(), QStringList { "COM Port Error!!" });
+        ASSERT_EQ(MessageTexts(), QStringList { ShownText(SessionText::ComPortError) });
         // The port that failed, and why.
         const QString detail = window->findChild<QMessageBox*>()->informativeText();
         EXPECT_TRUE(detail.startsWith(QLatin1String(c.port) + QStringLiteral(": ")))
@@ -463,7 +465,8 @@ TEST_F(TfmMainPortTest, PortThatCannotBeOpenedSaysWhy)
         // The scan window's last line names the port and why it failed.
         const QString scanLine
             = window->Dialogs()->Network()->findChild<QLabel*>(QStringLiteral("lblScan"))->text();
-        EXPECT_TRUE(scanLine.startsWith(QStringLiteral("No Device found. ") + c.port + ": "))
+        EXPECT_TRUE(
+            scanLine.startsWith(ShownText(SessionText::NoDeviceFound) + " " + c.port + ": "))
             << scanLine.toStdString();
         EXPECT_TRUE(detail.startsWith(scanLine.mid(scanLine.indexOf(c.port))))
             << scanLine.toStdString();
@@ -510,7 +513,7 @@ TEST_F(TfmMainPortTest, DeviceServerThatNeverAgreesLeavesTheWindowPaintingUntilI
     EXPECT_TRUE(MessageTexts().isEmpty());
 
     ASSERT_TRUE(SpinUntil([&] { return !window->Session().IsScanning(); }, 3 * kNetworkOpenMs));
-    ASSERT_EQ(MessageTexts(), QStringList { "COM Port Error!!" });
+    ASSERT_EQ(MessageTexts(), QStringList { ShownText(SessionText::ComPortError) });
     const QString detail = window->findChild<QMessageBox*>()->informativeText();
     EXPECT_TRUE(detail.contains(QStringLiteral("did not confirm the line settings")))
         << detail.toStdString();
@@ -530,7 +533,7 @@ TEST_F(TfmMainPortTest, PortErrorOffersConnectionHelpOnThatPort)
     ASSERT_NE(box, nullptr);
     auto* help = box->findChild<QPushButton*>(QStringLiteral("btnConnectionHelp"));
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->text(), QString::fromUtf8("Connection help\u2026"));
+    EXPECT_EQ(help->text(), TfmDoctor::tr("Connection help…"));
 
     TfmDoctor* doctor = window->Dialogs()->Doctor();
     help->click();
@@ -549,7 +552,7 @@ TEST_F(TfmMainPortTest, WithoutAnyPortConnectIsOffAndDemoModeIsSuggested)
 
     window->Dialogs()->SetPortSource([] { return QStringList(); });
     EXPECT_FALSE(window->CheckPortsAtStart());
-    ASSERT_EQ(MessageTexts(), QStringList { "USB Hardware Error!! \n Enter Demo Mode." });
+    ASSERT_EQ(MessageTexts(), QStringList { ShownText(TfmCom::kNoPortText) });
     EXPECT_TRUE(
         window->findChild<QMessageBox*>()->informativeText().contains(QStringLiteral("--demo")));
     EXPECT_FALSE(Find<QToolButton>(QStringLiteral("bnConnect"))->isEnabled());
@@ -676,7 +679,7 @@ TEST_F(TfmMainDemoTest, TheTypedPortIsTheOneConnectTries)
             EXPECT_EQ(Find<QLabel>(QStringLiteral("sbPanel0"))->text(), c.panel0);
         } else {
             // One box, for the port that failed.
-            ASSERT_EQ(MessageTexts(), QStringList { "COM Port Error!!" });
+            ASSERT_EQ(MessageTexts(), QStringList { ShownText(SessionText::ComPortError) });
             const QString detail = window->findChild<QMessageBox*>()->informativeText();
             EXPECT_TRUE(detail.startsWith(c.typed + QStringLiteral(": "))) << detail.toStdString();
             EXPECT_FALSE(detail.contains(sim->SlavePath()));
@@ -711,7 +714,7 @@ TEST_F(TfmMainDemoTest, PortErrorsOfAScanAreShownOnlyWhenNoUnitAnswered)
             EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(", ").toStdString();
             Disconnect();
         } else {
-            ASSERT_EQ(MessageTexts(), QStringList { "COM Port Error!!" });
+            ASSERT_EQ(MessageTexts(), QStringList { ShownText(SessionText::ComPortError) });
             const QString detail = window->findChild<QMessageBox*>()->informativeText();
             EXPECT_TRUE(detail.contains(bad1 + QStringLiteral(": "))) << detail.toStdString();
             EXPECT_TRUE(detail.contains(bad2 + QStringLiteral(": "))) << detail.toStdString();
@@ -738,7 +741,7 @@ TEST_F(TfmMainDemoTest, AFailedRoomIsNotPutFirst)
     QTest::mouseClick(com->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
     ASSERT_TRUE(SpinUntil([&] { return !window->Session().IsScanning(); }));
     EXPECT_EQ(link->opened.value(link->opened.size() - 1), bar);
-    ASSERT_EQ(MessageTexts(), QStringList { "COM Port Error!!" });
+    ASSERT_EQ(MessageTexts(), QStringList { ShownText(SessionText::ComPortError) });
     EXPECT_TRUE(window->findChild<QMessageBox*>()->informativeText().startsWith(
         QStringLiteral("Bar (") + bar + QStringLiteral("): ")));
     EXPECT_EQ(window->PortsToScan(), before);
@@ -793,12 +796,12 @@ TEST_F(TfmMainReconnectTest, UnitBackOnTheSamePathIsReconnectedByItself)
     LoseTheUnit();
     EXPECT_TRUE(BarText().contains(LoadText(TextId::LinkLost)));
     // The bar follows the language at once.
-    const bool chinese = chineseText;
-    Find<QAction>(QStringLiteral("Language"))->trigger();
-    ASSERT_NE(chineseText, chinese);
-    EXPECT_TRUE(BarText().contains(LoadText(TextId::LinkLost)));
-    EXPECT_EQ(Panel0(), BarText());
-    Find<QAction>(QStringLiteral("Language"))->trigger();
+    for (const char* language :
+        { "LanguageEnglish", "LanguageSimplified", "LanguageTraditional" }) {
+        Find<QAction>(QLatin1String(language))->trigger();
+        EXPECT_TRUE(BarText().contains(LoadText(TextId::LinkLost))) << language;
+        EXPECT_EQ(Panel0(), BarText()) << language;
+    }
 
     // Something is at the path again but opens as no port: tried, shown,
     // and no box to click away for each attempt.
@@ -856,7 +859,7 @@ TEST_F(TfmMainReconnectTest, TheUsersOwnChoiceStopsTheTrying)
         EXPECT_FALSE(window->ReconnectPending());
         EXPECT_TRUE(window->LinkLostShown());
         // Nothing comes by itself now, and the bar says so.
-        EXPECT_TRUE(BarText().endsWith(QStringLiteral("Connect to try again.")))
+        EXPECT_TRUE(BarText().endsWith(TfmMain::tr("Connect to try again.")))
             << BarText().toStdString();
     }
 }
@@ -898,7 +901,10 @@ TEST_F(TfmMainReconnectTest, AnEditWhileLostAsksWhoseSettingsWinOnceTheUnitIsBac
         QTest::keyClick(Find<LMyTrackBar>(QStringLiteral("tbInAGain")), Qt::Key_Up);
         ASSERT_TRUE(window->ChangedOffLine());
         EXPECT_TRUE(window->ReconnectPending());
-        EXPECT_TRUE(BarText().contains(QStringLiteral("asks whether to send")))
+        EXPECT_TRUE(
+            BarText().contains(TfmMain::tr("When %1 is back, asks whether to send the changes made "
+                                           "off line or take the unit's settings.")
+                                   .section(QStringLiteral("%1"), 1)))
             << BarText().toStdString();
         const int edited = window->Unit().Record().inAGain;
         ASSERT_NE(edited, DefaultPreset().inAGain);
@@ -924,7 +930,7 @@ TEST_F(TfmMainReconnectTest, AnEditWhileLostAsksWhoseSettingsWinOnceTheUnitIsBac
             SpinFor(2500); // a reconnect would have come by now
             EXPECT_FALSE(window->Session().HasLink());
             EXPECT_FALSE(window->ReconnectPending());
-            EXPECT_TRUE(BarText().endsWith(QStringLiteral("Connect to try again.")));
+            EXPECT_TRUE(BarText().endsWith(TfmMain::tr("Connect to try again.")));
         }
         EXPECT_EQ(window->connectQuestions, 1);
         EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(", ").toStdString();

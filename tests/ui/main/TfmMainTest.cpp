@@ -67,42 +67,61 @@ TEST_F(TfmMainTest, OpensOnTheGainPageWithTheTabsInOrderAndAuxHidden)
     EXPECT_EQ(Find<LMyTrackBar>(QStringLiteral("tbInAGain"))->ThumbColor(), QColor(192, 192, 192));
 }
 
-TEST_F(TfmMainTest, LanguageItemTogglesEveryCaption)
+TEST_F(TfmMainTest, LanguageMenuSwitchesEveryCaption)
 {
-    struct Check {
-        const char* name;
-        QString chinese;
-        QString english;
-    };
     const auto title
         = [this](const char* name) { return Find<QGroupBox>(QLatin1String(name))->title(); };
     const auto text
         = [this](const char* name) { return Find<QLabel>(QLatin1String(name))->text(); };
-    QAction* language = Find<QAction>(QStringLiteral("Language"));
     const auto state = [&] {
-        return QStringList { language->text(), TabText(*window, "tsMic"), title("gbOut3LpType"),
+        return QStringList { Find<QMenu>(QStringLiteral("Language"))->title(),
+            TabText(*window, "tsMic"), title("gbOut3LpType"),
             Find<QMenu>(QStringLiteral("File"))->title(), text("lCntMic"),
-            Find<QAction>(QStringLiteral("Connect"))->text(), title("ipPanelInA") };
+            Find<QAction>(QStringLiteral("Connect"))->text(), title("ipPanelInA"),
+            Find<QMenu>(QStringLiteral("Edit"))->title() };
     };
-    const QStringList chinese
-        = { "English(&H)", "話筒處理 ", "高切種類", "文件(&F)", " 話筒", "連線(&C)", "話筒處理 " };
+    const QStringList traditional = { "語言(&L)", "話筒處理 ", "高切種類", "文件(&F)", " 話筒",
+        "連線(&C)", "話筒處理 ", "編輯(&E)" };
+    const QStringList simplified = { "语言(&L)", "话筒处理 ", "高切种类", "文件(&F)", " 话筒",
+        "连线(&C)", "话筒处理 ", "编辑(&E)" };
     const QStringList english
-        = { "C&hinese", "Mic", "HighCut Type", "&File", "  Mic", "&Connect", "Mic" };
-    EXPECT_EQ(state(), chinese);
-    language->trigger();
-    EXPECT_FALSE(chineseText);
-    EXPECT_EQ(state(), english);
-    language->trigger();
-    EXPECT_EQ(state(), chinese);
+        = { "&Language", "Mic", "HighCut Type", "&File", "  Mic", "&Connect", "Mic", "&Edit" };
+    EXPECT_EQ(state(), traditional);
+    EXPECT_TRUE(Find<QAction>(QStringLiteral("LanguageTraditional"))->isChecked());
+    const struct {
+        const char* item;
+        Language language;
+        const QStringList& texts;
+    } steps[] = {
+        { "LanguageEnglish", Language::English, english },
+        { "LanguageSimplified", Language::Simplified, simplified },
+        { "LanguageTraditional", Language::Traditional, traditional },
+        { "LanguageSimplified", Language::Simplified, simplified },
+    };
+    for (const auto& step : steps) {
+        Find<QAction>(QLatin1String(step.item))->trigger();
+        EXPECT_EQ(CurrentLanguage(), step.language) << step.item;
+        EXPECT_EQ(state(), step.texts) << step.item;
+        for (const char* item : { "LanguageEnglish", "LanguageTraditional", "LanguageSimplified" })
+            EXPECT_EQ(
+                Find<QAction>(QLatin1String(item))->isChecked(), qstrcmp(item, step.item) == 0)
+                << item;
+    }
+    // Each item names its language in that language, whatever is shown.
+    EXPECT_EQ(Find<QAction>(QStringLiteral("LanguageEnglish"))->text(), "&English");
+    EXPECT_EQ(Find<QAction>(QStringLiteral("LanguageTraditional"))->text(), "繁體中文(&T)");
+    EXPECT_EQ(Find<QAction>(QStringLiteral("LanguageSimplified"))->text(), "简体中文(&S)");
 }
 
 TEST_F(TfmMainTest, ConnectItemOffersDisconnectWhileOnLine)
 {
     window->ShowLinkState(ConnectionState::OnLine);
-    Find<QAction>(QStringLiteral("Language"))->trigger();
+    Find<QAction>(QStringLiteral("LanguageEnglish"))->trigger();
     EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("Dis&connect"));
+    Find<QAction>(QStringLiteral("LanguageSimplified"))->trigger();
+    EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("断线(&C)"));
     window->ShowLinkState(ConnectionState::OffLine);
-    Find<QAction>(QStringLiteral("Language"))->trigger();
+    Find<QAction>(QStringLiteral("LanguageTraditional"))->trigger();
     EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("連線(&C)"));
 }
 
@@ -161,7 +180,7 @@ TEST_F(TfmMainTest, MessagesAndLogReachTheUser)
     window->ShowMessage(QStringLiteral("COM Port Error!!"), QStringLiteral("busy"));
     auto* box = window->findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), QStringLiteral("COM Port Error!!"));
+    EXPECT_EQ(box->text(), ShownText(SessionText::ComPortError));
     // In plain sight, not behind "Show Details", with the port that failed.
     EXPECT_EQ(box->informativeText(), QStringLiteral("/dev/ttyUSB0: busy"));
     EXPECT_TRUE(box->detailedText().isEmpty());
@@ -348,7 +367,7 @@ TEST_F(TfmMainTest, MessageBoxesCarryTheirIcon)
         window->ShowMessage(QLatin1String(text), QString());
         const QMessageBox* shown = nullptr;
         for (const QMessageBox* box : window->findChildren<QMessageBox*>()) {
-            if (box->isVisible() && box->text() == QLatin1String(text))
+            if (box->isVisible() && box->text() == ShownText(QLatin1String(text)))
                 shown = box;
         }
         ASSERT_NE(shown, nullptr);

@@ -1,0 +1,619 @@
+#include "service/ServiceRoom.h"
+
+#include "editor/FieldText.h"
+#include "editor/PresetText.h"
+#include "link/NetworkPort.h"
+#include "unit/LUnitControl.h"
+#include "unit/PresetFiles.h"
+#include "unit/UnitBackup.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkProxy>
+
+namespace {
+
+constexpr const char* kFactoryNames[] = { "KTV1", "KTV2", "KTV3", "KTV4" };
+
+QString PresetCode(int number)
+{
+    return number < kFirstUserPreset ? QString("F%1").arg(number + 1, 2, 10, QChar('0'))
+                                     : UserSlotCode(number - kFirstUserPreset);
+}
+
+QJsonValue TimeValue(const QDateTime& time)
+{
+    return time.isValid() ? QJsonValue(time.toUTC().toString(Qt::ISODate)) : QJsonValue();
+}
+
+bool AnyStored(const LUnitControl& unit)
+{
+    for (int i = 0; i < kUserPresetCount; ++i) {
+        if (unit.IsStored(i))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ServiceRoom::ServiceRoom(const Room& room, const QString& backupFolder, SessionLinkFactory makeLink)
+    : room(room)
+    , backupFolder(backupFolder)
+    , session(*this, std::move(makeLink))
+{
+    // Nobody here looks at limiter lamps; a query every 300 ms on every
+    // room's line would be most of the service's work.
+    session.SetLimitFlagPollEnabled(false);
+    session.SetUploadSaveDelay(0);
+    retry.setInterval(kRetryMs);
+    QObject::connect(&retry, &QTimer::timeout, [this] { TryConnect(); });
+    writeTimer.setSingleShot(true);
+    QObject::connect(&writeTimer, &QTimer::timeout, [this] {
+        Finish({ 504, "the unit did not finish in time", {} });
+    });
+    since = QDateTime::currentDateTimeUtc();
+}
+
+ServiceRoom::~ServiceRoom()
+{
+    onChanged = nullptr;
+    onLevels = nullptr;
+    onLog = nullptr;
+    if (probe)
+        delete probe.data();
+    session.Shutdown();
+}
+
+void ServiceRoom::Start()
+{
+    started = true;
+    retry.start();
+    TryConnect();
+}
+
+// Reconnecting.
+
+bool ServiceRoom::PortIsBack()
+{
+    if (!IsNetworkPortName(room.port))
+        return QFileInfo::exists(room.port);
+    // Opening the link itself would hold every room while a device server
+    // that is switched off does not answer.
+    if (probeAnswered) {
+        probeAnswered = false;
+        return true;
+    }
+    if (probe && probe->state() != QAbstractSocket::UnconnectedState)
+        return false;
+    const NetworkPort address = ParseNetworkPort(room.port);
+    if (address.kind == NetworkPort::None)
+        return false;
+    if (!probe) {
+        probe = new QTcpSocket();
+        QObject::connect(probe, &QTcpSocket::connected, [this] {
+            probeAnswered = true;
+            probe->abort();
+            TryConnect();
+        });
+    }
+    probe->setProxy(QNetworkProxy::NoProxy);
+    probe->connectToHost(address.host, address.port);
+    return false;
+}
+
+void ServiceRoom::TryConnect()
+{
+    if (session.HasLink() || session.IsScanning())
+        return;
+    if (!PortIsBack()) {
+        if (unreachable != "absent") {
+            unreachable = "absent";
+            offlineReason = IsNetworkPortName(room.port) ? "the device server does not answer"
+                                                         : "the port is not there";
+            Log("not reachable: " + offlineReason);
+            NoteChange();
+        }
+        return;
+    }
+    session.ConnectClick({ room.port });
+}
+
+void ServiceRoom::ShowLinkState(ConnectionState state)
+{
+    if (state == ConnectionState::OnLine) {
+        retry.stop();
+        unreachable.clear();
+        offlineReason.clear();
+        since = QDateTime::currentDateTimeUtc();
+        lastSeen = since;
+        Log("on line, " + session.VersionText());
+        if (watchers > 0)
+            session.StartLevelPoll();
+    } else if (state == ConnectionState::OffLine) {
+        const QString why = session.LinkFailure();
+        offlineReason = why.isEmpty() ? QString("the unit stopped answering") : why;
+        since = QDateTime::currentDateTimeUtc();
+        unlockPending = false;
+        Log("off line: " + offlineReason);
+        if (current)
+            Finish({ 502, "the unit went off line: " + offlineReason, {} });
+        if (started)
+            retry.start();
+    }
+    NoteChange();
+}
+
+void ServiceRoom::ScanFinished(bool found)
+{
+    if (found)
+        return;
+    if (unreachable != offlineReason || unreachable.isEmpty()) {
+        if (offlineReason.isEmpty() || offlineReason == "the port is not there")
+            offlineReason = "no unit answers on the port";
+        if (unreachable != offlineReason) {
+            unreachable = offlineReason;
+            Log("not reachable: " + offlineReason);
+            NoteChange();
+        }
+    }
+}
+
+void ServiceRoom::ShowMessage(const QString& text, const QString& detail)
+{
+    const QString line = detail.isEmpty() ? text : text + ": " + detail;
+    if (current) {
+        Finish({ 502, line, {} });
+        return;
+    }
+    if (!session.IsConnected()) {
+        // Only the first failure of a kind is worth a line; the service tries every 2 s.
+        offlineReason = line;
+        return;
+    }
+    Log(line);
+}
+
+void ServiceRoom::ShowUnlockPrompt()
+{
+    // The service never takes a password: the room stays locked and read-only
+    // until someone unlocks it at the unit or with the tool.
+    unlockPending = true;
+    Log("the unit is locked; nothing is changed until it is unlocked");
+    NoteChange();
+}
+
+void ServiceRoom::AddLogLine(const QString& name)
+{
+    lastSeen = QDateTime::currentDateTimeUtc();
+    if (name == QLatin1String("NAK") && current)
+        Finish({ 502, "the unit refused a command", {} });
+}
+
+void ServiceRoom::ShowPreset(int, const QString&)
+{
+    NoteChange();
+}
+
+void ServiceRoom::RefreshPages()
+{
+    ++refreshes;
+    NoteChange();
+    AdvanceSoon();
+}
+
+void ServiceRoom::ShowLevels(const LevelPositions& positions)
+{
+    lastSeen = QDateTime::currentDateTimeUtc();
+    if (onLevels && watchers > 0)
+        onLevels(positions);
+}
+
+void ServiceRoom::SessionIdle()
+{
+    AdvanceSoon();
+    NoteChange();
+}
+
+// State.
+
+bool ServiceRoom::Ready() const
+{
+    return session.IsConnected() && session.ConnectReadDone() && !unlockPending;
+}
+
+QString ServiceRoom::NotReadyReason() const
+{
+    if (unlockPending || (session.IsConnected() && session.IsLocked()))
+        return "the unit is locked";
+    if (session.IsConnected())
+        return "the unit is still being read";
+    return "the room is off line: " + (offlineReason.isEmpty() ? "not connected" : offlineReason);
+}
+
+QJsonObject ServiceRoom::Summary() const
+{
+    const bool online = session.IsConnected();
+    QJsonObject o;
+    o["name"] = room.name;
+    o["port"] = room.port;
+    o["online"] = online;
+    o["ready"] = Ready();
+    o["since"] = TimeValue(since);
+    o["version"] = online ? QJsonValue(session.VersionText()) : QJsonValue();
+    if (online && session.ConnectReadDone()) {
+        const int number = session.CurrentPreset();
+        o["preset"] = QJsonObject { { "number", PresetCode(number) },
+            { "name", PresetNameText(session.Unit().Name()).trimmed() } };
+    } else {
+        o["preset"] = QJsonValue();
+    }
+    o["locked"] = online && (session.IsLocked() || unlockPending);
+    o["lastSeen"] = TimeValue(lastSeen);
+    // No house preset is set for any room yet, so nothing can drift from one.
+    o["drift"] = false;
+    o["reason"] = online ? QJsonValue() : QJsonValue(offlineReason);
+    o["busy"] = current != nullptr;
+    return o;
+}
+
+QJsonObject ServiceRoom::Detail() const
+{
+    QJsonObject o = Summary();
+    if (!Ready())
+        return o;
+    const LUnitControl& unit = session.Unit();
+    o["running"] = QJsonDocument::fromJson(PresetToText(unit.ToPresetImage())).object();
+    QJsonObject device;
+    for (const FieldInfo& field : PresetFields()) {
+        if (field.imageOffset < 0)
+            device[QString::fromStdString(field.key)]
+                = QJsonObject { { "raw", static_cast<qint64>(field.get(unit.Record())) },
+                      { "text", FieldText(field, unit.Record()) } };
+    }
+    o["device"] = device;
+    QJsonArray presets;
+    for (int n = 0; n < kPresetCount; ++n) {
+        const bool user = n >= kFirstUserPreset;
+        const bool stored = !user || unit.IsStored(n - kFirstUserPreset);
+        presets.append(QJsonObject { { "number", PresetCode(n) },
+            { "name",
+                user ? PresetNameText(unit.UserName(n - kFirstUserPreset)).trimmed()
+                     : QString::fromLatin1(kFactoryNames[n]) },
+            { "stored", stored } });
+    }
+    o["presets"] = presets;
+    return o;
+}
+
+const PresetRecord& ServiceRoom::Running() const
+{
+    return session.Unit().Record();
+}
+
+std::vector<BackupInfo> ServiceRoom::Backups() const
+{
+    std::vector<BackupInfo> mine;
+    for (const BackupInfo& info : ListBackups(backupFolder)) {
+        if (info.port == room.port)
+            mine.push_back(info);
+    }
+    return mine;
+}
+
+void ServiceRoom::NoteChange()
+{
+    if (changeQueued)
+        return;
+    changeQueued = true;
+    QTimer::singleShot(0, [this, alive = QPointer<QTimer>(&retry)] {
+        if (!alive)
+            return;
+        changeQueued = false;
+        QJsonObject now = Summary();
+        now.remove("lastSeen");
+        if (now == lastSummary)
+            return;
+        lastSummary = now;
+        if (onChanged)
+            onChanged();
+    });
+}
+
+void ServiceRoom::Log(const QString& text)
+{
+    if (onLog)
+        onLog(room.name + ": " + text);
+}
+
+// Levels.
+
+void ServiceRoom::AddWatcher()
+{
+    if (++watchers == 1)
+        session.StartLevelPoll();
+}
+
+void ServiceRoom::RemoveWatcher()
+{
+    if (watchers == 0)
+        return;
+    if (--watchers == 0)
+        session.StopLevelPoll();
+}
+
+// Writes.
+
+void ServiceRoom::Recall(int presetNumber, WriteDone done)
+{
+    Write w;
+    w.kind = Kind::Recall;
+    w.number = presetNumber;
+    w.what = "recall " + PresetCode(presetNumber);
+    w.done = std::move(done);
+    Enqueue(std::move(w));
+}
+
+void ServiceRoom::Set(const FieldInfo& field, std::uint32_t raw, WriteDone done)
+{
+    Write w;
+    w.kind = Kind::Set;
+    // The target is taken when the write starts, over what the unit runs then.
+    w.name = QString::fromStdString(field.key);
+    w.number = static_cast<int>(raw);
+    w.what = QString("set %1 %2").arg(w.name).arg(raw);
+    w.done = std::move(done);
+    Enqueue(std::move(w));
+}
+
+void ServiceRoom::ApplyPreset(const PresetImage& image, WriteDone done)
+{
+    Write w;
+    w.kind = Kind::Apply;
+    // Read over the running preset when the write starts, so the device-only
+    // values stay as they are.
+    w.image = image;
+    w.what = "preset";
+    w.done = std::move(done);
+    Enqueue(std::move(w));
+}
+
+void ServiceRoom::Store(int userIndex, const QString& name, WriteDone done)
+{
+    Write w;
+    w.kind = Kind::Store;
+    w.number = userIndex;
+    w.name = name;
+    w.what = "store " + UserSlotCode(userIndex) + ' ' + name;
+    w.done = std::move(done);
+    Enqueue(std::move(w));
+}
+
+void ServiceRoom::Backup(WriteDone done)
+{
+    Write w;
+    w.kind = Kind::Backup;
+    w.what = "backup";
+    w.done = std::move(done);
+    Enqueue(std::move(w));
+}
+
+void ServiceRoom::Restore(const QString& backupName, const UnitSlots& unitSlots, WriteDone done)
+{
+    Write w;
+    w.kind = Kind::Restore;
+    w.name = backupName;
+    w.unitSlots = unitSlots;
+    w.what = "restore " + backupName;
+    w.done = std::move(done);
+    Enqueue(std::move(w));
+}
+
+void ServiceRoom::Enqueue(Write write)
+{
+    // Refused at once rather than kept waiting for a unit that may not come back.
+    if (!Ready()) {
+        const WriteDone done = std::move(write.done);
+        done({ 409, NotReadyReason(), {} });
+        return;
+    }
+    writes.push_back(std::move(write));
+    StartNext();
+}
+
+void ServiceRoom::StartNext()
+{
+    while (!current && !writes.empty()) {
+        current = std::make_unique<Write>(std::move(writes.front()));
+        writes.pop_front();
+        if (!Ready()) {
+            Finish({ 409, NotReadyReason(), {} });
+            continue;
+        }
+        NoteChange();
+        LUnitControl& unit = session.Unit();
+        writeTimer.start(current->kind == Kind::Restore || current->kind == Kind::Store
+                    || current->kind == Kind::Backup
+                ? kLongWriteMs
+                : kShortWriteMs);
+        switch (current->kind) {
+        case Kind::Recall:
+            refreshMark = refreshes;
+            step = Step::Reread;
+            session.RecallPreset(current->number);
+            break;
+        case Kind::Set:
+        case Kind::Apply: {
+            PresetRecord target = unit.Record();
+            if (current->kind == Kind::Set) {
+                const FieldInfo* field = FindField(current->name.toStdString());
+                field->set(target, static_cast<std::uint32_t>(current->number));
+            } else {
+                ReadPresetImage(current->image.data(), current->image.size(), target);
+            }
+            const std::size_t sent = unit.ApplyDifference(target);
+            current->number = static_cast<int>(sent);
+            step = Step::Commands;
+            AdvanceSoon();
+            break;
+        }
+        case Kind::Store:
+            BeginBackup("store " + UserSlotCode(current->number), current->number);
+            break;
+        case Kind::Backup: BeginBackup("backup", -1); break;
+        case Kind::Restore: BeginBackup("restore " + current->name, -1); break;
+        }
+    }
+}
+
+void ServiceRoom::BeginBackup(const QString& reason, int storeIndex)
+{
+    backupReason = reason;
+    backupStoreIndex = storeIndex;
+    backupPath.clear();
+    const LUnitControl& unit = session.Unit();
+    // A unit with nothing stored (or a store onto an empty slot) loses nothing.
+    if (!AnyStored(unit) || (storeIndex >= 0 && !unit.IsStored(storeIndex))) {
+        AfterBackup();
+        return;
+    }
+    step = Step::BackupUpload;
+    session.UploadClick();
+}
+
+void ServiceRoom::SaveUnitFile(const LUnitControl& unit)
+{
+    if (!current)
+        return;
+    if (step == Step::BackupUpload) {
+        const BackupResult kept = BackUpUnit(backupFolder, unit, session.PortText(),
+            session.VersionText(), backupReason, backupStoreIndex, room.name);
+        if (!kept.ok) {
+            Finish({ 500, "the backup could not be written, nothing was changed: " + kept.message,
+                {} });
+            return;
+        }
+        backupPath = kept.path;
+        if (!backupPath.isEmpty())
+            Log("backup " + QFileInfo(backupPath).fileName());
+        step = Step::None;
+        // Out of the upload's own timer before the next chain starts.
+        QTimer::singleShot(0, &writeTimer, [this] { AfterBackup(); });
+        return;
+    }
+    if (step == Step::ReadBack) {
+        const UnitSlots readBack = ParseUnitFile(BuildUnitFile(unit)).userSlots;
+        const std::vector<ParamDiff> diffs = DiffDownloaded(current->unitSlots, readBack);
+        if (diffs.empty()) {
+            Finish({ 200, {}, {} });
+            return;
+        }
+        QJsonArray lines;
+        for (const ParamDiff& diff : diffs)
+            lines.append(DiffLine(diff));
+        Finish({ 502,
+            QString("read back, %1 value%2 differ%3")
+                .arg(diffs.size())
+                .arg(diffs.size() == 1 ? "" : "s")
+                .arg(diffs.size() == 1 ? "s" : ""),
+            { { "differences", lines } } });
+    }
+}
+
+void ServiceRoom::AfterBackup()
+{
+    if (!current)
+        return;
+    if (!session.IsConnected()) {
+        Finish({ 502, "the unit went off line", {} });
+        return;
+    }
+    switch (current->kind) {
+    case Kind::Store:
+        step = Step::Commands;
+        session.StorePreset(current->number, current->name);
+        break;
+    case Kind::Backup: {
+        QJsonObject extra { { "backup",
+            backupPath.isEmpty() ? QJsonValue() : QJsonValue(QFileInfo(backupPath).fileName()) } };
+        if (backupPath.isEmpty())
+            extra["note"] = "no stored user preset: nothing to back up";
+        Finish({ 200, {}, extra });
+        break;
+    }
+    case Kind::Restore:
+        step = Step::Download;
+        refreshMark = refreshes;
+        downloadSlots = current->unitSlots;
+        session.DownloadClick(true);
+        break;
+    default: break;
+    }
+}
+
+bool ServiceRoom::SessionQuiet() const
+{
+    return session.PendingFrameCount() == 0 && session.PendingAfterAck() == DeviceSession::AckNone;
+}
+
+void ServiceRoom::AdvanceSoon()
+{
+    if (advanceQueued || !current)
+        return;
+    advanceQueued = true;
+    // Never from inside a frame hand-off: the next chain may close the link.
+    QTimer::singleShot(0, &writeTimer, [this] {
+        advanceQueued = false;
+        Advance();
+    });
+}
+
+void ServiceRoom::Advance()
+{
+    if (!current || !SessionQuiet())
+        return;
+    switch (step) {
+    case Step::Commands: {
+        QJsonObject extra;
+        if (current->kind == Kind::Set || current->kind == Kind::Apply)
+            extra["sent"] = current->number;
+        if (!backupPath.isEmpty())
+            extra["backup"] = QFileInfo(backupPath).fileName();
+        Finish({ 200, {}, extra });
+        break;
+    }
+    case Step::Reread:
+        if (refreshes > refreshMark)
+            Finish({ 200, {}, {} });
+        break;
+    case Step::Download:
+        if (refreshes > refreshMark && session.DownloadCounter() == DeviceSession::kTransferDone) {
+            downloadSlots.reset();
+            step = Step::ReadBack;
+            session.UploadClick();
+        }
+        break;
+    default: break;
+    }
+}
+
+void ServiceRoom::Finish(const WriteResult& given)
+{
+    if (!current)
+        return;
+    writeTimer.stop();
+    std::unique_ptr<Write> done = std::move(current);
+    step = Step::None;
+    downloadSlots.reset();
+    WriteResult result = given;
+    if (!backupPath.isEmpty() && !result.extra.contains("backup"))
+        result.extra["backup"] = QFileInfo(backupPath).fileName();
+    backupPath.clear();
+    Log(done->what + ": " + (result.error.isEmpty() ? QString("done") : result.error));
+    if (done->done)
+        done->done(result);
+    NoteChange();
+    // The next write starts from the event loop, after this answer is out.
+    QTimer::singleShot(0, &writeTimer, [this] { StartNext(); });
+}

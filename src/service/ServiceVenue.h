@@ -1,0 +1,37 @@
+#pragma once
+
+// Every room of a rooms file, each with its unit, and the one place the HTTP
+// and WebSocket parts find a room by name.
+
+#include "link/RoomsFile.h"
+#include "protocol/SessionLink.h"
+#include "service/ServiceRoom.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ServiceVenue {
+public:
+    ServiceVenue(const QList<Room>& rooms, const QString& backupFolder,
+        const SessionLinkFactory& makeLink = MakeSerialLink);
+
+    // Connects every room; those not reachable are tried again on their own.
+    void Start();
+    // As the rooms file lists them.
+    const std::vector<std::unique_ptr<ServiceRoom>>& Rooms() const { return rooms; }
+    // Names compare without case, as in the rooms file; nullptr when unknown.
+    ServiceRoom* Find(const QString& name) const;
+    const QString& BackupFolder() const { return backupFolder; }
+
+    // Where each room's events go.
+    std::function<void(ServiceRoom& room)> onChanged;
+    std::function<void(ServiceRoom& room, const LevelPositions& levels)> onLevels;
+    std::function<void(const QString& line)> onLog;
+
+private:
+    std::vector<std::unique_ptr<ServiceRoom>> rooms;
+    QString backupFolder;
+};
