@@ -115,19 +115,27 @@ public:
         QEventLoop events;
         QTimer answerTimer;
         QTimer quietTimer;
+        QTimer settleTimer;
         QSocketNotifier wake(bell.ReadFd(), QSocketNotifier::Read);
         answerTimer.setSingleShot(true);
         answerTimer.setTimerType(Qt::PreciseTimer);
         quietTimer.setSingleShot(true);
         quietTimer.setTimerType(Qt::PreciseTimer);
         quietTimer.setInterval(kLineQuietMs);
+        settleTimer.setSingleShot(true);
+        settleTimer.setTimerType(Qt::PreciseTimer);
         port = transport.get();
         timer = &answerTimer;
         quiet = &quietTimer;
+        settle = &settleTimer;
         loop = &events;
         QObject::connect(
             &answerTimer, &QTimer::timeout, &answerTimer, [this] { OnAnswerTimeout(); });
         QObject::connect(&quietTimer, &QTimer::timeout, &quietTimer, [this] { OnLineQuiet(); });
+        QObject::connect(&settleTimer, &QTimer::timeout, &settleTimer, [this] {
+            if (!link.stopRequested)
+                link.OnLineSettled();
+        });
         QObject::connect(&wake, &QSocketNotifier::activated, &wake, [this] { OnWake(); });
 
         link.open = true;
@@ -145,8 +153,20 @@ public:
         port = nullptr;
         timer = nullptr;
         quiet = nullptr;
+        settle = nullptr;
         loop = nullptr;
         link.open = false;
+    }
+
+    void StartSettle(std::uint32_t ms)
+    {
+        if (settle != nullptr)
+            settle->start(static_cast<int>(std::clamp<std::uint32_t>(ms, 1, INT_MAX)));
+    }
+    void StopSettle()
+    {
+        if (settle != nullptr)
+            settle->stop();
     }
 
 private:
@@ -204,6 +224,8 @@ private:
         if (again.empty())
             return;
         WriteResend(again);
+        if (!failed)
+            ++link.writes.afterDamage;
         RestartAnswerTimer();
     }
 
@@ -221,6 +243,10 @@ private:
             return;
         link.receivedSinceProgress = 0;
         WriteFrame(again);
+        if (!failed) {
+            ++link.writes.count;
+            link.writes.last = std::chrono::steady_clock::now();
+        }
     }
 
     void OnAnswerTimeout()
@@ -278,6 +304,10 @@ private:
     {
         std::lock_guard<std::mutex> hold(link.portLock);
         link.written = true;
+        link.writes.generation = link.generation;
+        link.writes.count = link.transmit.empty() ? 0 : 1;
+        link.writes.afterDamage = 0;
+        link.writes.first = link.writes.last = std::chrono::steady_clock::now();
         return link.transmit;
     }
 
@@ -307,6 +337,7 @@ private:
     LinkTransport* port = nullptr;
     QTimer* timer = nullptr;
     QTimer* quiet = nullptr;
+    QTimer* settle = nullptr;
     QEventLoop* loop = nullptr;
     std::uint32_t resendCount = 0;
     std::uint32_t idleCount = 0;
@@ -337,6 +368,7 @@ bool LComm::Open(const QString& portName, qint32 baud, QSerialPort::DataBits byt
     stopRequested = false;
     sendRequested = false;
     receivedSinceProgress = 0;
+    writes = {};
     {
         std::lock_guard<std::mutex> hold(portLock);
         openFailure.clear();
@@ -488,6 +520,16 @@ void LComm::SetResendLimit(std::uint32_t count)
 void LComm::SetFirstResendWait(std::uint32_t ms)
 {
     firstResendWaitMs = ms;
+}
+
+void LComm::SettleLine(std::uint32_t ms)
+{
+    worker->StartSettle(ms);
+}
+
+void LComm::EndSettle()
+{
+    worker->StopSettle();
 }
 
 bool LComm::HandOff(LinkMessage type, const ByteVector& bytes, std::uint32_t elapsedMs)

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -121,6 +122,7 @@ protected:
     };
 
     qint32 BaudRate() const { return baudRate; }
+    std::uint32_t AnswerTimeout() const { return answerTimeoutMs; }
     // Worker thread: hands bytes to the owner and waits until it has dealt with them.
     // False when Close cut the wait short (or came first); the bytes were then not seen.
     bool HandOff(LinkMessage message, const ByteVector& bytes, std::uint32_t elapsedMs);
@@ -142,6 +144,21 @@ protected:
     virtual bool HasPartialFrame() const { return false; }
     // Worker thread: the answer time-out fired, before it is counted.
     virtual void OnReceiveExpired() { }
+
+    // Worker thread: how the frame of that generation went out.
+    struct Writes {
+        std::uint64_t generation = 0;
+        std::uint32_t count = 0; // 1 for a frame sent once
+        // Of the re-sends, those made for a damaged answer: that copy's answer came.
+        std::uint32_t afterDamage = 0;
+        std::chrono::steady_clock::time_point first;
+        std::chrono::steady_clock::time_point last;
+    };
+    Writes FrameWrites() const { return writes; }
+    // Worker thread: OnLineSettled runs once ms have passed, unless EndSettle comes first.
+    void SettleLine(std::uint32_t ms);
+    void EndSettle();
+    virtual void OnLineSettled() { }
 
 private:
     class Worker;
@@ -187,6 +204,7 @@ private:
     bool openInBackground = false;
     QString openFailure; // under the port lock: the worker writes it
     std::size_t receivedSinceProgress = 0; // worker thread only
+    Writes writes; // worker thread only
     bool damagedAnswer = false; // worker thread only
 
     // The port lock: the transmit buffer and what the worker needs to re-send it.

@@ -46,6 +46,7 @@ bool LCommProc::Open(const QString& portName, qint32 baudRate, QSerialPort::Data
     }
     receive.clear();
     rescan.clear();
+    repeatWait = {};
     pollTimer = std::make_unique<QTimer>();
     pollTimer->setInterval(static_cast<int>(pollInterval));
     QObject::connect(pollTimer.get(), &QTimer::timeout, pollTimer.get(), [this] { IdlePoll(); });
@@ -143,12 +144,13 @@ void LCommProc::OnReceiveExpired()
     }
 }
 
-void LCommProc::SetAnswerFilter(AnswerFilter filter, AnswerFilter damaged)
+void LCommProc::SetAnswerFilter(AnswerFilter filter, AnswerFilter damaged, AnswerFilter unechoed)
 {
     if (IsOpen())
         return;
     answerFilter = std::move(filter);
     damagedFilter = std::move(damaged);
+    unechoedFilter = std::move(unechoed);
 }
 
 void LCommProc::Assemble(std::uint8_t byte)
@@ -202,6 +204,12 @@ bool LCommProc::Answers(const InFlight& inFlight, const ByteVector& frame) const
 void LCommProc::Deliver(const ByteVector& frame)
 {
     const InFlight inFlight = FrameInFlight();
+    // What comes while the next frame waits for repeats is one of them, or a stray.
+    if (repeatWait.active && !inFlight.awaiting) {
+        if (CountRepeat(frame))
+            OnLineSettled();
+        return;
+    }
     // A stray (a late answer, a duplicate, a wrong code) neither reaches the owner nor
     // moves the queue on; the frame in flight keeps its time-out and re-sends.
     if (!Answers(inFlight, frame)) {
@@ -210,6 +218,7 @@ void LCommProc::Deliver(const ByteVector& frame)
         return;
     }
     NoteAnswerAccepted();
+    const auto answeredAt = std::chrono::steady_clock::now();
     const std::uint32_t elapsed = ElapsedMs();
     const bool handled
         = HandOff(BaudRate() == kFramedBaud ? MsgLinkFrame : MsgLinkRaw, frame, elapsed);
@@ -223,8 +232,79 @@ void LCommProc::Deliver(const ByteVector& frame)
     // idle); that frame is in flight now and the queue waits for its answer.
     if (TransmitGeneration() != inFlight.generation)
         return;
+    if (WaitForRepeats(inFlight, frame, answeredAt))
+        return;
     if (!WriteNextQueued())
         MarkAnswered(inFlight.generation);
+}
+
+bool LCommProc::WaitForRepeats(const InFlight& answered, const ByteVector& answer,
+    std::chrono::steady_clock::time_point answeredAt)
+{
+    // A unit that was only slow answers every copy it got, and an ACK does not say which
+    // frame it acknowledges: one arriving while the next frame is in flight would pass
+    // for that frame's answer even when the frame itself was lost.
+    const Writes sent = FrameWrites();
+    if (BaudRate() != kFramedBaud || sent.generation != answered.generation || sent.count < 2
+        || (unechoedFilter && !unechoedFilter(answered.frame, answer)))
+        return false;
+    // A copy re-sent for a damaged answer had its answer already; the rest may not.
+    const std::uint32_t owed = sent.count - 1 - std::min(sent.afterDamage, sent.count - 1);
+    if (owed == 0)
+        return false;
+    // This answer may be to the first copy: the others follow it by as long as the copies
+    // were apart (a unit that answers each as it comes), or by as long as this one took (a
+    // unit that works through them one by one). An answer later than the answer time-out
+    // was held up rather than worked on that long, and the ones behind it come right
+    // after it. Then the repeats' own time on the wire, and the adapter's latency.
+    using std::chrono::milliseconds;
+    const long long apart
+        = std::chrono::duration_cast<milliseconds>(sent.last - sent.first).count();
+    const long long took
+        = std::chrono::duration_cast<milliseconds>(answeredAt - sent.first).count();
+    const long long wire = (static_cast<long long>(answer.size()) * 10 * 1000 + kFramedBaud - 1)
+        / kFramedBaud * owed;
+    const long long wait
+        = (took < AnswerTimeout() ? std::max(apart, took) : 0) + wire + kLineQuietMs;
+    MarkAnswered(answered.generation); // no more re-sends; busy stays on, so Sends queue
+    repeatWait.active = true;
+    repeatWait.generation = answered.generation;
+    repeatWait.request = answered.frame;
+    repeatWait.owed = owed;
+    SettleLine(static_cast<std::uint32_t>(
+        std::clamp<long long>(wait, 1, std::numeric_limits<std::int32_t>::max())));
+    return true;
+}
+
+bool LCommProc::CountRepeat(const ByteVector& frame)
+{
+    const bool repeat = !answerFilter || answerFilter(repeatWait.request, frame);
+    if (repeat && repeatWait.owed > 0)
+        --repeatWait.owed;
+    return repeatWait.owed == 0;
+}
+
+void LCommProc::OnLineSettled()
+{
+    if (!repeatWait.active)
+        return;
+    // A repeat under way still belongs to the frame that was answered.
+    if (HasPartialFrame() && repeatWait.owed > 0) {
+        SettleLine(kLineQuietMs);
+        return;
+    }
+    EndRepeatWait();
+}
+
+void LCommProc::EndRepeatWait()
+{
+    const std::uint64_t waited = repeatWait.generation;
+    repeatWait = {};
+    EndSettle();
+    // SendNext may have moved the queue on meanwhile.
+    if (TransmitGeneration() != waited)
+        return;
+    WriteNextQueued();
 }
 
 void LCommProc::IdlePoll()

@@ -59,12 +59,20 @@ public:
     // given, tells which of those dropped frames are the answer itself in a wrong shape
     // (well formed, but too short or too long): the frame in flight is then asked for
     // again as soon as the line is quiet, as after a failed check byte.
-    void SetAnswerFilter(AnswerFilter filter, AnswerFilter damaged = {});
+    // unechoed, when given, tells which answers carry nothing of the request they answer
+    // (a bare ACK): a repeat of one could pass for the answer to the next frame. When a
+    // frame that went out more than once gets such an answer, the next frame waits until
+    // the unit's answers to the other copies had time to come (or came and were dropped).
+    // Without it every answer is taken to be one of those.
+    void SetAnswerFilter(
+        AnswerFilter filter, AnswerFilter damaged = {}, AnswerFilter unechoed = {});
 
 protected:
     // Worker thread: a frame left unfinished when the line went quiet never ends.
     void OnReceiveExpired() override;
     bool HasPartialFrame() const override { return !receive.empty() || !rescan.empty(); }
+    // Worker thread: the wait for repeated answers is over.
+    void OnLineSettled() override;
 
 private:
     bool WriteNextQueued();
@@ -73,6 +81,13 @@ private:
     void Drain();
     bool Answers(const InFlight& inFlight, const ByteVector& frame) const;
     void Deliver(const ByteVector& frame);
+    // Worker thread: after the answer to a frame sent more than once, true when the next
+    // frame is to wait for repeats of that answer (and the wait has begun).
+    bool WaitForRepeats(const InFlight& answered, const ByteVector& answer,
+        std::chrono::steady_clock::time_point answeredAt);
+    // Worker thread: a frame dropped while waiting; true when it was the last repeat due.
+    bool CountRepeat(const ByteVector& frame);
+    void EndRepeatWait();
     void IdlePoll();
     std::uint32_t ElapsedMs() const;
 
@@ -89,6 +104,14 @@ private:
     std::deque<std::uint8_t> rescan;
     AnswerFilter answerFilter; // set before the worker starts, then only read
     AnswerFilter damagedFilter; // likewise
+    AnswerFilter unechoedFilter; // likewise
+    // Worker thread only: the answered frame whose copies may still be answered.
+    struct RepeatWait {
+        bool active = false;
+        std::uint64_t generation = 0;
+        ByteVector request;
+        std::uint32_t owed = 0; // answers still due to the other copies
+    } repeatWait;
 
     // Owner's thread only.
     std::unique_ptr<QTimer> pollTimer;

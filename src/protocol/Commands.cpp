@@ -387,3 +387,16 @@ CM_MCS_PRE_GAIN::CM_MCS_PRE_GAIN(std::uint8_t unitId, std::uint8_t source, std::
 {
     payload = { source, level };
 }
+
+bool UnechoedAnswer(const ByteVector& requestFrame, const LCmd& answer)
+{
+    if (answer.code == Msg::Nak)
+        return true;
+    switch (RuleFor(requestFrame).echo) {
+    case AnswerEcho::FirstByte:
+    case AnswerEcho::Piece: return false;
+    case AnswerEcho::Nothing:
+    case AnswerEcho::AnyFrame: break;
+    }
+    return true;
+}

@@ -134,6 +134,10 @@ bool AnswersRequest(const ByteVector& requestFrame, const LCmd& answer);
 // for at a wrong size. An answer that names another piece or slot is a stray instead (an
 // earlier answer repeated), and so is every other code.
 bool MisshapenAnswer(const ByteVector& requestFrame, const LCmd& answer);
+// Whether answer, taken for requestFrame, repeats nothing of the request (an ACK, a NAK, a
+// reply without the piece, slot or selector): a second copy of it could pass for the
+// answer to another request.
+bool UnechoedAnswer(const ByteVector& requestFrame, const LCmd& answer);
 
 // Phaser coefficients: five 16-bit values, then the bypass byte.
 class CM_MCS_LONAG_ALLPASS : public LCmd {

@@ -26,6 +26,9 @@ public:
             },
             [](const ByteVector& request, const ByteVector& answer) {
                 return MisshapenAnswer(request, ParseFrame(answer));
+            },
+            [](const ByteVector& request, const ByteVector& answer) {
+                return UnechoedAnswer(request, ParseFrame(answer));
             });
     }
     ~PortSessionLink() override { PortSessionLink::Close(); }

@@ -12,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,6 +47,11 @@ bool SessionDamageFilter(const ByteVector& request, const ByteVector& answer)
     return MisshapenAnswer(request, ParseFrame(answer));
 }
 
+bool SessionUnechoedFilter(const ByteVector& request, const ByteVector& answer)
+{
+    return UnechoedAnswer(request, ParseFrame(answer));
+}
+
 class AnswerFilterTest : public testing::Test {
 protected:
     static constexpr int kTimeoutMs = 50;
@@ -50,7 +59,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(device.IsValid());
-        link.SetAnswerFilter(SessionFilter, SessionDamageFilter);
+        link.SetAnswerFilter(SessionFilter, SessionDamageFilter, SessionUnechoedFilter);
         ASSERT_TRUE(link.Open(device.SlavePath()));
         link.SetPollSuspended(true);
         link.SetTimeout(kTimeoutMs);
@@ -290,5 +299,166 @@ INSTANTIATE_TEST_SUITE_P(LCommProc, LineGoesQuiet,
         QuietCase { "AnswerBehindAFalseLength", Concat({ WithLength(kAnswer, 0xFF), kAck }), {},
             { kAck } }),
     [](const testing::TestParamInfo<QuietCase>& info) { return std::string(info.param.name); });
+
+// A unit that is slow rather than deaf: it takes workMs over every frame and answers
+// each copy it gets, either one after the other (oneByOne) or each workMs after it
+// came; quick it answers in a moment. The first copy of lost never reaches it. Events
+// logs what it got and said.
+class SlowUnit {
+public:
+    SlowUnit(PtyDevice& device, std::map<ByteVector, std::string> names,
+        std::map<ByteVector, ByteVector> answers, int workMs, bool oneByOne, ByteVector lost,
+        ByteVector quick = {})
+        : device(device)
+        , names(std::move(names))
+        , answers(std::move(answers))
+        , workMs(workMs)
+        , oneByOne(oneByOne)
+        , lost(std::move(lost))
+        , quick(std::move(quick))
+    {
+        clock.start();
+        device.AnswerWith([this](const ByteVector& frame) {
+            OnFrame(frame);
+            return ByteVector {};
+        });
+    }
+
+    std::vector<std::string> events;
+    std::map<std::string, int> answered;
+    std::map<std::string, qint64> answeredAt;
+    std::map<std::string, qint64> gotAt;
+
+private:
+    void OnFrame(const ByteVector& frame)
+    {
+        const std::string name = names.count(frame) != 0 ? names.at(frame) : "?";
+        if (!lost.empty() && frame == lost) {
+            lost.clear();
+            events.push_back("lost " + name);
+            return;
+        }
+        events.push_back("got " + name);
+        gotAt[name] = clock.elapsed();
+        const qint64 now = clock.elapsed();
+        const qint64 due
+            = (oneByOne ? std::max(now, busyUntil) : now) + (frame == quick ? 50 : workMs);
+        busyUntil = due;
+        const ByteVector reply = answers.count(frame) != 0 ? answers.at(frame) : ByteVector {};
+        QTimer::singleShot(static_cast<int>(due - now), &context, [this, name, reply] {
+            events.push_back("answer " + name);
+            ++answered[name];
+            answeredAt[name] = clock.elapsed();
+            device.Write(reply);
+        });
+    }
+
+    PtyDevice& device;
+    const std::map<ByteVector, std::string> names;
+    const std::map<ByteVector, ByteVector> answers;
+    const int workMs;
+    const bool oneByOne;
+    ByteVector lost;
+    const ByteVector quick;
+    QElapsedTimer clock;
+    qint64 busyUntil = 0;
+    QObject context;
+};
+
+struct RepeatCase {
+    const char* name;
+    bool oneByOne;
+    ByteVector first; // the unit is slower than the first re-send on this one
+    ByteVector next; // lost once when loseNext
+    bool loseNext; // otherwise the unit answers it at once
+    std::vector<std::string> events;
+    std::vector<ByteVector> wire;
+};
+
+void PrintTo(const RepeatCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SlowUnitRepeats : public AnswerFilterTest, public testing::WithParamInterface<RepeatCase> {
+protected:
+    static constexpr int kWorkMs = 500;
+    static constexpr std::uint32_t kFirstResendMs = 300; // as the command-line tool's
+};
+
+const ByteVector kStore = Request(Cmd::Store, 3);
+const ByteVector kMute = Request(Cmd::Mute, 1);
+const ByteVector kReadPiece2 = Request(Cmd::ReadWorkingBlock, 2);
+const ByteVector kReadPiece3 = Request(Cmd::ReadWorkingBlock, 3);
+
+// The store goes out twice, so the unit acknowledges it twice. The second ACK must not
+// pass for the answer to the mute: the mute, lost, is sent again and gets its own.
+TEST_P(SlowUnitRepeats, NextFrameGetsItsOwnAnswer)
+{
+    const RepeatCase& c = GetParam();
+    link.SetTimeout(2000);
+    link.SetFirstResendWait(kFirstResendMs);
+    const ByteVector ack = DeviceFrame(kUnit, Msg::Ack);
+    SlowUnit unit(device,
+        { { kStore, "store" }, { kMute, "mute" }, { kReadPiece2, "piece 2" },
+            { kReadPiece3, "piece 3" } },
+        { { kStore, ack }, { kMute, ack }, { kReadPiece2, PieceAnswer(Msg::PresetData, 2) },
+            { kReadPiece3, PieceAnswer(Msg::PresetData, 3) } },
+        kWorkMs, c.oneByOne, c.loseNext ? c.next : ByteVector {},
+        c.loseNext ? ByteVector {} : c.next);
+    std::string nextName = c.next == kMute ? "mute" : "piece 3";
+    int nextAnsweredWhenHandedUp = -1;
+    recorder.onFrame = [&](const LinkRecorder::Frame&) {
+        if (recorder.frames.size() == 2)
+            nextAnsweredWhenHandedUp = unit.answered[nextName];
+    };
+    link.Send(c.first, true);
+    link.Send(c.next, true);
+
+    ASSERT_TRUE(SpinUntil([&] { return unit.events.size() >= c.events.size(); }, 10000));
+    SpinFor(kWorkMs + 100); // room for anything that should not be there
+    EXPECT_EQ(unit.events, c.events);
+    EXPECT_EQ(device.Frames(), c.wire);
+    ASSERT_EQ(recorder.frames.size(), 2U);
+    EXPECT_EQ(nextAnsweredWhenHandedUp, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnswerFilter, SlowUnitRepeats,
+    testing::Values(RepeatCase { "OneByOne", true, kStore, kMute, true,
+                        { "got store", "got store", "answer store", "answer store", "lost mute",
+                            "got mute", "answer mute" },
+                        { kStore, kStore, kMute, kMute } },
+        RepeatCase { "EachAsItComes", false, kStore, kMute, true,
+            { "got store", "got store", "answer store", "answer store", "lost mute", "got mute",
+                "answer mute" },
+            { kStore, kStore, kMute, kMute } },
+        // A piece names itself, so its repeat is dropped as a stray: nothing waits for it.
+        RepeatCase { "EchoedAnswerDoesNotWait", false, kReadPiece2, kReadPiece3, false,
+            { "got piece 2", "got piece 2", "answer piece 2", "got piece 3", "answer piece 3",
+                "answer piece 2" },
+            { kReadPiece2, kReadPiece2, kReadPiece3 } }),
+    [](const testing::TestParamInfo<RepeatCase>& info) { return std::string(info.param.name); });
+
+// Sent once, an acknowledged frame has no repeat to wait for: the next one follows its
+// answer at once. The bound is far below the wait a re-sent frame would get (the time
+// the answer took, more than 250 ms), and far above the usual few milliseconds.
+TEST_F(AnswerFilterTest, FrameSentOnceLetsTheNextGoAtOnce)
+{
+    constexpr int kWorkMs = 250;
+    link.SetTimeout(2000);
+    link.SetFirstResendWait(300);
+    const ByteVector ack = DeviceFrame(kUnit, Msg::Ack);
+    SlowUnit unit(device, { { kStore, "store" }, { kMute, "mute" } },
+        { { kStore, ack }, { kMute, ack } }, kWorkMs, true, {});
+    link.Send(kStore, true);
+    link.Send(kMute, true);
+
+    ASSERT_TRUE(SpinUntil([&] { return recorder.frames.size() >= 2; }, 5000));
+    SpinFor(100);
+    EXPECT_EQ(unit.events,
+        (std::vector<std::string> { "got store", "answer store", "got mute", "answer mute" }));
+    EXPECT_EQ(device.Frames(), (std::vector<ByteVector> { kStore, kMute }));
+    EXPECT_LT(unit.gotAt["mute"] - unit.answeredAt["store"], 150);
+}
 
 } // namespace
