@@ -148,8 +148,10 @@ TEST(Translations, TheFilesHoldEveryTextOfTheSources)
     lupdate.setProcessChannelMode(QProcess::MergedChannels);
     lupdate.start(QStringLiteral(TUNSORA_LUPDATE),
         { SourceDir() + QStringLiteral("/src/ui"), SourceDir() + QStringLiteral("/src/editor"),
-            QStringLiteral("-extensions"), QStringLiteral("cpp,h"), QStringLiteral("-locations"),
-            QStringLiteral("none"), QStringLiteral("-silent"), QStringLiteral("-ts"), fresh });
+            SourceDir() + QStringLiteral("/src/protocol"),
+            SourceDir() + QStringLiteral("/src/unit"), QStringLiteral("-extensions"),
+            QStringLiteral("cpp,h"), QStringLiteral("-locations"), QStringLiteral("none"),
+            QStringLiteral("-silent"), QStringLiteral("-ts"), fresh });
     ASSERT_TRUE(lupdate.waitForFinished(60000));
     ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAll().toStdString();
     QString error;
