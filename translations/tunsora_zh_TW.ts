@@ -283,7 +283,7 @@
     </message>
     <message>
         <source>the device&apos;s permissions are wrong; plug the adapter in again, or check the udev rules that set its mode</source>
-        <translation>裝置權限不對;請重新插上轉接器,或檢查設定其權限的 udev 規則</translation>
+        <translation>裝置權限不對;請重新插上轉接器,或檢查設置其權限的 udev 規則</translation>
     </message>
     <message>
         <source>%1 belongs to group %2; you were added to it, but this login does not have it yet</source>
@@ -335,11 +335,11 @@
     </message>
     <message>
         <source>is a COM port</source>
-        <translation>是 COM 埠</translation>
+        <translation>是 COM 端口</translation>
     </message>
     <message>
         <source>%1 is not a COM port name</source>
-        <translation>%1 不是 COM 埠名稱</translation>
+        <translation>%1 不是 COM 端口名稱</translation>
     </message>
     <message>
         <source>name the port as Windows does, e.g. COM3</source>
@@ -649,7 +649,7 @@
     </message>
     <message>
         <source>Nothing listens on port %1 there: check the port number in the device server&apos;s settings and that its service is running.</source>
-        <translation>該處 %1 埠沒有服務在監聽:請檢查裝置伺服器設定中的埠號,以及其服務是否在執行。</translation>
+        <translation>該處 %1 端口沒有服務在監聽:請檢查裝置伺服器設置中的端口號,以及其服務是否在執行。</translation>
     </message>
     <message>
         <source>No answer: check that the device server is switched on and on this network, its address, and any firewall between.</source>
@@ -661,7 +661,7 @@
     </message>
     <message>
         <source>Check the device server&apos;s address and port.</source>
-        <translation>請檢查裝置伺服器的位址和埠。</translation>
+        <translation>請檢查裝置伺服器的位址和端口。</translation>
     </message>
     <message>
         <source>RFC 2217 negotiation</source>
@@ -673,15 +673,15 @@
     </message>
     <message>
         <source>Another program may be connected to this port already, or the server cannot open its serial device.</source>
-        <translation>可能已有其他程式連到此埠,或伺服器無法開啟其串口裝置。</translation>
+        <translation>可能已有其他程式連到此端口,或伺服器無法開啟其串口裝置。</translation>
     </message>
     <message>
         <source>The port may be a raw TCP port: name it tcp://%1:%2, or turn on RFC 2217 for it on the device server (telnet(rfc2217) in ser2net).</source>
-        <translation>此埠可能是純 TCP 埠:請寫成 tcp://%1:%2,或在裝置伺服器上為它開啟 RFC 2217(ser2net 中為 telnet(rfc2217))。</translation>
+        <translation>此端口可能是純 TCP 端口:請寫成 tcp://%1:%2,或在裝置伺服器上為它開啟 RFC 2217(ser2net 中為 telnet(rfc2217))。</translation>
     </message>
     <message>
         <source>port name</source>
-        <translation>埠名稱</translation>
+        <translation>端口名稱</translation>
     </message>
     <message>
         <source>Write tcp://HOST:PORT or rfc2217://HOST:PORT.</source>
@@ -693,23 +693,23 @@
     </message>
     <message>
         <source>%1 port %2: %3</source>
-        <translation>%1 埠 %2: %3</translation>
+        <translation>%1 端口 %2: %3</translation>
     </message>
     <message>
         <source>connected to %1 port %2</source>
-        <translation>已連到 %1 埠 %2</translation>
+        <translation>已連到 %1 端口 %2</translation>
     </message>
     <message>
         <source>line settings</source>
-        <translation>線路設定</translation>
+        <translation>線路設置</translation>
     </message>
     <message>
         <source>raw TCP: the device server&apos;s own setting is used</source>
-        <translation>純 TCP:使用裝置伺服器自己的設定</translation>
+        <translation>純 TCP:使用裝置伺服器自己的設置</translation>
     </message>
     <message>
         <source>It must be 9600 baud, 8 data bits, no parity, 1 stop bit; or use rfc2217:// and the line is set from here.</source>
-        <translation>必須是 9600 鮑、8 資料位元、無同位、1 停止位元;或改用 rfc2217://,由這裡設定線路。</translation>
+        <translation>必須是 9600 鮑、8 資料位元、無同位、1 停止位元;或改用 rfc2217://,由這裡設置線路。</translation>
     </message>
 </context>
 <context>
@@ -940,7 +940,7 @@
     </message>
     <message>
         <source>The last factory default of this unit was interrupted (%1)</source>
-        <translation>此機器上次恢復出廠設定時被中斷(%1)</translation>
+        <translation>此機器上次恢復出廠設置時被中斷(%1)</translation>
     </message>
     <message>
         <source>The last download to this unit was interrupted (%1)</source>
