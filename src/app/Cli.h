@@ -28,13 +28,17 @@ QString InterruptedLine(int signal, const QString& left);
 class QString;
 struct PresetRecord;
 
-// new, show, response, sheet: files only.
-bool IsFileCommand(const QString& name);
-int RunFileCommand(const QString& name, const QStringList& args);
+// Files only: new, show, response, sheet.
+int NewCommand(const QStringList& args);
+int ShowCommand(const QStringList& args);
+int ResponseCommand(const QStringList& args);
+int SheetCommand(const QStringList& args);
 
-// export, import, diff, backups: presets as text and the backup list.
-bool IsTextCommand(const QString& name);
-int RunTextCommand(const QString& name, const QStringList& args);
+// Presets as text and the backup list: export, import, diff, backups.
+int ExportCommand(const QStringList& args);
+int ImportCommand(const QStringList& args);
+int DiffCommand(const QStringList& args);
+int BackupsCommand(const QStringList& args);
 
 // ports, scan, info, save, apply, recall, store, upload, download,
 // factory-default, unlock, lock, levels: talk to a unit.
@@ -44,16 +48,15 @@ int RunDeviceCommand(const QString& name, const QStringList& args);
 // doctor: the connection report.
 int RunDoctorCommand(const QStringList& args);
 
-// Whether the command paints (sheet, response --png) and so needs QtGui's
+// Whether response's arguments ask for an image (--png), which needs QtGui's
 // application object.
-bool PaintsPictures(const QStringList& args);
+bool ResponseDrawsImage(const QStringList& args);
 // response --png: the channel's plot as an image of sizeText ("1200x500",
 // empty for the default), with a second setting's curve and a legend when
 // overlay is given.
 int WriteResponseImage(const QString& path, const QString& sizeText, int channelTag,
     const PresetRecord& record, const QString& name, const PresetRecord* overlay,
     const QString& overlayName);
-int Sheet(const QStringList& args);
 // By the name's extension, else by the unit file's magic.
 bool LooksLikeUnitFile(const QString& path);
 

@@ -11,6 +11,7 @@
 #include "unit/DeviceBlock.h"
 #include "unit/DiskFiles.h"
 #include "unit/PresetFiles.h"
+#include "unit/PresetNames.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

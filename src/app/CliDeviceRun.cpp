@@ -3,6 +3,7 @@
 #include "app/Cli.h"
 #include "protocol/Commands.h"
 #include "unit/LUnitControl.h"
+#include "unit/PresetNames.h"
 #include "workflow/StepBackups.h"
 
 #include <algorithm>
@@ -21,12 +22,6 @@ constexpr std::uint32_t kResendLimit = 4;
 // longest exchange takes about 60 ms on the wire. Later re-sends of the same frame wait
 // the full answer time-out, for a unit that is busy.
 constexpr std::uint32_t kFirstResendWaitMs = 300;
-
-QString PresetCode(int number)
-{
-    return number < kFirstUserPreset ? QString("F%1").arg(number + 1, 2, 10, QChar('0'))
-                                     : QString("U%1").arg(number - 3, 2, 10, QChar('0'));
-}
 
 DeviceSession::ConnectRead ConnectReadFor(DeviceJob job, const DeviceJobOptions& options)
 {
@@ -49,13 +44,6 @@ QString StallText(const DeviceSession::Stall& stall)
         .arg(stall.port,
             row != nullptr ? QString::fromLatin1(row->logName)
                            : QString("command 0x%1").arg(stall.code, 2, 16, QChar('0')));
-}
-
-QString NameText(const PresetName& name)
-{
-    return QString::fromLatin1(
-        reinterpret_cast<const char*>(name.data()), static_cast<qsizetype>(name.size()))
-        .trimmed();
 }
 
 class Standard : public RunOutput {
@@ -325,10 +313,12 @@ void CliDeviceRun::PrintInfo() const
     output.Result("port " + session.PortText());
     output.Result("version " + session.VersionText());
     output.Result(QString("lock ") + (session.IsLocked() ? "on" : "off"));
-    output.Result("preset " + PresetCode(session.CurrentPreset()) + ' ' + NameText(unit.Name()));
+    output.Result(
+        "preset " + PresetCode(session.CurrentPreset()) + ' ' + PresetNameForDisplay(unit.Name()));
     for (int i = 0; i < kUserPresetCount; ++i) {
         output.Result(PresetCode(i + kFirstUserPreset) + ' '
-            + (unit.IsStored(i) ? "stored" : "empty") + ' ' + NameText(unit.UserName(i)));
+            + (unit.IsStored(i) ? "stored" : "empty") + ' '
+            + PresetNameForDisplay(unit.UserName(i)));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "unit/DeviceBlock.h"
 #include "unit/DiskFiles.h"
 #include "unit/PresetFiles.h"
+#include "unit/PresetNames.h"
 #include "unit/PresetRecord.h"
 
 #include <QCommandLineParser>
@@ -41,7 +42,9 @@ std::optional<PresetRecord> LoadPreset(const QString& path)
     return record;
 }
 
-int New(const QStringList& args)
+} // namespace
+
+int NewCommand(const QStringList& args)
 {
     QCommandLineParser parser;
     if (auto done = ParseArgs(parser, "new", args, "Preset file to write (.prs)."))
@@ -58,6 +61,8 @@ int New(const QStringList& args)
     PrintPath(saved.path);
     return CliExit::Ok;
 }
+
+namespace {
 
 QJsonObject RawAndText(const QJsonValue& raw, const QString& text)
 {
@@ -104,13 +109,13 @@ int ShowUnit(const UnitSlots& userSlots, const RangeFaults& faults, bool json)
     QTextStream out(stdout);
     for (int i = 0; i < kUserPresetCount; ++i) {
         const UserSlot& slot = userSlots[static_cast<std::size_t>(i)];
-        const QString key = QString("u%1").arg(i + 1, 2, 10, QChar('0'));
+        const QString key = UserSlotCode(i).toLower();
         // A slot is byte 0 the preset number, then the block from its status.
         const bool stored = slot[1 + kBlockStatusOffset] == kBlockStored;
         PresetName name {};
         const std::size_t nameAt = 1 + static_cast<std::size_t>(nameField->blockOffset);
         std::copy_n(slot.begin() + static_cast<std::ptrdiff_t>(nameAt), name.size(), name.begin());
-        const QString nameText = stored ? PresetNameText(name) : QString();
+        const QString nameText = stored ? PresetNameBytes(name) : QString();
         RangeFaults own;
         std::copy_if(faults.begin(), faults.end(), std::back_inserter(own),
             [i](const RangeFault& fault) { return fault.userIndex == i; });
@@ -143,7 +148,9 @@ int ShowUnit(const UnitSlots& userSlots, const RangeFaults& faults, bool json)
     return CliExit::Ok;
 }
 
-int Show(const QStringList& args)
+} // namespace
+
+int ShowCommand(const QStringList& args)
 {
     QCommandLineParser parser;
     const QCommandLineOption json("json", "Print one JSON object.");
@@ -166,6 +173,8 @@ int Show(const QStringList& args)
     return ShowPreset(*record, parser.isSet(json));
 }
 
+namespace {
+
 // Keeps the markers the calculator draws, by block.
 class MarkerList : public PlotCanvas {
 public:
@@ -184,7 +193,9 @@ public:
     }
 };
 
-int Response(const QStringList& args)
+} // namespace
+
+int ResponseCommand(const QStringList& args)
 {
     QCommandLineParser parser;
     const QCommandLineOption channel("channel", "mic, music, lr, center, woofer or effect.", "CH");
@@ -259,8 +270,6 @@ int Response(const QStringList& args)
     return CliExit::Ok;
 }
 
-} // namespace
-
 std::optional<int> ParseArgs(QCommandLineParser& parser, const QString& name,
     const QStringList& args, const QString& help, int count)
 {
@@ -302,20 +311,4 @@ bool LooksLikeUnitFile(const QString& path)
         return false;
     const FileRead head = ReadRegularFile(path, kUnitMagicSize);
     return head.ok && head.bytes == ByteVector(kUnitFileMagic, kUnitFileMagic + kUnitMagicSize);
-}
-
-bool IsFileCommand(const QString& name)
-{
-    return name == "new" || name == "show" || name == "response" || name == "sheet";
-}
-
-int RunFileCommand(const QString& name, const QStringList& args)
-{
-    if (name == "new")
-        return New(args);
-    if (name == "show")
-        return Show(args);
-    if (name == "sheet")
-        return Sheet(args);
-    return Response(args);
 }

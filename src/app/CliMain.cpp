@@ -48,6 +48,50 @@ const char kUsage[]
       "Run 'tunsora-cli COMMAND --help' for a command's options.\n"
       "Exit status: 0 done, 1 usage, 2 unit, 3 file, 4 diff found differences.\n";
 
+bool Always(const QStringList&)
+{
+    return true;
+}
+
+// The commands that read and write files, and the connection report; every
+// other command is a device job (RunDeviceCommand).
+struct CliCommandRow {
+    const char* name;
+    int (*run)(const QStringList& args);
+    // Whether the arguments after the name ask for a picture, which needs QtGui's
+    // application object; null for a command that never paints.
+    bool (*paints)(const QStringList& args);
+};
+
+const CliCommandRow kCommands[] = {
+    { "new", NewCommand, nullptr },
+    { "show", ShowCommand, nullptr },
+    { "response", ResponseCommand, ResponseDrawsImage },
+    { "sheet", SheetCommand, Always },
+    { "export", ExportCommand, nullptr },
+    { "import", ImportCommand, nullptr },
+    { "diff", DiffCommand, nullptr },
+    { "backups", BackupsCommand, nullptr },
+    { "doctor", RunDoctorCommand, nullptr },
+};
+
+const CliCommandRow* FindCommand(const QString& name)
+{
+    for (const CliCommandRow& row : kCommands) {
+        if (name == QLatin1String(row.name))
+            return &row;
+    }
+    return nullptr;
+}
+
+bool PaintsPictures(const QStringList& args)
+{
+    if (args.isEmpty())
+        return false;
+    const CliCommandRow* row = FindCommand(args.first());
+    return row != nullptr && row->paints != nullptr && row->paints(args.mid(1));
+}
+
 } // namespace
 
 void PrintError(const QString& text)
@@ -103,12 +147,8 @@ int main(int argc, char** argv)
         args.prepend(command);
         return RunRoomsCommand(args);
     }
-    if (command == "doctor")
-        return RunDoctorCommand(args);
-    if (IsFileCommand(command))
-        return RunFileCommand(command, args);
-    if (IsTextCommand(command))
-        return RunTextCommand(command, args);
+    if (const CliCommandRow* row = FindCommand(command))
+        return row->run(args);
     if (IsDeviceCommand(command))
         return RunDeviceCommand(command, args);
     PrintError(QString("tunsora-cli: unknown command '%1'").arg(command));

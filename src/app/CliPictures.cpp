@@ -8,6 +8,7 @@
 #include "unit/DeviceBlock.h"
 #include "unit/DiskFiles.h"
 #include "unit/PresetFiles.h"
+#include "unit/PresetNames.h"
 
 #include <QBuffer>
 #include <QCommandLineParser>
@@ -24,17 +25,12 @@ constexpr QSize kDefaultImageSize(1200, 500);
 constexpr QSize kSmallestImage(200, 100);
 constexpr QSize kLargestImage(8000, 8000);
 
-QString SlotName(int userIndex)
-{
-    return QStringLiteral("U%1").arg(userIndex + 1, 2, 10, QLatin1Char('0'));
-}
-
 // A slot of a unit file as a section; false when nothing is stored there.
 bool SectionOfSlot(const UserSlot& slot, int userIndex, SheetSection& section)
 {
     if (slot[1 + kBlockStatusOffset] != kBlockStored)
         return false;
-    section.slot = SlotName(userIndex);
+    section.slot = UserSlotCode(userIndex);
     section.record = DefaultPreset();
     ReadDeviceBlock(slot.data() + 1, slot.size() - 1, section.record);
     return true;
@@ -42,14 +38,8 @@ bool SectionOfSlot(const UserSlot& slot, int userIndex, SheetSection& section)
 
 } // namespace
 
-bool PaintsPictures(const QStringList& args)
+bool ResponseDrawsImage(const QStringList& args)
 {
-    if (args.isEmpty())
-        return false;
-    if (args.first() == QLatin1String("sheet"))
-        return true;
-    if (args.first() != QLatin1String("response"))
-        return false;
     for (const QString& arg : args) {
         if (arg == QLatin1String("--png") || arg.startsWith(QLatin1String("--png=")))
             return true;
@@ -97,7 +87,7 @@ int WriteResponseImage(const QString& path, const QString& sizeText, int channel
     return CliExit::Ok;
 }
 
-int Sheet(const QStringList& args)
+int SheetCommand(const QStringList& args)
 {
     QCommandLineParser parser;
     const QCommandLineOption slot(
@@ -158,7 +148,7 @@ int Sheet(const QStringList& args)
         }
         if (info.sections.empty()) {
             PrintError(slotIndex >= 0
-                    ? QString("tunsora-cli sheet: %1 holds nothing").arg(SlotName(slotIndex))
+                    ? QString("tunsora-cli sheet: %1 holds nothing").arg(UserSlotCode(slotIndex))
                     : QString("tunsora-cli sheet: the unit file holds no stored preset"));
             return CliExit::File;
         }

@@ -56,7 +56,9 @@ int WriteOutput(const QString& output, const QByteArray& data)
     return CliExit::Ok;
 }
 
-int Export(const QStringList& args)
+} // namespace
+
+int ExportCommand(const QStringList& args)
 {
     QCommandLineParser parser;
     const QCommandLineOption output(
@@ -92,6 +94,8 @@ int Export(const QStringList& args)
     return WriteOutput(parser.value(output), text);
 }
 
+namespace {
+
 std::optional<TextPreset> ReadText(const QString& path)
 {
     // One byte over the limit, so that a larger file is refused as such.
@@ -108,7 +112,9 @@ std::optional<TextPreset> ReadText(const QString& path)
     return text;
 }
 
-int Import(const QStringList& args)
+} // namespace
+
+int ImportCommand(const QStringList& args)
 {
     QCommandLineParser parser;
     const QCommandLineOption output(
@@ -138,6 +144,8 @@ int Import(const QStringList& args)
     PrintPath(saved.path);
     return CliExit::Ok;
 }
+
+namespace {
 
 // One side of a diff: a single preset, or the sixteen slots of a unit.
 struct Side {
@@ -257,7 +265,9 @@ QJsonObject Value(const ParamDiff& diff, bool after)
     return QJsonObject { { "raw", raw }, { "text", text.trimmed() } };
 }
 
-int Diff(const QStringList& args)
+} // namespace
+
+int DiffCommand(const QStringList& args)
 {
     QCommandLineParser parser;
     const QCommandLineOption slot(
@@ -318,7 +328,7 @@ int Diff(const QStringList& args)
     return diffs.empty() ? CliExit::Ok : CliExit::Differ;
 }
 
-int Backups(const QStringList& args)
+int BackupsCommand(const QStringList& args)
 {
     QCommandLineParser parser;
     const QCommandLineOption json("json", "Print one JSON array.");
@@ -355,22 +365,4 @@ int Backups(const QStringList& args)
     else
         PrintError("tunsora-cli backups: " + folder);
     return CliExit::Ok;
-}
-
-} // namespace
-
-bool IsTextCommand(const QString& name)
-{
-    return name == "export" || name == "import" || name == "diff" || name == "backups";
-}
-
-int RunTextCommand(const QString& name, const QStringList& args)
-{
-    if (name == "export")
-        return Export(args);
-    if (name == "import")
-        return Import(args);
-    if (name == "diff")
-        return Diff(args);
-    return Backups(args);
 }

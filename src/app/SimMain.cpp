@@ -1,5 +1,6 @@
 // tunsora-sim: a software processor on a pseudo-terminal or a serial port.
 
+#include "app/KnobSignal.h"
 #include "app/StopSignals.h"
 #include "sim/SimServer.h"
 #include "unit/DiskFiles.h"
@@ -234,7 +235,8 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("A software processor: answers the editor on a pseudo-terminal (its path is "
-                       "the first line of output) or on a serial port."));
+                       "the first line of output) or on a serial port. SIGUSR1 turns its mic "
+                       "level knob one step up, as a hand on the front panel would."));
     parser.addHelpOption();
     parser.addVersionOption();
     const Cli cli;
@@ -260,6 +262,18 @@ int main(int argc, char** argv)
     }
 
     SimServer server(options);
+    const std::unique_ptr<QObject> knob = OnKnobSignal([&server, &err] {
+        std::uint32_t gain = 0;
+        server.WithDevice([&gain](Simulator& unit) {
+            unit.TurnMicLevelKnob();
+            gain = unit.Running().inAGain;
+        });
+        err << "tunsora-sim: mic level knob turned, mic.gain " << gain << Qt::endl;
+    });
+    if (!knob) {
+        err << "tunsora-sim: cannot install the signal handlers" << Qt::endl;
+        return 1;
+    }
     QString error;
     if (!server.Start(&error)) {
         err << "tunsora-sim: " << error << Qt::endl;

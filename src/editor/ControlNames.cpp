@@ -28,6 +28,13 @@ QString ChannelWord(const QString& controlName)
 
 } // namespace
 
+QString ChannelPart(int tag)
+{
+    if (tag == 0 || tag == 1)
+        return QStringLiteral("In") + QChar(QLatin1Char('A').unicode() + tag);
+    return QStringLiteral("Out") + QString::number(tag - 1);
+}
+
 QString ControlNames::ParameterName(const QString& controlName, Scale scale)
 {
     const QString channel = ChannelWord(controlName);

@@ -9,6 +9,10 @@
 #include <QCoreApplication>
 #include <QString>
 
+// The channel part of a control name by the channel's tag (flat index):
+// "InA", "InB", "Out1" .. "Out5".
+QString ChannelPart(int tag);
+
 class ControlNames {
     Q_DECLARE_TR_FUNCTIONS(ControlNames)
 

@@ -79,12 +79,6 @@ QString ScaleText(FieldScale scale, std::uint32_t raw)
 QString FieldText(const FieldInfo& field, const PresetRecord& record)
 {
     if (field.scale == FieldScale::Name)
-        return PresetNameText(record.name);
+        return PresetNameBytes(record.name);
     return ScaleText(field.scale, field.get(record));
-}
-
-QString PresetNameText(const PresetName& name)
-{
-    return QString::fromLatin1(
-        reinterpret_cast<const char*>(name.data()), static_cast<qsizetype>(name.size()));
 }

@@ -4,6 +4,7 @@
 // list a preset exactly as the pages would.
 
 #include "eq/PeqEntry.h" // PeqTypeTexts
+#include "unit/PresetNames.h"
 #include "unit/PresetRecord.h"
 
 #include <QString>
@@ -23,6 +24,3 @@ QString ScaleText(FieldScale scale, std::uint32_t raw);
 
 // The text of one field of record (the name for the name field).
 QString FieldText(const FieldInfo& field, const PresetRecord& record);
-
-// Seven name bytes as text; the processor uses a single-byte code page.
-QString PresetNameText(const PresetName& name);

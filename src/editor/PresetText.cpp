@@ -226,11 +226,6 @@ QString Word(const QString& part)
 
 } // namespace
 
-QString UserSlotCode(int userIndex)
-{
-    return QString("U%1").arg(userIndex + 1, 2, 10, QChar('0'));
-}
-
 PresetRecord SlotRecord(const UserSlot& slot)
 {
     PresetRecord record = DefaultPreset();

@@ -5,6 +5,7 @@
 // value and the text the pages show, so that a change is a one-line diff.
 
 #include "unit/PresetFiles.h"
+#include "unit/PresetNames.h"
 #include "unit/PresetRecord.h"
 
 #include <QByteArray>
@@ -20,9 +21,6 @@ constexpr int kPresetTextVersion = 1;
 // A text preset is small; anything larger is refused without parsing it.
 // Readers read one byte more, so that a larger file is seen as such.
 constexpr std::size_t kPresetTextLimit = 4 * 1024 * 1024;
-
-// "U01".."U16" for user index 0..15.
-QString UserSlotCode(int userIndex);
 
 // A unit file line: stored (status 255 and its own preset number), empty
 // (all filler) or neither.

@@ -69,14 +69,7 @@ void LCommProc::Close()
     pollTimer.reset();
 }
 
-void LCommProc::WriteBytes(const std::uint8_t* bytes, std::size_t length)
-{
-    if (bytes == nullptr && length != 0)
-        return;
-    Send(ByteVector(bytes, bytes + length), false);
-}
-
-void LCommProc::WriteBuffer(const ByteVector& bytes)
+void LCommProc::QueueReplaceable(const ByteVector& bytes)
 {
     Send(bytes, false);
 }

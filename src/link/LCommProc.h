@@ -39,9 +39,9 @@ public:
         QSerialPort::StopBits stopBits = QSerialPort::OneStop) override;
     // Drops whatever is still queued.
     void Close() override;
-    // Both behave as Send(bytes, false).
-    void WriteBytes(const std::uint8_t* bytes, std::size_t length) override;
-    void WriteBuffer(const ByteVector& bytes) override;
+    // WriteBytes and WriteBuffer, as LComm has them, write at once past the queue;
+    // this queues bytes as Send(bytes, false) does.
+    void QueueReplaceable(const ByteVector& bytes);
     // Worker thread: frame assembly.
     void OnByte(std::uint8_t byte) override;
 

@@ -2,21 +2,35 @@
 
 // A venue's rooms: one unit per room, each behind its own port. The file is
 // plain text, one "NAME = PORT" a line; '#' or ';' start a comment line and
-// an optional "[rooms]" heading makes it a valid INI file too.
+// an optional "[rooms]" heading makes it a valid INI file too. A "[house]"
+// section names the preset file each room should be running ("ROOM =
+// FILE.prs"), a "[schedule]" section what to do when (ParseScheduleLine).
+// Those who only run rooms leave both aside.
+
+#include "link/Schedule.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 struct Room {
     QString name;
     QString port;
     int line = 0; // where the file names it
+    // The room's house preset: the [house] file as an absolute path, a
+    // relative one taken from the rooms file's folder; empty when none.
+    QString housePreset;
+    int houseLine = 0;
 };
 
 struct RoomsFile {
     bool ok = false;
     QList<Room> rooms; // in file order
+    // In file order; "all" stands for every room, or for restore house every
+    // room with a house preset.
+    std::vector<ScheduleEntry> schedule;
     // "FILE:LINE: what is wrong", one per bad line; empty when ok.
     QStringList problems;
 };

@@ -5,6 +5,7 @@
 #include "editor/StringTable.h"
 #include "paint/ResponsePicture.h"
 #include "unit/DiskFiles.h"
+#include "unit/PresetNames.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -243,7 +244,7 @@ void RoomSheet::PaintTitle(QPainter& painter, const SheetSection& section, doubl
     painter.setPen(Qt::black);
     DrawText(painter, QRectF(kMargin, top, width, 24), SheetFont(family, 16, true),
         Text(TextId::RoomSheet) + QStringLiteral(" \u2014 ") + info.source);
-    const QString name = PresetNameText(section.record.name).trimmed();
+    const QString name = PresetNameForDisplay(section.record.name);
     QString preset = section.slot.isEmpty() ? QString() : section.slot + QStringLiteral("  ");
     preset += name.isEmpty() ? QStringLiteral("-") : name;
     struct Line {

@@ -4,6 +4,7 @@
 
 #include "protocol/Commands.h"
 #include "protocol/LevelScale.h"
+#include "unit/PresetNames.h"
 
 #include <QByteArray>
 
@@ -566,10 +567,7 @@ void DeviceSession::OnPresetData(const LCmd& frame)
     const int block = At(frame.payload, 0);
     unit.ReceivePresetData(frame.payload);
     if (block >= kLastPiece) {
-        const PresetName& name = unit.Name();
-        view.ShowPreset(currentPreset,
-            QString::fromLatin1(
-                reinterpret_cast<const char*>(name.data()), static_cast<qsizetype>(name.size())));
+        view.ShowPreset(currentPreset, PresetNameBytes(unit.Name()));
         connectReadDone = true;
         view.RefreshPages();
         StartLimitFlagPoll();

@@ -68,7 +68,7 @@ public:
     // Upload and download counters stand here when no transfer runs.
     static constexpr int kTransferDone = kPresetCount;
 
-    explicit DeviceSession(SessionView& view, SessionLinkFactory makeLink = MakeSerialLink);
+    explicit DeviceSession(SessionView& view, SessionLinkFactory makeLink = MakePortLink);
     ~DeviceSession() override;
     DeviceSession(const DeviceSession&) = delete;
     DeviceSession& operator=(const DeviceSession&) = delete;

@@ -4,6 +4,7 @@
 #include "protocol/DeviceSession.h"
 
 #include "protocol/Commands.h"
+#include "unit/PresetNames.h"
 
 #include <QByteArray>
 
@@ -266,7 +267,7 @@ QString SlotList(const std::vector<int>& userIndexes)
 {
     QStringList codes;
     for (int i : userIndexes)
-        codes.append(QString("U%1").arg(i + 1, 2, 10, QChar('0')));
+        codes.append(UserSlotCode(i));
     return codes.isEmpty() ? QString("none") : codes.join(", ");
 }
 

@@ -46,5 +46,6 @@ public:
 // Makes the link for one connection attempt; frames and errors go to receiver.
 using SessionLinkFactory = std::function<std::unique_ptr<SessionLink>(LinkReceiver& receiver)>;
 
-// The real thing: an LCommProc on a serial port or pseudo-terminal.
-std::unique_ptr<SessionLink> MakeSerialLink(LinkReceiver& receiver);
+// The real thing: an LCommProc on a serial port, a pseudo-terminal or a device
+// server (tcp://, rfc2217://).
+std::unique_ptr<SessionLink> MakePortLink(LinkReceiver& receiver);

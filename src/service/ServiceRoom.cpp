@@ -16,12 +16,6 @@ namespace {
 
 constexpr const char* kFactoryNames[] = { "KTV1", "KTV2", "KTV3", "KTV4" };
 
-QString PresetCode(int number)
-{
-    return number < kFirstUserPreset ? QString("F%1").arg(number + 1, 2, 10, QChar('0'))
-                                     : UserSlotCode(number - kFirstUserPreset);
-}
-
 QJsonValue TimeValue(const QDateTime& time)
 {
     return time.isValid() ? QJsonValue(time.toUTC().toString(Qt::ISODate)) : QJsonValue();
@@ -245,7 +239,7 @@ QJsonObject ServiceRoom::Summary() const
     if (online && session.ConnectReadDone()) {
         const int number = session.CurrentPreset();
         o["preset"] = QJsonObject { { "number", PresetCode(number) },
-            { "name", PresetNameText(session.Unit().Name()).trimmed() } };
+            { "name", PresetNameForDisplay(session.Unit().Name()) } };
     } else {
         o["preset"] = QJsonValue();
     }
@@ -279,7 +273,7 @@ QJsonObject ServiceRoom::Detail() const
         const bool stored = !user || unit.IsStored(n - kFirstUserPreset);
         presets.append(QJsonObject { { "number", PresetCode(n) },
             { "name",
-                user ? PresetNameText(unit.UserName(n - kFirstUserPreset)).trimmed()
+                user ? PresetNameForDisplay(unit.UserName(n - kFirstUserPreset))
                      : QString::fromLatin1(kFactoryNames[n]) },
             { "stored", stored } });
     }

@@ -43,8 +43,8 @@ public:
     // As the editor tries again after losing its unit.
     static constexpr int kRetryMs = 2000;
 
-    ServiceRoom(const Room& room, const QString& backupFolder,
-        SessionLinkFactory makeLink = MakeSerialLink);
+    ServiceRoom(
+        const Room& room, const QString& backupFolder, SessionLinkFactory makeLink = MakePortLink);
     ~ServiceRoom() override;
     ServiceRoom(const ServiceRoom&) = delete;
     ServiceRoom& operator=(const ServiceRoom&) = delete;

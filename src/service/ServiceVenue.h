@@ -16,7 +16,7 @@
 class ServiceVenue {
 public:
     ServiceVenue(const QList<Room>& rooms, const QString& backupFolder,
-        const SessionLinkFactory& makeLink = MakeSerialLink);
+        const SessionLinkFactory& makeLink = MakePortLink);
 
     // Connects every room; those not reachable are tried again on their own.
     void Start();

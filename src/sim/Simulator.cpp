@@ -161,6 +161,12 @@ bool Simulator::LoadUserSlot(const UserSlot& slot)
     return true;
 }
 
+void Simulator::TurnMicLevelKnob()
+{
+    if (running.inAGain < FindField("mic.gain")->maxRaw)
+        ++running.inAGain;
+}
+
 std::optional<LCmd> Simulator::Ack() const
 {
     return LCmd(settings.unitId, Msg::Ack);

@@ -52,6 +52,11 @@ public:
     bool IsUnlocked() const { return !locked || unlocked; }
     LevelValues CurrentLevels() const { return levels.Values(running.mute != 0); }
 
+    // One turn of the front panel's mic level knob: the running mic gain a
+    // step up, no further than its top. The host is not told; it sees the
+    // change when it reads the running preset again.
+    void TurnMicLevelKnob();
+
     // Puts an uploaded user preset (a line of a unit file) into the slot its
     // byte 0 names; false, and nothing changed, for a number outside 4..19.
     bool LoadUserSlot(const UserSlot& slot);

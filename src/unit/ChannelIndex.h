@@ -12,6 +12,13 @@ struct ChannelIndex {
     constexpr int Flat() const { return number + 2 * group; }
 };
 
+// The channel of a control's tag, its flat index 0..6: the inverse of Flat().
+constexpr ChannelIndex ChannelOfTag(int tag)
+{
+    return tag < 2 ? ChannelIndex { 0, static_cast<std::uint8_t>(tag) }
+                   : ChannelIndex { 1, static_cast<std::uint8_t>(tag - 2) };
+}
+
 namespace Flat {
 constexpr int InA = 0;
 constexpr int InB = 1;

@@ -1,6 +1,7 @@
 #include "unit/FieldRanges.h"
 
 #include "unit/PresetFiles.h"
+#include "unit/PresetNames.h"
 
 #include <QCoreApplication>
 
@@ -62,9 +63,8 @@ QString ExpectedRange(const FieldInfo& field)
 
 QString RangeFaultText(const RangeFault& fault)
 {
-    const QString line = fault.userIndex >= 0
-        ? QStringLiteral("U%1 ").arg(fault.userIndex + 1, 2, 10, QChar('0'))
-        : QString();
+    const QString line
+        = fault.userIndex >= 0 ? UserSlotCode(fault.userIndex) + QLatin1Char(' ') : QString();
     return line
         + QCoreApplication::translate("FieldRanges", "%1: %2, expected %3")
               .arg(QString::fromStdString(fault.field->key))

@@ -240,3 +240,14 @@ std::vector<std::size_t> ChangedFields(const PresetRecord& a, const PresetRecord
     }
     return changed;
 }
+
+std::vector<std::string> DriftFields(const PresetRecord& running, const PresetRecord& house)
+{
+    std::vector<std::string> keys;
+    const std::vector<FieldInfo>& fields = PresetFields();
+    for (const std::size_t i : ChangedFields(running, house)) {
+        if (fields[i].imageOffset >= 0)
+            keys.push_back(fields[i].key);
+    }
+    return keys;
+}

@@ -192,6 +192,12 @@ const FieldInfo* CommandField(std::uint8_t code);
 // Positions in PresetFields() of the values that differ between a and b;
 // the name (position 0) counts when its bytes differ. Empty for equal sets.
 std::vector<std::size_t> ChangedFields(const PresetRecord& a, const PresetRecord& b);
+// The keys (as `show` prints them) of the values where a room's running
+// preset differs from house, the preset it should be running, in table
+// order; empty when it runs its house preset. Only the fields of a preset
+// file count: the source select, mute, source gains and backup switch are
+// the room's own and no preset file holds them.
+std::vector<std::string> DriftFields(const PresetRecord& running, const PresetRecord& house);
 
 // The 215-byte image: 16-bit values high byte first, cut-filter types as
 // their low byte, frequency indexes and delays as their low 16 bits.

@@ -1,6 +1,7 @@
 #include "unit/StepRecords.h"
 
 #include "unit/DiskFiles.h"
+#include "unit/PresetNames.h"
 
 #include <QCoreApplication>
 
@@ -155,7 +156,7 @@ QString DownloadStepAt(const UnitSlots& file, int presetNumber)
     for (int n = std::max(presetNumber, kFirstUserPreset); n < kPresetCount; ++n) {
         if (file[static_cast<std::size_t>(n - kFirstUserPreset)][1 + kBlockStatusOffset]
             == kBlockStored)
-            return QString("U%1").arg(n - kFirstUserPreset + 1, 2, 10, QChar('0'));
+            return PresetCode(n);
     }
     return QString();
 }

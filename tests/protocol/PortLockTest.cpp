@@ -80,7 +80,7 @@ TEST_F(PortLock, SessionLinkGivesTheReason)
 {
     LComm holder(&recorder);
     ASSERT_TRUE(holder.Open(names[SlavePath]));
-    const std::unique_ptr<SessionLink> session = MakeSerialLink(recorder);
+    const std::unique_ptr<SessionLink> session = MakePortLink(recorder);
     QString reason;
     EXPECT_FALSE(session->Open(names[Symlink], &reason));
     EXPECT_TRUE(reason.contains(QStringLiteral("in use by another program")))

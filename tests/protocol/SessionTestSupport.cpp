@@ -3,6 +3,7 @@
 #include "../support/SpinEvents.h"
 
 #include "../support/HeldPty.h"
+#include "unit/PresetNames.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -28,9 +29,7 @@ bool RecorderView::Confirm(const QString& text)
 
 void RecorderView::ShowUserPresetName(int userIndex, const PresetName& name)
 {
-    names.emplace_back(userIndex,
-        QString::fromLatin1(
-            reinterpret_cast<const char*>(name.data()), static_cast<qsizetype>(name.size())));
+    names.emplace_back(userIndex, PresetNameBytes(name));
 }
 
 void RecorderView::ShowProgress(const QString& status, int maximum)

@@ -27,7 +27,7 @@ QString StoredName(SimServer& sim, int userIndex)
         PresetRecord record = DefaultPreset();
         const DeviceBlock& block = device.PresetBlock(userIndex + kFirstUserPreset);
         ReadDeviceBlock(block.data(), block.size(), record);
-        name = PresetNameText(record.name).trimmed();
+        name = PresetNameForDisplay(record.name);
     });
     return name;
 }

@@ -213,7 +213,7 @@ TEST_F(ServiceLocked, ALockedUnitIsShownLockedAndNothingIsSentToUnlockOrChangeIt
     ASSERT_TRUE(unit->Start());
     units.push_back(std::move(unit));
     venue = std::make_unique<ServiceVenue>(
-        QList<Room> { { "Locked", units[0]->link, 1 } }, dir.filePath("backups"));
+        QList<Room> { { "Locked", units[0]->link, 1, {}, 0 } }, dir.filePath("backups"));
     tokens = std::make_unique<ServiceTokens>(kWriteToken, QByteArray());
     http = std::make_unique<ServiceHttp>(*venue, *tokens);
     server = new QTcpServer(http.get());
@@ -253,7 +253,7 @@ TEST_F(ServiceDeviceServer, ARoomBehindADeviceServerThatGoesAwayIsPickedUpWhenIt
     ASSERT_TRUE(deviceServer.Start(units[0]->link, Ser2Net::Rfc2217, &error))
         << error.toStdString();
     venue = std::make_unique<ServiceVenue>(
-        QList<Room> { { "Far", deviceServer.PortName(), 1 } }, dir.filePath("backups"));
+        QList<Room> { { "Far", deviceServer.PortName(), 1, {}, 0 } }, dir.filePath("backups"));
     venue->onLog = [this](const QString& line) { logLines.append(line); };
     tokens = std::make_unique<ServiceTokens>(kWriteToken, QByteArray());
     http = std::make_unique<ServiceHttp>(*venue, *tokens);

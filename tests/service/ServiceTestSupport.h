@@ -75,10 +75,10 @@ protected:
             if (static_cast<std::size_t>(i) < options.size())
                 unit->options = options[static_cast<std::size_t>(i)];
             ASSERT_TRUE(unit->Start());
-            rooms.append({ QString("Room %1").arg(i + 1), unit->link, i + 1 });
+            rooms.append({ QString("Room %1").arg(i + 1), unit->link, i + 1, {}, 0 });
             units.push_back(std::move(unit));
         }
-        rooms.append({ "Gone", dir.filePath("no-such-port"), count + 1 });
+        rooms.append({ "Gone", dir.filePath("no-such-port"), count + 1, {}, 0 });
         venue = std::make_unique<ServiceVenue>(rooms, dir.filePath("backups"));
         venue->onLog = [this](const QString& line) { logLines.append(line); };
         tokens = std::make_unique<ServiceTokens>(kWriteToken, kReadToken);

@@ -538,4 +538,19 @@ TEST_F(SimulatorTest, LoadUserSlotFillsTheSlotItNames)
     EXPECT_EQ(NameOf(5), "LTV3   ");
 }
 
+TEST_F(SimulatorTest, TheMicLevelKnobTurnsTheRunningMicGainUpToItsTop)
+{
+    const FieldInfo& gain = *FindField("mic.gain");
+    const PresetRecord before = sim.Running();
+    sim.TurnMicLevelKnob();
+    EXPECT_EQ(sim.Running().inAGain, before.inAGain + 1);
+    EXPECT_EQ(ChangedFields(before, sim.Running()).size(), 1u);
+    EXPECT_EQ(BlockValue(ReadRunning(), gain), before.inAGain + 1u);
+    // The stored copy of the preset is not the running one.
+    EXPECT_EQ(BlockValue(ReadStored(0), gain), before.inAGain);
+    for (std::uint32_t turn = 0; turn <= gain.maxRaw; ++turn)
+        sim.TurnMicLevelKnob();
+    EXPECT_EQ(sim.Running().inAGain, gain.maxRaw);
+}
+
 } // namespace

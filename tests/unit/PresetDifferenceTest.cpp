@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -129,6 +131,46 @@ TEST(PresetDifference, ApplyDifferenceAppendsTheCommandsAndKeepsTheBackupFlag)
     unit.SetRefreshing(false);
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(unit.Record().inAGain, 9);
+}
+
+// Drift: the running preset against the one the room should be running.
+TEST(PresetDifference, DriftNamesTheChangedFieldsByTheirShowKeys)
+{
+    const PresetRecord house = DefaultPreset();
+    EXPECT_TRUE(DriftFields(house, house).empty());
+
+    using Keys = std::vector<std::string>;
+    const std::pair<Keys, std::function<void(PresetRecord&)>> cases[] = {
+        { { "mic.gain" }, [](PresetRecord& r) { r.inAGain += 1; } },
+        // In table order, whatever order they changed in.
+        { { "name", "lr.peq2.freq", "woofer.comp.release" },
+            [](PresetRecord& r) {
+                r.out3Comp.release = 500;
+                r.out1Peq[1].freq += 3;
+                r.name = MakePresetName("DRIFTED");
+            } },
+        { { "effect.echo.delay", "center.delay" },
+            [](PresetRecord& r) {
+                r.echoDelay = 300;
+                r.out2Delay = 4800;
+            } },
+        // The room's own switches are no preset's business.
+        { {},
+            [](PresetRecord& r) {
+                r.mute = 1;
+                r.inSelect = 2;
+                r.preGain0 += 5;
+                r.paramBackup = 1;
+            } },
+    };
+    for (const auto& [keys, change] : cases) {
+        PresetRecord running = house;
+        change(running);
+        EXPECT_EQ(DriftFields(running, house), keys);
+        EXPECT_EQ(DriftFields(house, running), keys);
+        for (const std::string& key : keys)
+            EXPECT_NE(FindField(key), nullptr) << key;
+    }
 }
 
 } // namespace

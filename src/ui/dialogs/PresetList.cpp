@@ -3,6 +3,7 @@
 #include "editor/Language.h"
 #include "ui/dialogs/DialogButtons.h"
 #include "unit/DeviceBlock.h"
+#include "unit/PresetNames.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -22,21 +23,11 @@ const QString kValueIndent = QStringLiteral("  ");
 constexpr int kNameRole = Qt::UserRole;
 constexpr int kStoredRole = Qt::UserRole + 1;
 
-QString NameText(const PresetName& name)
-{
-    return QString::fromLatin1(
-        reinterpret_cast<const char*>(name.data()), static_cast<qsizetype>(name.size()));
-}
-
 } // namespace
 
 QString PresetTitle(int presetNumber)
 {
-    const bool factory = presetNumber < kFirstUserPreset;
-    const int shown = factory ? presetNumber + 1 : presetNumber - kFirstUserPreset + 1;
-    return QStringLiteral("%1%2 : ")
-        .arg(factory ? QLatin1Char('F') : QLatin1Char('U'))
-        .arg(shown, 2, 10, QLatin1Char('0'));
+    return PresetCode(presetNumber) + QStringLiteral(" : ");
 }
 
 PresetList::PresetList(
@@ -159,7 +150,8 @@ void PresetList::SetRowName(int row, const PresetName& name)
 {
     if (row < 0 || row >= RowCount())
         return;
-    vledPresetName->item(row, kNameColumn)->setData(kNameRole, kValueIndent + NameText(name));
+    vledPresetName->item(row, kNameColumn)
+        ->setData(kNameRole, kValueIndent + PresetNameBytes(name));
     ShowRowName(row);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/dialogs/TfmBackups.h"
 
 #include "editor/Language.h"
+#include "unit/PresetNames.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -20,7 +21,7 @@ QString StoredText(const BackupInfo& info)
     QStringList codes;
     for (int k = 0; k < kUserPresetCount; ++k) {
         if (info.stored[static_cast<std::size_t>(k)])
-            codes << QStringLiteral("U%1").arg(k + 1, 2, 10, QChar('0'));
+            codes << UserSlotCode(k);
     }
     return codes.isEmpty() ? TfmBackups::tr("none") : codes.join(QStringLiteral(", "));
 }

@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/TfmStoreName.h"
 #include "unit/DeviceBlock.h"
+#include "unit/PresetNames.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ QStringList PresetCodes()
 {
     QStringList codes;
     for (int p = 0; p < kPresetCount; ++p)
-        codes << PresetTitle(p).left(3);
+        codes << PresetCode(p);
     return codes;
 }
 

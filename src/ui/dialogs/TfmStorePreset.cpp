@@ -2,14 +2,15 @@
 
 #include "ui/dialogs/TfmStoreName.h"
 #include "unit/DeviceBlock.h"
+#include "unit/PresetNames.h"
 
 namespace {
 
 QStringList UserCodes()
 {
     QStringList codes;
-    for (int i = 1; i <= kUserPresetCount; ++i)
-        codes << QStringLiteral("U%1").arg(i, 2, 10, QLatin1Char('0'));
+    for (int k = 0; k < kUserPresetCount; ++k)
+        codes << UserSlotCode(k);
     return codes;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/eq/EqEditor.h"
 
+#include "editor/ControlNames.h"
 #include "editor/ValueScales.h"
 #include "eq/ChannelCurves.h"
 #include "eq/DragEdit.h"
@@ -24,19 +25,11 @@
 namespace {
 
 constexpr int kRefusalShownMs = 5000;
-constexpr int kInputTags = 2; // tags 0 and 1 are inputs, the rest outputs
 // Above this the change handler moves a woofer band back to the top.
 constexpr double kWooferBandLimitHz = 300.0;
 // Pages in the order the refresh redraws them.
 constexpr int kPlotPageTags[] = { 0, 1, 2, 3, 4, 6 };
 constexpr int kBandCounts[] = { 9, 5, 3, 3, 3, 3, 5 };
-
-QString ChannelPart(int tag)
-{
-    if (tag < kInputTags)
-        return QStringLiteral("In") + QChar(QLatin1Char('A').unicode() + tag);
-    return QStringLiteral("Out") + QString::number(tag - 1);
-}
 
 std::vector<MarkerTarget> Targets(const LMyFFTDraw& draw, const TMyPEQHpLp& group)
 {
@@ -83,13 +76,6 @@ int EqEditor::PeqBandCount(int channelTag)
     if (channelTag < 0 || channelTag >= static_cast<int>(std::size(kBandCounts)))
         return 1;
     return kBandCounts[channelTag];
-}
-
-ChannelIndex EqEditor::ChannelOfTag(int channelTag)
-{
-    if (channelTag < kInputTags)
-        return { 0, static_cast<std::uint8_t>(channelTag) };
-    return { 1, static_cast<std::uint8_t>(channelTag - kInputTags) };
 }
 
 QString EqEditor::PlotName(int channelTag)

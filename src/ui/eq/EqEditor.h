@@ -64,7 +64,6 @@ public:
     void RedrawResponsePlots();
 
     static int PeqBandCount(int channelTag);
-    static ChannelIndex ChannelOfTag(int channelTag);
     static QString PlotName(int channelTag);
     static QString PeqName(int channelTag);
     static QString CutFaderName(int channelTag, CutSide side);

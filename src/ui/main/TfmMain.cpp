@@ -59,20 +59,6 @@ constexpr int kReconnectMs = 2000;
 
 } // namespace
 
-QString ChannelPart(int tag)
-{
-    if (tag == 0 || tag == 1)
-        return QStringLiteral("In") + QChar(QLatin1Char('A').unicode() + tag);
-    return QStringLiteral("Out") + QString::number(tag - 1);
-}
-
-ChannelIndex ChannelOfTag(int tag)
-{
-    if (tag < 2)
-        return { 0, static_cast<std::uint8_t>(tag) };
-    return { 1, static_cast<std::uint8_t>(tag - 2) };
-}
-
 int TagOf(const QObject* control)
 {
     return control->property("Tag").toInt();

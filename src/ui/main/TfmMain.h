@@ -3,6 +3,7 @@
 // The editor's main window: menus, tool bar, preset bar, the channel pages
 // and every handler that turns a control into a working-set change.
 
+#include "editor/ControlNames.h"
 #include "editor/Language.h"
 #include "editor/ValueScales.h"
 #include "eq/Plot.h"
@@ -65,7 +66,7 @@ class TfmMain : public QMainWindow, public SessionView {
 
 public:
     // makeLink opens the port of each connection attempt (a test may script it).
-    explicit TfmMain(SessionLinkFactory makeLink = MakeSerialLink, QWidget* parent = nullptr);
+    explicit TfmMain(SessionLinkFactory makeLink = MakePortLink, QWidget* parent = nullptr);
     ~TfmMain() override;
 
     DeviceSession& Session() { return *session; }
@@ -576,8 +577,4 @@ private:
     QAction* actParameterBackup = nullptr;
 };
 
-// The channel part of a control name: "InA", "InB", "Out1" .. "Out5".
-QString ChannelPart(int tag);
-// The (group, number) of a channel tag.
-ChannelIndex ChannelOfTag(int tag);
 int TagOf(const QObject* control);

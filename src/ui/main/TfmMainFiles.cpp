@@ -355,7 +355,7 @@ QString TfmMain::SheetSource() const
     if (session->IsConnected())
         parts << PortLabel(session->PortText());
     if (parts.isEmpty())
-        return PresetNameText(unit->Record().name).trimmed();
+        return PresetNameForDisplay(unit->Record().name);
     return parts.join(QStringLiteral(" \u2014 "));
 }
 

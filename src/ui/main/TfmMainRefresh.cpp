@@ -10,6 +10,7 @@
 #include "ui/main/RadioGroup.h"
 #include "ui/main/TfmMain.h"
 #include "ui/main/UpDown.h"
+#include "unit/PresetNames.h"
 #include "unit/PresetRecord.h"
 
 #include <QAction>
@@ -22,23 +23,6 @@
 #include <vector>
 
 namespace {
-
-QString PresetNumberText(int number)
-{
-    if (number >= 0 && number <= 3)
-        return QString::asprintf("F%02d", number + 1);
-    if (number >= 4 && number <= 19)
-        return QString::asprintf("U%02d", number - 3);
-    return QString();
-}
-
-QString PresetNameText(const PresetName& name)
-{
-    // The name is not terminated; a zero byte ends it early.
-    const auto* bytes = reinterpret_cast<const char*>(name.data());
-    const auto length = std::find(name.begin(), name.end(), 0) - name.begin();
-    return QString::fromLatin1(bytes, static_cast<int>(length));
-}
 
 Scale ScaleOf(const QObject* control)
 {
@@ -102,9 +86,9 @@ void TfmMain::ShowRow(const ShownRow& row, std::uint32_t raw)
     case Shows::Caption: Find<QLabel>(name)->setText(LoadText(row.tag)); break;
     case Shows::PresetNumber:
         // A file is no preset of the unit, whatever number was shown before.
-        SetBoxText(name, work.FromFile() ? QStringLiteral("---") : PresetNumberText(currentPreset));
+        SetBoxText(name, work.FromFile() ? QStringLiteral("---") : PresetCode(currentPreset));
         break;
-    case Shows::PresetName: SetBoxText(name, PresetNameText(unit->Name())); break;
+    case Shows::PresetName: SetBoxText(name, PresetNameForDisplay(unit->Name())); break;
     case Shows::Mute: ShowMuteLook(raw == 1); break;
     case Shows::MenuTick: Find<QAction>(name)->setChecked(raw != 0); break;
     }

@@ -15,6 +15,7 @@
 #include "ui/main/LedLamp.h"
 #include "ui/main/TfmMain.h"
 #include "ui/main/UpDown.h"
+#include "unit/PresetNames.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -599,7 +600,9 @@ void TfmMain::ScanFinished(bool found)
         ShowPortFailures();
 }
 
-void TfmMain::ShowPreset(int number, const QString& name)
+// The name box shows the working set's name by the one display rule, whatever
+// form the session passes it in.
+void TfmMain::ShowPreset(int number, const QString&)
 {
     currentPreset = number;
     // Stored or read: the unit holds this set now, and the name a store
@@ -607,7 +610,6 @@ void TfmMain::ShowPreset(int number, const QString& name)
     work.PresetShown(unit->Record());
     historyRecord.name = unit->Record().name;
     RefreshPresetBoxes();
-    SetBoxText(QStringLiteral("edPreset"), name);
 }
 
 void TfmMain::ShowUserPresetName(int userIndex, const PresetName& name)

@@ -84,7 +84,7 @@ protected:
     std::unique_ptr<QWidget> mainWindow;
     DialogSet* dialogs = nullptr;
 
-    virtual SessionLinkFactory LinkFactory() { return MakeSerialLink; }
+    virtual SessionLinkFactory LinkFactory() { return MakePortLink; }
 
     void SetUp() override
     {

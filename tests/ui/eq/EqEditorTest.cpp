@@ -91,9 +91,9 @@ protected:
         auto* fader = new QSlider(window.get());
         fader->setObjectName(EqEditor::CutFaderName(tag, CutSide::LowCut));
         fader->setRange(0, max);
-        fader->setValue(static_cast<int>(unit.LowCut(EqEditor::ChannelOfTag(tag)).freq));
+        fader->setValue(static_cast<int>(unit.LowCut(ChannelOfTag(tag)).freq));
         QObject::connect(fader, &QSlider::valueChanged, fader, [this, tag](int position) {
-            const ChannelIndex channel = EqEditor::ChannelOfTag(tag);
+            const ChannelIndex channel = ChannelOfTag(tag);
             const std::uint32_t type = unit.LowCut(channel).type;
             Plot& plot = *plots[static_cast<std::size_t>(tag)];
             plot.SetCutFilter(CutSide::LowCut, static_cast<int>(type), IndexToFreq(position));

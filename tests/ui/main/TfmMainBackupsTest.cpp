@@ -322,7 +322,7 @@ TEST_F(TfmMainBackupsTest, OnlyAStoreOverAStoredPresetIsBackedUpFirst)
     name->btnOKClick();
     ASSERT_TRUE(SpinUntil(
         [&] {
-            return PresetNameText(window->Unit().UserName(1)).startsWith("Over")
+            return PresetNameBytes(window->Unit().UserName(1)).startsWith("Over")
                 && Idle(window->Session()) && SentCount(Cmd::Store) == 2;
         },
         10000))

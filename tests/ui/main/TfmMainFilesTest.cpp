@@ -75,7 +75,7 @@ TEST_F(TfmMainFilesTest, SavedPresetReopensAndIsApplied)
     EXPECT_EQ(window->Unit().ToPresetImage(), saved);
     EXPECT_EQ(window->Unit().InputSelect(), 2);
     EXPECT_EQ(Find<QLineEdit>(QStringLiteral("edInAGain"))->text(), FormatGain(80));
-    EXPECT_EQ(Find<QLineEdit>(QStringLiteral("edPreset"))->text(), QStringLiteral("Party  "));
+    EXPECT_EQ(Find<QLineEdit>(QStringLiteral("edPreset"))->text(), QStringLiteral("Party"));
     EXPECT_TRUE(MessageTexts().isEmpty());
 }
 

@@ -186,7 +186,7 @@ protected:
         link = std::make_shared<LinkRecord>();
         window = std::make_unique<ScriptedMain>([record = link, serial](LinkReceiver& receiver) {
             return std::make_unique<RecordingLink>(
-                record, serial ? MakeSerialLink(receiver) : nullptr);
+                record, serial ? MakePortLink(receiver) : nullptr);
         });
         if (!serial) {
             window->SetCommandSink([this](const LCmd& command, bool append) {

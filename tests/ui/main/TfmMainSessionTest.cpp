@@ -74,7 +74,7 @@ TEST_F(TfmMainDemoTest, ConnectingShowsTheUnitsPresetOnLine)
     EXPECT_TRUE(Find<QToolButton>(QStringLiteral("bnConnect"))->isChecked());
     EXPECT_EQ(Find<QAction>(QStringLiteral("Connect"))->text(), QStringLiteral("斷線(&C)"));
     EXPECT_EQ(Box("edPresetNum"), QStringLiteral("F02"));
-    EXPECT_EQ(Box("edPreset"), QStringLiteral("KTV2   "));
+    EXPECT_EQ(Box("edPreset"), QStringLiteral("KTV2"));
     EXPECT_EQ(Box("edInAGain"), FormatGain(77));
     EXPECT_EQ(Box("edInAGainBackup"), FormatGain(77));
     EXPECT_EQ(Find<LMyTrackBar>(QStringLiteral("tbInAGain"))->Position(),

@@ -244,7 +244,7 @@ TEST_F(TfmMainTest, RefreshSendsNothingStoresNothingAndShowsEveryValue)
     };
     const Shown shown[] = {
         { "edPresetNum", "U01" },
-        { "edPreset", "Party  " },
+        { "edPreset", "Party" },
         { "edInAGain", FormatGain(80) },
         { "edInALimit", "-31.0dB" },
         { "edInBLimit", FormatInputLimit(100) },

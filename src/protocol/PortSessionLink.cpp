@@ -12,9 +12,9 @@ namespace {
 
 // Passes frames and errors on only while open: a closed link has nothing
 // more to say, even about what was still on its way.
-class SerialSessionLink : public SessionLink, private LinkReceiver {
+class PortSessionLink : public SessionLink, private LinkReceiver {
 public:
-    explicit SerialSessionLink(LinkReceiver& receiver)
+    explicit PortSessionLink(LinkReceiver& receiver)
         : target(&receiver)
         , link(this)
     {
@@ -28,7 +28,7 @@ public:
                 return MisshapenAnswer(request, ParseFrame(answer));
             });
     }
-    ~SerialSessionLink() override { SerialSessionLink::Close(); }
+    ~PortSessionLink() override { PortSessionLink::Close(); }
 
     bool Open(const QString& port, QString* reason) override
     {
@@ -48,7 +48,7 @@ public:
         link.Close();
     }
     void Send(const ByteVector& frame, bool append) override { link.Send(frame, append); }
-    void SendLast(const ByteVector& frame) override { link.LComm::WriteBuffer(frame); }
+    void SendLast(const ByteVector& frame) override { link.WriteBuffer(frame); }
     void SendNext() override { link.SendNext(); }
     void SetTimeout(std::uint32_t ms) override { link.SetTimeout(ms); }
     void SetResendLimit(std::uint32_t count) override { link.SetResendLimit(count); }
@@ -79,7 +79,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<SessionLink> MakeSerialLink(LinkReceiver& receiver)
+std::unique_ptr<SessionLink> MakePortLink(LinkReceiver& receiver)
 {
-    return std::make_unique<SerialSessionLink>(receiver);
+    return std::make_unique<PortSessionLink>(receiver);
 }
