@@ -82,3 +82,12 @@ QString FieldText(const FieldInfo& field, const PresetRecord& record)
         return PresetNameBytes(record.name);
     return ScaleText(field.scale, field.get(record));
 }
+
+QString FieldRangeText(const FieldInfo& field)
+{
+    return QString("%1..%2 (%3 .. %4)")
+        .arg(field.minRaw)
+        .arg(field.maxRaw)
+        .arg(ScaleText(field.scale, field.minRaw).trimmed(),
+            ScaleText(field.scale, field.maxRaw).trimmed());
+}

@@ -22,5 +22,8 @@ const QStringList& InputSelectTexts(); // "AUTO", "DVD", "BGM"
 // come back as the bare number, so a damaged file still lists.
 QString ScaleText(FieldScale scale, std::uint32_t raw);
 
+// A field's raw range with its display ends: "0..48 (-12dB .. 12dB)".
+QString FieldRangeText(const FieldInfo& field);
+
 // The text of one field of record (the name for the name field).
 QString FieldText(const FieldInfo& field, const PresetRecord& record);

@@ -33,15 +33,6 @@ QString JsonString(const QString& text)
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
-QString RangeText(const FieldInfo& field)
-{
-    return QString("%1..%2 (%3 .. %4)")
-        .arg(field.minRaw)
-        .arg(field.maxRaw)
-        .arg(ScaleText(field.scale, field.minRaw).trimmed(),
-            ScaleText(field.scale, field.maxRaw).trimmed());
-}
-
 void AppendFields(QString& out, const PresetRecord& record, FileKind kind, const QString& indent)
 {
     QStringList lines;
@@ -112,7 +103,8 @@ QString ReadFields(const QJsonObject& object, FileKind kind, const QString& wher
         } else {
             const double number = raw.toDouble(-1);
             if (!raw.isDouble() || number != std::floor(number))
-                return KeyProblem(named + ".raw", "must be a whole number in " + RangeText(field));
+                return KeyProblem(
+                    named + ".raw", "must be a whole number in " + FieldRangeText(field));
             if (number < field.minRaw || number > field.maxRaw) {
                 faults.push_back(RangeFault { &field, number, userIndex });
                 continue;

@@ -89,15 +89,6 @@ QString Folded(const QString& text)
     return out;
 }
 
-QString RangeText(const FieldInfo& field)
-{
-    return QString("%1..%2 (%3 .. %4)")
-        .arg(field.minRaw)
-        .arg(field.maxRaw)
-        .arg(ScaleText(field.scale, field.minRaw).trimmed(),
-            ScaleText(field.scale, field.maxRaw).trimmed());
-}
-
 } // namespace
 
 // One request on its way: its socket (which may close while a room works)
@@ -401,7 +392,10 @@ void ServiceHttp::Write(
             }
             if (*n < field->minRaw || *n > field->maxRaw) {
                 call.Error(400,
-                    QString("%1: %2 is out of range %3").arg(key).arg(*n).arg(RangeText(*field)));
+                    QString("%1: %2 is out of range %3")
+                        .arg(key)
+                        .arg(*n)
+                        .arg(FieldRangeText(*field)));
                 return;
             }
             raw = static_cast<std::uint32_t>(*n);
@@ -414,7 +408,7 @@ void ServiceHttp::Write(
             if (!raw || !body.value("text").isString()) {
                 call.Error(400,
                     QString("%1: \"%2\" is not a value of this control, range %3")
-                        .arg(key, body.value("text").toString(), RangeText(*field)));
+                        .arg(key, body.value("text").toString(), FieldRangeText(*field)));
                 return;
             }
         }
