@@ -88,6 +88,281 @@
     </message>
 </context>
 <context>
+    <name>ConnectionDoctor</name>
+    <message>
+        <source>unit answers</source>
+        <translation>机器响应</translation>
+    </message>
+    <message>
+        <source>identified as </source>
+        <translation>识别为 </translation>
+    </message>
+    <message>
+        <source>a unit answered as &apos;%1&apos;: %2</source>
+        <translation>有机器响应为 &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>this editor speaks to %1 only</source>
+        <translation>本编辑软件只与 %1 通信</translation>
+    </message>
+    <message>
+        <source>no answer to the identify request</source>
+        <translation>识别请求没有响应</translation>
+    </message>
+    <message>
+        <source>check that the unit is switched on, that the cable is in at both ends and that no other program talks to the unit</source>
+        <translation>请检查机器已开机、连接线两端已插好,且没有其他程序在与机器通信</translation>
+    </message>
+    <message>
+        <source>serial ports</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <source>this system offers none</source>
+        <translation>本系统没有任何串口</translation>
+    </message>
+    <message>
+        <source>a unit answers on %1.</source>
+        <translation>%1 上的机器有响应。</translation>
+    </message>
+    <message>
+        <source>no unit answered. Nothing else looks wrong: check the unit and its cable.</source>
+        <translation>没有机器响应。其他都正常:请检查机器及连接线。</translation>
+    </message>
+    <message>
+        <source>no unit answered. First problem: %1</source>
+        <translation>没有机器响应。第一个问题:%1</translation>
+    </message>
+    <message>
+        <source>ok       </source>
+        <translation>正常     </translation>
+    </message>
+    <message>
+        <source>PROBLEM  </source>
+        <translation>问题     </translation>
+    </message>
+    <message>
+        <source>; fix: </source>
+        <translation>; 处理: </translation>
+    </message>
+    <message>
+        <source>Serial ports of this system:</source>
+        <translation>本系统的串口:</translation>
+    </message>
+    <message>
+        <source>  none</source>
+        <translation>  无</translation>
+    </message>
+    <message>
+        <source>Checks:</source>
+        <translation>检查:</translation>
+    </message>
+    <message>
+        <source>Verdict: </source>
+        <translation>结论: </translation>
+    </message>
+    <message>
+        <source>no USB ids</source>
+        <translation>无 USB 识别码</translation>
+    </message>
+    <message>
+        <source>no description</source>
+        <translation>无说明</translation>
+    </message>
+    <message>
+        <source>sudo usermod -aG %1 $USER, then log out and back in</source>
+        <translation>sudo usermod -aG %1 $USER,然后注销再重新登录</translation>
+    </message>
+    <message>
+        <source>opens read-write</source>
+        <translation>可读写打开</translation>
+    </message>
+    <message>
+        <source>see the access check below</source>
+        <translation>见下面的权限检查</translation>
+    </message>
+    <message>
+        <source>another program has it open; close that program</source>
+        <translation>另一个程序正在使用它;请关闭该程序</translation>
+    </message>
+    <message>
+        <source>the device is gone or not ready; plug the adapter in again</source>
+        <translation>设备不在或未就绪;请重新插上转换器</translation>
+    </message>
+    <message>
+        <source>name the serial device itself, e.g. /dev/ttyUSB0</source>
+        <translation>请指定串口设备本身,例如 /dev/ttyUSB0</translation>
+    </message>
+    <message>
+        <source>not held by another program</source>
+        <translation>没有被其他程序占用</translation>
+    </message>
+    <message>
+        <source>held by %1</source>
+        <translation>被 %1 占用</translation>
+    </message>
+    <message>
+        <source>close that program, or end it: kill %1</source>
+        <translation>关闭该程序,或结束它: kill %1</translation>
+    </message>
+    <message>
+        <source>no process that could be looked at holds it (%1 of other users could not be looked at; run as root to see them)</source>
+        <translation>可查看的进程都没有占用它(其他用户的 %1 个进程无法查看;以 root 运行才能看到)</translation>
+    </message>
+    <message>
+        <source>no other process has it open</source>
+        <translation>没有其他进程打开它</translation>
+    </message>
+    <message>
+        <source>not running</source>
+        <translation>未运行</translation>
+    </message>
+    <message>
+        <source>running (PID %1); it probes new USB-serial adapters for modems and holds them meanwhile</source>
+        <translation>运行中(PID %1);它会把新插入的 USB 串口转换器当调制解调器探测,探测期间占用它</translation>
+    </message>
+    <message>
+        <source>the tunsora package&apos;s /usr/lib/udev/rules.d/60-tunsora-serial.rules tells it to leave the common adapters alone (replug after installing); for another adapter copy that file to /etc/udev/rules.d/, add a line with its ids from the list above (ATTRS{idVendor}==&quot;VVVV&quot;, ATTRS{idProduct}==&quot;PPPP&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;), run sudo udevadm control --reload-rules and replug; with no modem to serve: sudo systemctl disable --now ModemManager</source>
+        <translation>tunsora 软件包的 /usr/lib/udev/rules.d/60-tunsora-serial.rules 会让它不碰常见的转换器(安装后重新插拔);其他转换器请把该文件复制到 /etc/udev/rules.d/,用上面列表中的识别码加一行(ATTRS{idVendor}==&quot;VVVV&quot;, ATTRS{idProduct}==&quot;PPPP&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;),运行 sudo udevadm control --reload-rules 后重新插拔;若没有调制解调器要用: sudo systemctl disable --now ModemManager</translation>
+    </message>
+    <message>
+        <source>running (PID %1); its udev rules may claim CH340/CH341 adapters as braille displays</source>
+        <translation>运行中(PID %1);它的 udev 规则可能把 CH340/CH341 转换器当成盲文显示器</translation>
+    </message>
+    <message>
+        <source>with no braille display: sudo apt-get remove brltty; with one, mask its udev rule (ls /usr/lib/udev/rules.d/ | grep -i brltty, then sudo ln -s /dev/null /etc/udev/rules.d/THAT-NAME, sudo udevadm control --reload-rules); then replug</source>
+        <translation>没有盲文显示器: sudo apt-get remove brltty;有的话,屏蔽它的 udev 规则(ls /usr/lib/udev/rules.d/ | grep -i brltty,然后 sudo ln -s /dev/null /etc/udev/rules.d/THAT-NAME, sudo udevadm control --reload-rules);再重新插拔</translation>
+    </message>
+    <message>
+        <source>plug the USB-serial adapter in; &apos;sudo dmesg&apos; shows whether the system saw it</source>
+        <translation>请插上 USB 串口转换器;&apos;sudo dmesg&apos; 可看出系统是否检测到它</translation>
+    </message>
+    <message>
+        <source>exists</source>
+        <translation>存在</translation>
+    </message>
+    <message>
+        <source>plug the adapter in and check the name; &apos;tunsora-cli ports&apos; lists the ports</source>
+        <translation>请插上转换器并检查名称;&apos;tunsora-cli ports&apos; 会列出串口</translation>
+    </message>
+    <message>
+        <source>is a serial device</source>
+        <translation>是串口设备</translation>
+    </message>
+    <message>
+        <source>%1 is not a character device</source>
+        <translation>%1 不是字符设备</translation>
+    </message>
+    <message>
+        <source>character device</source>
+        <translation>字符设备</translation>
+    </message>
+    <message>
+        <source>this user may use it</source>
+        <translation>当前用户可使用</translation>
+    </message>
+    <message>
+        <source>running as root</source>
+        <translation>以 root 运行</translation>
+    </message>
+    <message>
+        <source>you own %1</source>
+        <translation>%1 属于你</translation>
+    </message>
+    <message>
+        <source>anyone may read and write %1</source>
+        <translation>任何人都可读写 %1</translation>
+    </message>
+    <message>
+        <source>you are in group %1</source>
+        <translation>你在 %1 组中</translation>
+    </message>
+    <message>
+        <source>group %1 may not read and write %2</source>
+        <translation>%1 组不能读写 %2</translation>
+    </message>
+    <message>
+        <source>the device&apos;s permissions are wrong; plug the adapter in again, or check the udev rules that set its mode</source>
+        <translation>设备权限不对;请重新插上转换器,或检查设置其权限的 udev 规则</translation>
+    </message>
+    <message>
+        <source>%1 belongs to group %2; you were added to it, but this login does not have it yet</source>
+        <translation>%1 属于 %2 组;你已加入该组,但本次登录尚未生效</translation>
+    </message>
+    <message>
+        <source>log out and back in (or run: newgrp %1)</source>
+        <translation>请注销再重新登录(或运行: newgrp %1)</translation>
+    </message>
+    <message>
+        <source>%1 belongs to group %2 and you are not in it</source>
+        <translation>%1 属于 %2 组,你不在其中</translation>
+    </message>
+    <message>
+        <source>lock file</source>
+        <translation>锁文件</translation>
+    </message>
+    <message>
+        <source>%1: in use by %2 (PID %3)</source>
+        <translation>%1: 正被 %2 使用(PID %3)</translation>
+    </message>
+    <message>
+        <source>a process</source>
+        <translation>某个进程</translation>
+    </message>
+    <message>
+        <source>close that program</source>
+        <translation>请关闭该程序</translation>
+    </message>
+    <message>
+        <source>%1: left by a process that is gone (PID %2)</source>
+        <translation>%1: 由已结束的进程留下(PID %2)</translation>
+    </message>
+    <message>
+        <source>remove it: sudo rm %1</source>
+        <translation>请删除它: sudo rm %1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>plug the adapter in and check the name in Device Manager (Ports (COM &amp; LPT)); &apos;tunsora-cli ports&apos; lists the ports</source>
+        <translation>请插上转换器,并在设备管理器(端口 (COM &amp; LPT))中检查名称;&apos;tunsora-cli ports&apos; 会列出串口</translation>
+    </message>
+    <message>
+        <source>plug the USB-serial adapter in and install its driver; Device Manager shows it under Ports (COM &amp; LPT)</source>
+        <translation>请插上 USB 串口转换器并安装驱动程序;设备管理器会在端口 (COM &amp; LPT) 下显示它</translation>
+    </message>
+    <message>
+        <source>is a COM port</source>
+        <translation>是 COM 口</translation>
+    </message>
+    <message>
+        <source>%1 is not a COM port name</source>
+        <translation>%1 不是 COM 口名称</translation>
+    </message>
+    <message>
+        <source>name the port as Windows does, e.g. COM3</source>
+        <translation>请按 Windows 的名称指定,例如 COM3</translation>
+    </message>
+    <message>
+        <source>%1 is not among the system&apos;s ports</source>
+        <translation>%1 不在系统的串口中</translation>
+    </message>
+    <message>
+        <source>opens and is free</source>
+        <translation>可打开且未被占用</translation>
+    </message>
+    <message>
+        <source>close the program that has it (another editor, a terminal program) and try again</source>
+        <translation>请关闭占用它的程序(另一个编辑软件、终端程序)后再试</translation>
+    </message>
+    <message>
+        <source>the adapter&apos;s driver does not answer; plug it in again or reinstall its driver</source>
+        <translation>转换器的驱动程序没有响应;请重新插上或重新安装驱动程序</translation>
+    </message>
+</context>
+<context>
     <name>ControlNames</name>
     <message>
         <source>Mic</source>
@@ -310,6 +585,13 @@
     </message>
 </context>
 <context>
+    <name>DiskFiles</name>
+    <message>
+        <source>not a regular file</source>
+        <translation>不是普通文件</translation>
+    </message>
+</context>
+<context>
     <name>EqEditor</name>
     <message>
         <source>Band %1: %2  %3  Q %4</source>
@@ -322,6 +604,151 @@
     <message>
         <source>High cut: %1</source>
         <translation>高切:%1</translation>
+    </message>
+</context>
+<context>
+    <name>FieldRanges</name>
+    <message>
+        <source>%1: %2, expected %3</source>
+        <translation>%1: %2,应为 %3</translation>
+    </message>
+    <message>
+        <source>1 value outside its range</source>
+        <translation>1 个数值超出范围</translation>
+    </message>
+    <message>
+        <source>%1 values outside their range</source>
+        <translation>%1 个数值超出范围</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkDoctor</name>
+    <message>
+        <source>name resolution</source>
+        <translation>名称解析</translation>
+    </message>
+    <message>
+        <source>%1 is an address, nothing to look up</source>
+        <translation>%1 是地址,无需查询</translation>
+    </message>
+    <message>
+        <source>no answer for %1 in time</source>
+        <translation>%1 未及时得到响应</translation>
+    </message>
+    <message>
+        <source>Check the name server, or use the device server&apos;s IP address.</source>
+        <translation>请检查域名服务器,或改用设备服务器的 IP 地址。</translation>
+    </message>
+    <message>
+        <source>Check the spelling of the name, or use the device server&apos;s IP address.</source>
+        <translation>请检查名称拼写,或改用设备服务器的 IP 地址。</translation>
+    </message>
+    <message>
+        <source>%1 is %2</source>
+        <translation>%1 是 %2</translation>
+    </message>
+    <message>
+        <source>Nothing listens on port %1 there: check the port number in the device server&apos;s settings and that its service is running.</source>
+        <translation>该处 %1 端口没有服务在监听:请检查设备服务器设置中的端口号,以及其服务是否在运行。</translation>
+    </message>
+    <message>
+        <source>No answer: check that the device server is switched on and on this network, its address, and any firewall between.</source>
+        <translation>没有响应:请检查设备服务器已开机并在此网络上、它的地址,以及中间的防火墙。</translation>
+    </message>
+    <message>
+        <source>Check this computer&apos;s network connection and route to %1.</source>
+        <translation>请检查本电脑的网络连接及到 %1 的路由。</translation>
+    </message>
+    <message>
+        <source>Check the device server&apos;s address and port.</source>
+        <translation>请检查设备服务器的地址和端口。</translation>
+    </message>
+    <message>
+        <source>RFC 2217 negotiation</source>
+        <translation>RFC 2217 协商</translation>
+    </message>
+    <message>
+        <source>the device server closed the connection: %1</source>
+        <translation>设备服务器关闭了连接: %1</translation>
+    </message>
+    <message>
+        <source>Another program may be connected to this port already, or the server cannot open its serial device.</source>
+        <translation>可能已有其他程序连到此端口,或服务器无法打开其串口设备。</translation>
+    </message>
+    <message>
+        <source>The port may be a raw TCP port: name it tcp://%1:%2, or turn on RFC 2217 for it on the device server (telnet(rfc2217) in ser2net).</source>
+        <translation>此端口可能是原始 TCP 端口:请写成 tcp://%1:%2,或在设备服务器上为它开启 RFC 2217(ser2net 中为 telnet(rfc2217))。</translation>
+    </message>
+    <message>
+        <source>port name</source>
+        <translation>端口名称</translation>
+    </message>
+    <message>
+        <source>Write tcp://HOST:PORT or rfc2217://HOST:PORT.</source>
+        <translation>请写成 tcp://HOST:PORT 或 rfc2217://HOST:PORT。</translation>
+    </message>
+    <message>
+        <source>connection</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>%1 port %2: %3</source>
+        <translation>%1 端口 %2: %3</translation>
+    </message>
+    <message>
+        <source>connected to %1 port %2</source>
+        <translation>已连接到 %1 端口 %2</translation>
+    </message>
+    <message>
+        <source>line settings</source>
+        <translation>线路设置</translation>
+    </message>
+    <message>
+        <source>raw TCP: the device server&apos;s own setting is used</source>
+        <translation>原始 TCP:使用设备服务器自己的设置</translation>
+    </message>
+    <message>
+        <source>It must be 9600 baud, 8 data bits, no parity, 1 stop bit; or use rfc2217:// and the line is set from here.</source>
+        <translation>必须是 9600 波特、8 数据位、无校验、1 停止位;或改用 rfc2217://,由这里设置线路。</translation>
+    </message>
+</context>
+<context>
+    <name>PresetFiles</name>
+    <message>
+        <source>Cannot save %1: %2</source>
+        <translation>无法保存 %1: %2</translation>
+    </message>
+    <message>
+        <source>no file name</source>
+        <translation>没有文件名</translation>
+    </message>
+    <message>
+        <source>no file name after the folder</source>
+        <translation>文件夹后面没有文件名</translation>
+    </message>
+    <message>
+        <source>the file name is only an extension</source>
+        <translation>文件名只有扩展名</translation>
+    </message>
+    <message>
+        <source>more than %1 bytes</source>
+        <translation>超过 %1 字节</translation>
+    </message>
+    <message>
+        <source>%1 bytes, not %2</source>
+        <translation>%1 字节,不是 %2</translation>
+    </message>
+    <message>
+        <source>%1 bytes, not at least %2</source>
+        <translation>%1 字节,不足 %2</translation>
+    </message>
+    <message>
+        <source>it does not start with the unit file mark</source>
+        <translation>文件开头没有机器文件标记</translation>
+    </message>
+    <message>
+        <source>Cannot save: %1</source>
+        <translation>无法保存: %1</translation>
     </message>
 </context>
 <context>
@@ -431,11 +858,11 @@
         <translation>请先连接!!</translation>
     </message>
     <message>
-        <source>The Control Unit's Type is UnMatched!!</source>
+        <source>The Control Unit&apos;s Type is UnMatched!!</source>
         <translation>机器型号不符!!</translation>
     </message>
     <message>
-        <source>The Control Unit's Version is UnMatched!!</source>
+        <source>The Control Unit&apos;s Version is UnMatched!!</source>
         <translation>机器版本不符!!</translation>
     </message>
     <message>
@@ -503,6 +930,41 @@
     <message>
         <source>Scaning Port %1 ......</source>
         <translation>正在扫描 %1 ......</translation>
+    </message>
+</context>
+<context>
+    <name>StepRecords</name>
+    <message>
+        <source>time unknown</source>
+        <translation>时间不明</translation>
+    </message>
+    <message>
+        <source>The last factory default of this unit was interrupted (%1)</source>
+        <translation>此机器上次恢复出厂设置时被中断(%1)</translation>
+    </message>
+    <message>
+        <source>The last download to this unit was interrupted (%1)</source>
+        <translation>上次下载到此机器时被中断(%1)</translation>
+    </message>
+    <message>
+        <source>The last download to this unit was interrupted at %1 (%2)</source>
+        <translation>上次下载到此机器时在 %1 被中断(%2)</translation>
+    </message>
+    <message>
+        <source>; no backup was taken before it.</source>
+        <translation>;之前没有做备份。</translation>
+    </message>
+    <message>
+        <source>; the backup %1 holds what the unit had before.</source>
+        <translation>;备份 %1 保存了机器之前的内容。</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder %1</source>
+        <translation>无法创建文件夹 %1</translation>
+    </message>
+    <message>
+        <source>Cannot write the record %1: %2</source>
+        <translation>无法写入记录 %1: %2</translation>
     </message>
 </context>
 <context>
@@ -803,7 +1265,7 @@ Do you want to replace it?</source>
         <translation>应用此文件会修改机器的以下数值:</translation>
     </message>
     <message>
-        <source>Read back: the unit holds the file's values.</source>
+        <source>Read back: the unit holds the file&apos;s values.</source>
         <translation>读回核对:机器的数值与文件一致。</translation>
     </message>
     <message>
@@ -883,11 +1345,11 @@ then log out and in again.</source>
         <translation>按“连线”再试一次。</translation>
     </message>
     <message>
-        <source>When %1 is back, the editor's settings are sent to it.</source>
+        <source>When %1 is back, the editor&apos;s settings are sent to it.</source>
         <translation>%1 恢复后,会把编辑器的设置发送过去。</translation>
     </message>
     <message>
-        <source>When %1 is back, asks whether to send the changes made off line or take the unit's settings.</source>
+        <source>When %1 is back, asks whether to send the changes made off line or take the unit&apos;s settings.</source>
         <translation>%1 恢复后,会询问要发送离线时的修改,还是读取机器的设置。</translation>
     </message>
     <message>
@@ -980,6 +1442,29 @@ then log out and in again.</source>
     <message>
         <source>Preset Name</source>
         <translation>预设名称</translation>
+    </message>
+</context>
+<context>
+    <name>ValueScales</name>
+    <message>
+        <source>ms or m</source>
+        <translation>ms 或 m</translation>
+    </message>
+    <message>
+        <source>a plain number</source>
+        <translation>纯数字</translation>
+    </message>
+    <message>
+        <source>this box only shows its value</source>
+        <translation>此栏只显示数值</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number</source>
+        <translation>&quot;%1&quot; 不是数字</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no unit here; use %2</source>
+        <translation>&quot;%1&quot; 不是这里的单位;请用 %2</translation>
     </message>
 </context>
 </TS>

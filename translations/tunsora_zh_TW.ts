@@ -88,6 +88,281 @@
     </message>
 </context>
 <context>
+    <name>ConnectionDoctor</name>
+    <message>
+        <source>unit answers</source>
+        <translation>機器回應</translation>
+    </message>
+    <message>
+        <source>identified as </source>
+        <translation>識別為 </translation>
+    </message>
+    <message>
+        <source>a unit answered as &apos;%1&apos;: %2</source>
+        <translation>有機器回應為 &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>this editor speaks to %1 only</source>
+        <translation>本編輯軟件只與 %1 通訊</translation>
+    </message>
+    <message>
+        <source>no answer to the identify request</source>
+        <translation>識別請求沒有回應</translation>
+    </message>
+    <message>
+        <source>check that the unit is switched on, that the cable is in at both ends and that no other program talks to the unit</source>
+        <translation>請檢查機器已開機、連接線兩端已插好,且沒有其他程式在與機器通訊</translation>
+    </message>
+    <message>
+        <source>serial ports</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <source>this system offers none</source>
+        <translation>本系統沒有任何串口</translation>
+    </message>
+    <message>
+        <source>a unit answers on %1.</source>
+        <translation>%1 上的機器有回應。</translation>
+    </message>
+    <message>
+        <source>no unit answered. Nothing else looks wrong: check the unit and its cable.</source>
+        <translation>沒有機器回應。其他都正常:請檢查機器及連接線。</translation>
+    </message>
+    <message>
+        <source>no unit answered. First problem: %1</source>
+        <translation>沒有機器回應。第一個問題:%1</translation>
+    </message>
+    <message>
+        <source>ok       </source>
+        <translation>正常     </translation>
+    </message>
+    <message>
+        <source>PROBLEM  </source>
+        <translation>問題     </translation>
+    </message>
+    <message>
+        <source>; fix: </source>
+        <translation>; 處理: </translation>
+    </message>
+    <message>
+        <source>Serial ports of this system:</source>
+        <translation>本系統的串口:</translation>
+    </message>
+    <message>
+        <source>  none</source>
+        <translation>  無</translation>
+    </message>
+    <message>
+        <source>Checks:</source>
+        <translation>檢查:</translation>
+    </message>
+    <message>
+        <source>Verdict: </source>
+        <translation>結論: </translation>
+    </message>
+    <message>
+        <source>no USB ids</source>
+        <translation>無 USB 識別碼</translation>
+    </message>
+    <message>
+        <source>no description</source>
+        <translation>無說明</translation>
+    </message>
+    <message>
+        <source>sudo usermod -aG %1 $USER, then log out and back in</source>
+        <translation>sudo usermod -aG %1 $USER,然後登出再登入</translation>
+    </message>
+    <message>
+        <source>opens read-write</source>
+        <translation>可讀寫開啟</translation>
+    </message>
+    <message>
+        <source>see the access check below</source>
+        <translation>見下面的權限檢查</translation>
+    </message>
+    <message>
+        <source>another program has it open; close that program</source>
+        <translation>另一個程式正在使用它;請關閉該程式</translation>
+    </message>
+    <message>
+        <source>the device is gone or not ready; plug the adapter in again</source>
+        <translation>裝置不在或未就緒;請重新插上轉接器</translation>
+    </message>
+    <message>
+        <source>name the serial device itself, e.g. /dev/ttyUSB0</source>
+        <translation>請指定串口裝置本身,例如 /dev/ttyUSB0</translation>
+    </message>
+    <message>
+        <source>not held by another program</source>
+        <translation>沒有被其他程式佔用</translation>
+    </message>
+    <message>
+        <source>held by %1</source>
+        <translation>被 %1 佔用</translation>
+    </message>
+    <message>
+        <source>close that program, or end it: kill %1</source>
+        <translation>關閉該程式,或結束它: kill %1</translation>
+    </message>
+    <message>
+        <source>no process that could be looked at holds it (%1 of other users could not be looked at; run as root to see them)</source>
+        <translation>可查看的行程都沒有佔用它(其他使用者的 %1 個行程無法查看;以 root 執行才看得到)</translation>
+    </message>
+    <message>
+        <source>no other process has it open</source>
+        <translation>沒有其他行程開啟它</translation>
+    </message>
+    <message>
+        <source>not running</source>
+        <translation>未執行</translation>
+    </message>
+    <message>
+        <source>running (PID %1); it probes new USB-serial adapters for modems and holds them meanwhile</source>
+        <translation>執行中(PID %1);它會把新插入的 USB 串口轉接器當數據機探測,探測期間佔用它</translation>
+    </message>
+    <message>
+        <source>the tunsora package&apos;s /usr/lib/udev/rules.d/60-tunsora-serial.rules tells it to leave the common adapters alone (replug after installing); for another adapter copy that file to /etc/udev/rules.d/, add a line with its ids from the list above (ATTRS{idVendor}==&quot;VVVV&quot;, ATTRS{idProduct}==&quot;PPPP&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;), run sudo udevadm control --reload-rules and replug; with no modem to serve: sudo systemctl disable --now ModemManager</source>
+        <translation>tunsora 套件的 /usr/lib/udev/rules.d/60-tunsora-serial.rules 會讓它不碰常見的轉接器(安裝後重新插拔);其他轉接器請把該檔複製到 /etc/udev/rules.d/,用上面清單中的識別碼加一行(ATTRS{idVendor}==&quot;VVVV&quot;, ATTRS{idProduct}==&quot;PPPP&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;),執行 sudo udevadm control --reload-rules 後重新插拔;若沒有數據機要用: sudo systemctl disable --now ModemManager</translation>
+    </message>
+    <message>
+        <source>running (PID %1); its udev rules may claim CH340/CH341 adapters as braille displays</source>
+        <translation>執行中(PID %1);它的 udev 規則可能把 CH340/CH341 轉接器當成點字顯示器</translation>
+    </message>
+    <message>
+        <source>with no braille display: sudo apt-get remove brltty; with one, mask its udev rule (ls /usr/lib/udev/rules.d/ | grep -i brltty, then sudo ln -s /dev/null /etc/udev/rules.d/THAT-NAME, sudo udevadm control --reload-rules); then replug</source>
+        <translation>沒有點字顯示器: sudo apt-get remove brltty;有的話,遮蔽它的 udev 規則(ls /usr/lib/udev/rules.d/ | grep -i brltty,然後 sudo ln -s /dev/null /etc/udev/rules.d/THAT-NAME, sudo udevadm control --reload-rules);再重新插拔</translation>
+    </message>
+    <message>
+        <source>plug the USB-serial adapter in; &apos;sudo dmesg&apos; shows whether the system saw it</source>
+        <translation>請插上 USB 串口轉接器;&apos;sudo dmesg&apos; 可看出系統是否偵測到它</translation>
+    </message>
+    <message>
+        <source>exists</source>
+        <translation>存在</translation>
+    </message>
+    <message>
+        <source>plug the adapter in and check the name; &apos;tunsora-cli ports&apos; lists the ports</source>
+        <translation>請插上轉接器並檢查名稱;&apos;tunsora-cli ports&apos; 會列出串口</translation>
+    </message>
+    <message>
+        <source>is a serial device</source>
+        <translation>是串口裝置</translation>
+    </message>
+    <message>
+        <source>%1 is not a character device</source>
+        <translation>%1 不是字元裝置</translation>
+    </message>
+    <message>
+        <source>character device</source>
+        <translation>字元裝置</translation>
+    </message>
+    <message>
+        <source>this user may use it</source>
+        <translation>目前使用者可使用</translation>
+    </message>
+    <message>
+        <source>running as root</source>
+        <translation>以 root 執行</translation>
+    </message>
+    <message>
+        <source>you own %1</source>
+        <translation>%1 屬於你</translation>
+    </message>
+    <message>
+        <source>anyone may read and write %1</source>
+        <translation>任何人都可讀寫 %1</translation>
+    </message>
+    <message>
+        <source>you are in group %1</source>
+        <translation>你在 %1 群組中</translation>
+    </message>
+    <message>
+        <source>group %1 may not read and write %2</source>
+        <translation>%1 群組不能讀寫 %2</translation>
+    </message>
+    <message>
+        <source>the device&apos;s permissions are wrong; plug the adapter in again, or check the udev rules that set its mode</source>
+        <translation>裝置權限不對;請重新插上轉接器,或檢查設置其權限的 udev 規則</translation>
+    </message>
+    <message>
+        <source>%1 belongs to group %2; you were added to it, but this login does not have it yet</source>
+        <translation>%1 屬於 %2 群組;你已加入該群組,但這次登入尚未生效</translation>
+    </message>
+    <message>
+        <source>log out and back in (or run: newgrp %1)</source>
+        <translation>請登出再登入(或執行: newgrp %1)</translation>
+    </message>
+    <message>
+        <source>%1 belongs to group %2 and you are not in it</source>
+        <translation>%1 屬於 %2 群組,你不在其中</translation>
+    </message>
+    <message>
+        <source>lock file</source>
+        <translation>鎖定檔</translation>
+    </message>
+    <message>
+        <source>%1: in use by %2 (PID %3)</source>
+        <translation>%1: 正被 %2 使用(PID %3)</translation>
+    </message>
+    <message>
+        <source>a process</source>
+        <translation>某個行程</translation>
+    </message>
+    <message>
+        <source>close that program</source>
+        <translation>請關閉該程式</translation>
+    </message>
+    <message>
+        <source>%1: left by a process that is gone (PID %2)</source>
+        <translation>%1: 由已結束的行程留下(PID %2)</translation>
+    </message>
+    <message>
+        <source>remove it: sudo rm %1</source>
+        <translation>請刪除它: sudo rm %1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>plug the adapter in and check the name in Device Manager (Ports (COM &amp; LPT)); &apos;tunsora-cli ports&apos; lists the ports</source>
+        <translation>請插上轉接器,並在裝置管理員(連接埠 (COM &amp; LPT))中檢查名稱;&apos;tunsora-cli ports&apos; 會列出串口</translation>
+    </message>
+    <message>
+        <source>plug the USB-serial adapter in and install its driver; Device Manager shows it under Ports (COM &amp; LPT)</source>
+        <translation>請插上 USB 串口轉接器並安裝驅動程式;裝置管理員會在連接埠 (COM &amp; LPT) 下顯示它</translation>
+    </message>
+    <message>
+        <source>is a COM port</source>
+        <translation>是 COM 端口</translation>
+    </message>
+    <message>
+        <source>%1 is not a COM port name</source>
+        <translation>%1 不是 COM 端口名稱</translation>
+    </message>
+    <message>
+        <source>name the port as Windows does, e.g. COM3</source>
+        <translation>請依 Windows 的名稱指定,例如 COM3</translation>
+    </message>
+    <message>
+        <source>%1 is not among the system&apos;s ports</source>
+        <translation>%1 不在系統的串口中</translation>
+    </message>
+    <message>
+        <source>opens and is free</source>
+        <translation>可開啟且未被佔用</translation>
+    </message>
+    <message>
+        <source>close the program that has it (another editor, a terminal program) and try again</source>
+        <translation>請關閉佔用它的程式(另一個編輯軟件、終端程式)後再試</translation>
+    </message>
+    <message>
+        <source>the adapter&apos;s driver does not answer; plug it in again or reinstall its driver</source>
+        <translation>轉接器的驅動程式沒有回應;請重新插上或重新安裝驅動程式</translation>
+    </message>
+</context>
+<context>
     <name>ControlNames</name>
     <message>
         <source>Mic</source>
@@ -310,6 +585,13 @@
     </message>
 </context>
 <context>
+    <name>DiskFiles</name>
+    <message>
+        <source>not a regular file</source>
+        <translation>不是一般檔案</translation>
+    </message>
+</context>
+<context>
     <name>EqEditor</name>
     <message>
         <source>Band %1: %2  %3  Q %4</source>
@@ -322,6 +604,151 @@
     <message>
         <source>High cut: %1</source>
         <translation>高切:%1</translation>
+    </message>
+</context>
+<context>
+    <name>FieldRanges</name>
+    <message>
+        <source>%1: %2, expected %3</source>
+        <translation>%1: %2,應為 %3</translation>
+    </message>
+    <message>
+        <source>1 value outside its range</source>
+        <translation>1 個數值超出範圍</translation>
+    </message>
+    <message>
+        <source>%1 values outside their range</source>
+        <translation>%1 個數值超出範圍</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkDoctor</name>
+    <message>
+        <source>name resolution</source>
+        <translation>名稱解析</translation>
+    </message>
+    <message>
+        <source>%1 is an address, nothing to look up</source>
+        <translation>%1 是位址,不必查詢</translation>
+    </message>
+    <message>
+        <source>no answer for %1 in time</source>
+        <translation>%1 未及時得到回應</translation>
+    </message>
+    <message>
+        <source>Check the name server, or use the device server&apos;s IP address.</source>
+        <translation>請檢查名稱伺服器,或改用裝置伺服器的 IP 位址。</translation>
+    </message>
+    <message>
+        <source>Check the spelling of the name, or use the device server&apos;s IP address.</source>
+        <translation>請檢查名稱拼寫,或改用裝置伺服器的 IP 位址。</translation>
+    </message>
+    <message>
+        <source>%1 is %2</source>
+        <translation>%1 是 %2</translation>
+    </message>
+    <message>
+        <source>Nothing listens on port %1 there: check the port number in the device server&apos;s settings and that its service is running.</source>
+        <translation>該處 %1 端口沒有服務在監聽:請檢查裝置伺服器設置中的端口號,以及其服務是否在執行。</translation>
+    </message>
+    <message>
+        <source>No answer: check that the device server is switched on and on this network, its address, and any firewall between.</source>
+        <translation>沒有回應:請檢查裝置伺服器已開機並在此網路上、它的位址,以及中間的防火牆。</translation>
+    </message>
+    <message>
+        <source>Check this computer&apos;s network connection and route to %1.</source>
+        <translation>請檢查本電腦的網路連線及到 %1 的路由。</translation>
+    </message>
+    <message>
+        <source>Check the device server&apos;s address and port.</source>
+        <translation>請檢查裝置伺服器的位址和端口。</translation>
+    </message>
+    <message>
+        <source>RFC 2217 negotiation</source>
+        <translation>RFC 2217 協商</translation>
+    </message>
+    <message>
+        <source>the device server closed the connection: %1</source>
+        <translation>裝置伺服器關閉了連線: %1</translation>
+    </message>
+    <message>
+        <source>Another program may be connected to this port already, or the server cannot open its serial device.</source>
+        <translation>可能已有其他程式連到此端口,或伺服器無法開啟其串口裝置。</translation>
+    </message>
+    <message>
+        <source>The port may be a raw TCP port: name it tcp://%1:%2, or turn on RFC 2217 for it on the device server (telnet(rfc2217) in ser2net).</source>
+        <translation>此端口可能是純 TCP 端口:請寫成 tcp://%1:%2,或在裝置伺服器上為它開啟 RFC 2217(ser2net 中為 telnet(rfc2217))。</translation>
+    </message>
+    <message>
+        <source>port name</source>
+        <translation>端口名稱</translation>
+    </message>
+    <message>
+        <source>Write tcp://HOST:PORT or rfc2217://HOST:PORT.</source>
+        <translation>請寫成 tcp://HOST:PORT 或 rfc2217://HOST:PORT。</translation>
+    </message>
+    <message>
+        <source>connection</source>
+        <translation>連線</translation>
+    </message>
+    <message>
+        <source>%1 port %2: %3</source>
+        <translation>%1 端口 %2: %3</translation>
+    </message>
+    <message>
+        <source>connected to %1 port %2</source>
+        <translation>已連到 %1 端口 %2</translation>
+    </message>
+    <message>
+        <source>line settings</source>
+        <translation>線路設置</translation>
+    </message>
+    <message>
+        <source>raw TCP: the device server&apos;s own setting is used</source>
+        <translation>純 TCP:使用裝置伺服器自己的設置</translation>
+    </message>
+    <message>
+        <source>It must be 9600 baud, 8 data bits, no parity, 1 stop bit; or use rfc2217:// and the line is set from here.</source>
+        <translation>必須是 9600 鮑、8 資料位元、無同位、1 停止位元;或改用 rfc2217://,由這裡設置線路。</translation>
+    </message>
+</context>
+<context>
+    <name>PresetFiles</name>
+    <message>
+        <source>Cannot save %1: %2</source>
+        <translation>無法儲存 %1: %2</translation>
+    </message>
+    <message>
+        <source>no file name</source>
+        <translation>沒有檔名</translation>
+    </message>
+    <message>
+        <source>no file name after the folder</source>
+        <translation>資料夾後面沒有檔名</translation>
+    </message>
+    <message>
+        <source>the file name is only an extension</source>
+        <translation>檔名只有副檔名</translation>
+    </message>
+    <message>
+        <source>more than %1 bytes</source>
+        <translation>超過 %1 位元組</translation>
+    </message>
+    <message>
+        <source>%1 bytes, not %2</source>
+        <translation>%1 位元組,不是 %2</translation>
+    </message>
+    <message>
+        <source>%1 bytes, not at least %2</source>
+        <translation>%1 位元組,不足 %2</translation>
+    </message>
+    <message>
+        <source>it does not start with the unit file mark</source>
+        <translation>檔案開頭沒有機器檔標記</translation>
+    </message>
+    <message>
+        <source>Cannot save: %1</source>
+        <translation>無法儲存: %1</translation>
     </message>
 </context>
 <context>
@@ -431,11 +858,11 @@
         <translation>請先連線!!</translation>
     </message>
     <message>
-        <source>The Control Unit's Type is UnMatched!!</source>
+        <source>The Control Unit&apos;s Type is UnMatched!!</source>
         <translation>機器型號不符!!</translation>
     </message>
     <message>
-        <source>The Control Unit's Version is UnMatched!!</source>
+        <source>The Control Unit&apos;s Version is UnMatched!!</source>
         <translation>機器版本不符!!</translation>
     </message>
     <message>
@@ -503,6 +930,41 @@
     <message>
         <source>Scaning Port %1 ......</source>
         <translation>正在掃描 %1 ......</translation>
+    </message>
+</context>
+<context>
+    <name>StepRecords</name>
+    <message>
+        <source>time unknown</source>
+        <translation>時間不明</translation>
+    </message>
+    <message>
+        <source>The last factory default of this unit was interrupted (%1)</source>
+        <translation>此機器上次恢復出廠設置時被中斷(%1)</translation>
+    </message>
+    <message>
+        <source>The last download to this unit was interrupted (%1)</source>
+        <translation>上次下載到此機器時被中斷(%1)</translation>
+    </message>
+    <message>
+        <source>The last download to this unit was interrupted at %1 (%2)</source>
+        <translation>上次下載到此機器時在 %1 被中斷(%2)</translation>
+    </message>
+    <message>
+        <source>; no backup was taken before it.</source>
+        <translation>;之前沒有做備份。</translation>
+    </message>
+    <message>
+        <source>; the backup %1 holds what the unit had before.</source>
+        <translation>;備份 %1 保存了機器之前的內容。</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder %1</source>
+        <translation>無法建立資料夾 %1</translation>
+    </message>
+    <message>
+        <source>Cannot write the record %1: %2</source>
+        <translation>無法寫入紀錄 %1: %2</translation>
     </message>
 </context>
 <context>
@@ -803,7 +1265,7 @@ Do you want to replace it?</source>
         <translation>套用此文件會修改機器的以下數值:</translation>
     </message>
     <message>
-        <source>Read back: the unit holds the file's values.</source>
+        <source>Read back: the unit holds the file&apos;s values.</source>
         <translation>讀回核對:機器的數值與文件一致。</translation>
     </message>
     <message>
@@ -883,11 +1345,11 @@ then log out and in again.</source>
         <translation>按「連線」再試一次。</translation>
     </message>
     <message>
-        <source>When %1 is back, the editor's settings are sent to it.</source>
+        <source>When %1 is back, the editor&apos;s settings are sent to it.</source>
         <translation>%1 恢復後,會把編輯器的設置送過去。</translation>
     </message>
     <message>
-        <source>When %1 is back, asks whether to send the changes made off line or take the unit's settings.</source>
+        <source>When %1 is back, asks whether to send the changes made off line or take the unit&apos;s settings.</source>
         <translation>%1 恢復後,會詢問要送出離線時的修改,還是讀取機器的設置。</translation>
     </message>
     <message>
@@ -980,6 +1442,29 @@ then log out and in again.</source>
     <message>
         <source>Preset Name</source>
         <translation>預設名稱</translation>
+    </message>
+</context>
+<context>
+    <name>ValueScales</name>
+    <message>
+        <source>ms or m</source>
+        <translation>ms 或 m</translation>
+    </message>
+    <message>
+        <source>a plain number</source>
+        <translation>純數字</translation>
+    </message>
+    <message>
+        <source>this box only shows its value</source>
+        <translation>此欄只顯示數值</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number</source>
+        <translation>&quot;%1&quot; 不是數字</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no unit here; use %2</source>
+        <translation>&quot;%1&quot; 不是這裡的單位;請用 %2</translation>
     </message>
 </context>
 </TS>

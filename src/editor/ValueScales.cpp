@@ -2,6 +2,7 @@
 
 #include "eq/FreqScale.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -353,14 +354,14 @@ constexpr TypedRule kTypedRules[] = {
     { Scale::ChannelGain, TypedUnit::Db, "dB" },
     { Scale::OutputGain, TypedUnit::Db, "dB" },
     { Scale::PreGain, TypedUnit::Db, "dB" },
-    { Scale::OutputDelay, TypedUnit::Ms, "ms or m" },
+    { Scale::OutputDelay, TypedUnit::Ms, QT_TRANSLATE_NOOP("ValueScales", "ms or m") },
     { Scale::EchoDelay, TypedUnit::Ms, "ms" },
     { Scale::ReverbPreDelay, TypedUnit::Ms, "ms" },
     { Scale::EchoRepeat, TypedUnit::Percent, "%" },
-    { Scale::EchoLevel, TypedUnit::None, "a plain number" },
-    { Scale::ReverbLevel, TypedUnit::None, "a plain number" },
-    { Scale::Exciter, TypedUnit::None, "a plain number" },
-    { Scale::EffectLevel, TypedUnit::None, "a plain number" },
+    { Scale::EchoLevel, TypedUnit::None, QT_TRANSLATE_NOOP("ValueScales", "a plain number") },
+    { Scale::ReverbLevel, TypedUnit::None, QT_TRANSLATE_NOOP("ValueScales", "a plain number") },
+    { Scale::Exciter, TypedUnit::None, QT_TRANSLATE_NOOP("ValueScales", "a plain number") },
+    { Scale::EffectLevel, TypedUnit::None, QT_TRANSLATE_NOOP("ValueScales", "a plain number") },
 };
 
 const TypedRule* TypedRuleOf(Scale scale)
@@ -416,18 +417,21 @@ TypedFaderValue ParseTypedFaderValue(Scale scale, const QString& text, bool inMe
 {
     const TypedRule* rule = TypedRuleOf(scale);
     if (rule == nullptr)
-        return { std::nullopt, false, QStringLiteral("this box only shows its value") };
+        return { std::nullopt, false,
+            QCoreApplication::translate("ValueScales", "this box only shows its value") };
     static const QRegularExpression form(
         QStringLiteral("^([+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+))\\s*([a-z%]*)$"));
     const QRegularExpressionMatch match = form.match(text.trimmed().toLower());
     if (!match.hasMatch())
-        return { std::nullopt, false,
-            QStringLiteral("\"%1\" is not a number").arg(text.trimmed()) };
+        return {
+            std::nullopt, false,
+            QCoreApplication::translate("ValueScales", "\"%1\" is not a number").arg(text.trimmed())
+        };
     const std::optional<TypedUnit> unit = SuffixUnit(match.captured(2), *rule, inMetres);
     if (!unit) {
         return { std::nullopt, false,
-            QStringLiteral("\"%1\" is no unit here; use %2")
-                .arg(match.captured(2), QLatin1String(rule->units)) };
+            QCoreApplication::translate("ValueScales", "\"%1\" is no unit here; use %2")
+                .arg(match.captured(2), QCoreApplication::translate("ValueScales", rule->units)) };
     }
     double value = match.captured(1).toDouble();
     // Metres go through the same step as the metres box shows.

@@ -5,6 +5,7 @@
 #include "protocol/DoctorChecks.h"
 #include "protocol/SessionView.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -16,8 +17,17 @@ using DoctorDetail::Ok;
 using DoctorDetail::Problem;
 
 constexpr int kIdentifyRounds = 2;
-constexpr char kIdentifyCheck[] = "unit answers";
-constexpr char kIdentifiedAs[] = "identified as ";
+// The texts show in the user's language where a translator is installed;
+// the command-line tool has none and prints the English.
+QString IdentifyCheckName()
+{
+    return QCoreApplication::translate("ConnectionDoctor", "unit answers");
+}
+
+QString IdentifiedAs()
+{
+    return QCoreApplication::translate("ConnectionDoctor", "identified as ");
+}
 
 // A session that only connects: the identify exchange and the version.
 class IdentifyView : public NullSessionView {
@@ -57,7 +67,7 @@ public:
 
 DoctorLine IdentifyCheck(const QString& port, int timeoutMs)
 {
-    const QString check = kIdentifyCheck;
+    const QString check = IdentifyCheckName();
     QString version;
     QString message;
     for (int round = 0; round < kIdentifyRounds; ++round) {
@@ -75,15 +85,21 @@ DoctorLine IdentifyCheck(const QString& port, int timeoutMs)
         version = session.VersionText();
         session.GoOffline();
         if (view.online)
-            return Ok(check, kIdentifiedAs + version);
+            return Ok(check, IdentifiedAs() + version);
         if (!version.isEmpty())
-            return Problem(check, QString("a unit answered as '%1': %2").arg(version, message),
-                "this editor speaks to " + QString::fromLatin1(DeviceSession::kUnitVersion)
-                    + " only");
+            return Problem(check,
+                QCoreApplication::translate("ConnectionDoctor", "a unit answered as '%1': %2")
+                    .arg(version, message),
+                QCoreApplication::translate("ConnectionDoctor", "this editor speaks to %1 only")
+                    .arg(QString::fromLatin1(DeviceSession::kUnitVersion)));
     }
-    return Problem(check, message.isEmpty() ? "no answer to the identify request" : message,
-        "check that the unit is switched on, that the cable is in at both ends and that no "
-        "other program talks to the unit");
+    return Problem(check,
+        message.isEmpty()
+            ? QCoreApplication::translate("ConnectionDoctor", "no answer to the identify request")
+            : message,
+        QCoreApplication::translate("ConnectionDoctor",
+            "check that the unit is switched on, that the cable is in at both ends and that no "
+            "other program talks to the unit"));
 }
 
 QList<DoctorLine> SerialChecks(const QString& port, int timeoutMs)
@@ -99,7 +115,8 @@ QString FirstProblem(const QList<DoctorLine>& lines)
 {
     for (const DoctorLine& line : lines) {
         if (!line.ok)
-            return line.check + ": " + line.detail + (line.fix.isEmpty() ? "" : "; " + line.fix);
+            return line.check + ": " + line.detail
+                + (line.fix.isEmpty() ? QString() : "; " + line.fix);
     }
     return QString();
 }
@@ -122,7 +139,9 @@ DoctorReport RunConnectionDoctor(const QStringList& wanted, int timeoutMs)
 
     const QStringList ports = wanted.isEmpty() ? ListPorts() : wanted;
     if (ports.isEmpty())
-        report.lines << Problem("serial ports", "this system offers none", NoPortsFix());
+        report.lines << Problem(QCoreApplication::translate("ConnectionDoctor", "serial ports"),
+            QCoreApplication::translate("ConnectionDoctor", "this system offers none"),
+            NoPortsFix());
 
     bool serial = false;
     for (const QString& name : ports)
@@ -143,8 +162,8 @@ DoctorReport RunConnectionDoctor(const QStringList& wanted, int timeoutMs)
             lines = SerialChecks(name, timeoutMs);
         }
         for (DoctorLine& line : lines) {
-            if (line.ok && line.check == kIdentifyCheck && answered.isEmpty())
-                answered = name + " (" + line.detail.mid(QString(kIdentifiedAs).size()) + ")";
+            if (line.ok && line.check == IdentifyCheckName() && answered.isEmpty())
+                answered = name + " (" + line.detail.mid(IdentifiedAs().size()) + ")";
             line.check = name + ": " + line.check;
         }
         report.lines << lines;
@@ -153,38 +172,44 @@ DoctorReport RunConnectionDoctor(const QStringList& wanted, int timeoutMs)
     report.unitAnswered = !answered.isEmpty();
     report.answeredOn = answered;
     if (report.unitAnswered) {
-        report.verdict = "a unit answers on " + answered + ".";
+        report.verdict = QCoreApplication::translate("ConnectionDoctor", "a unit answers on %1.")
+                             .arg(answered);
     } else {
         const QString problem = FirstProblem(report.lines);
         report.firstProblem = problem;
-        report.verdict = "no unit answered. "
-            + (problem.isEmpty()
-                    ? QString("Nothing else looks wrong: check the unit and its cable.")
-                    : "First problem: " + problem);
+        report.verdict = problem.isEmpty()
+            ? QCoreApplication::translate("ConnectionDoctor",
+                "no unit answered. Nothing else looks wrong: check the unit and its cable.")
+            : QCoreApplication::translate("ConnectionDoctor", "no unit answered. First problem: %1")
+                  .arg(problem);
     }
     return report;
 }
 
 QString DoctorLineText(const DoctorLine& line)
 {
-    QString text = QString(line.ok ? "ok       " : "PROBLEM  ") + line.check;
+    QString text = (line.ok ? QCoreApplication::translate("ConnectionDoctor", "ok       ")
+                            : QCoreApplication::translate("ConnectionDoctor", "PROBLEM  "))
+        + line.check;
     if (!line.detail.isEmpty())
         text += " - " + line.detail;
     if (!line.fix.isEmpty())
-        text += "; fix: " + line.fix;
+        text += QCoreApplication::translate("ConnectionDoctor", "; fix: ") + line.fix;
     return text;
 }
 
 QString DoctorReportText(const DoctorReport& report)
 {
-    QStringList text { "Serial ports of this system:" };
+    QStringList text { QCoreApplication::translate(
+        "ConnectionDoctor", "Serial ports of this system:") };
     if (report.portList.isEmpty())
-        text << "  none";
+        text << QCoreApplication::translate("ConnectionDoctor", "  none");
     for (const QString& line : report.portList)
         text << "  " + line;
-    text << QString() << "Checks:";
+    text << QString() << QCoreApplication::translate("ConnectionDoctor", "Checks:");
     for (const DoctorLine& line : report.lines)
         text << DoctorLineText(line);
-    text << QString() << "Verdict: " + report.verdict;
+    text << QString()
+         << QCoreApplication::translate("ConnectionDoctor", "Verdict: ") + report.verdict;
     return text.join('\n') + '\n';
 }

@@ -4,6 +4,7 @@
 
 #include "protocol/DoctorChecks.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,8 +83,10 @@ QString PortListLine(const QSerialPortInfo& info)
                       .arg(info.vendorIdentifier(), 4, 16, QChar('0'))
                       .arg(info.productIdentifier(), 4, 16, QChar('0'));
     else
-        fields << "no USB ids";
-    fields << (info.description().isEmpty() ? QString("no description") : info.description());
+        fields << QCoreApplication::translate("ConnectionDoctor", "no USB ids");
+    fields << (info.description().isEmpty()
+            ? QCoreApplication::translate("ConnectionDoctor", "no description")
+            : info.description());
     if (!info.manufacturer().isEmpty())
         fields << info.manufacturer();
     if (!info.serialNumber().isEmpty())
@@ -94,11 +97,12 @@ QString PortListLine(const QSerialPortInfo& info)
     return fields.join(", ");
 }
 
-const char kGroupFix[] = "sudo usermod -aG %1 $USER, then log out and back in";
+const char* const kGroupFix
+    = QT_TRANSLATE_NOOP("ConnectionDoctor", "sudo usermod -aG %1 $USER, then log out and back in");
 
 DoctorLine OpenCheck(const QString& port)
 {
-    const QString check = "opens read-write";
+    const QString check = QCoreApplication::translate("ConnectionDoctor", "opens read-write");
     const int fd = ::open(Native(port).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);
@@ -108,13 +112,23 @@ DoctorLine OpenCheck(const QString& port)
     const QString reason = QString::fromLocal8Bit(std::strerror(error));
     switch (error) {
     case EACCES:
-    case EPERM: return Problem(check, reason, "see the access check below");
-    case EBUSY: return Problem(check, reason, "another program has it open; close that program");
+    case EPERM:
+        return Problem(check, reason,
+            QCoreApplication::translate("ConnectionDoctor", "see the access check below"));
+    case EBUSY:
+        return Problem(check, reason,
+            QCoreApplication::translate(
+                "ConnectionDoctor", "another program has it open; close that program"));
     case ENXIO:
     case ENODEV:
     case EIO:
-        return Problem(check, reason, "the device is gone or not ready; plug the adapter in again");
-    default: return Problem(check, reason, "name the serial device itself, e.g. /dev/ttyUSB0");
+        return Problem(check, reason,
+            QCoreApplication::translate(
+                "ConnectionDoctor", "the device is gone or not ready; plug the adapter in again"));
+    default:
+        return Problem(check, reason,
+            QCoreApplication::translate(
+                "ConnectionDoctor", "name the serial device itself, e.g. /dev/ttyUSB0"));
     }
 }
 
@@ -147,20 +161,26 @@ DoctorLine HolderCheck(const QString& port)
 {
     int unreadable = 0;
     const QList<Doctor::Holder> holders = Doctor::PortHolders(port, &unreadable);
-    const QString check = "not held by another program";
+    const QString check
+        = QCoreApplication::translate("ConnectionDoctor", "not held by another program");
     if (!holders.isEmpty()) {
         QStringList names;
         for (const Doctor::Holder& holder : holders)
             names << QString("%1 (PID %2)").arg(holder.name).arg(holder.pid);
-        return Problem(check, "held by " + names.join(", "),
-            "close that program, or end it: kill " + QString::number(holders.front().pid));
+        return Problem(check,
+            QCoreApplication::translate("ConnectionDoctor", "held by %1").arg(names.join(", ")),
+            QCoreApplication::translate(
+                "ConnectionDoctor", "close that program, or end it: kill %1")
+                .arg(holders.front().pid));
     }
     if (unreadable > 0)
         return Ok(check,
-            QString("no process that could be looked at holds it (%1 of other users could not "
-                    "be looked at; run as root to see them)")
+            QCoreApplication::translate("ConnectionDoctor",
+                "no process that could be looked at holds it (%1 of other users could not "
+                "be looked at; run as root to see them)")
                 .arg(unreadable));
-    return Ok(check, "no other process has it open");
+    return Ok(
+        check, QCoreApplication::translate("ConnectionDoctor", "no other process has it open"));
 }
 
 } // namespace
@@ -178,35 +198,41 @@ QList<DoctorLine> GrabberChecks()
     QList<DoctorLine> lines;
     const QList<qint64> modemManager = ProcessesNamed("ModemManager");
     if (modemManager.isEmpty())
-        lines << Ok("ModemManager", "not running");
+        lines << Ok("ModemManager", QCoreApplication::translate("ConnectionDoctor", "not running"));
     else
         lines << Problem("ModemManager",
-            QString("running (PID %1); it probes new USB-serial adapters for modems and holds "
-                    "them meanwhile")
+            QCoreApplication::translate("ConnectionDoctor",
+                "running (PID %1); it probes new USB-serial adapters for modems and holds "
+                "them meanwhile")
                 .arg(modemManager.front()),
-            "the tunsora package's /usr/lib/udev/rules.d/60-tunsora-serial.rules tells it to "
-            "leave the common adapters alone (replug after installing); for another adapter copy "
-            "that file to /etc/udev/rules.d/, add a line with its ids from the list above "
-            "(ATTRS{idVendor}==\"VVVV\", ATTRS{idProduct}==\"PPPP\", "
-            "ENV{ID_MM_DEVICE_IGNORE}=\"1\"), run sudo udevadm control --reload-rules and "
-            "replug; with no modem to serve: sudo systemctl disable --now ModemManager");
+            QCoreApplication::translate("ConnectionDoctor",
+                "the tunsora package's /usr/lib/udev/rules.d/60-tunsora-serial.rules tells it to "
+                "leave the common adapters alone (replug after installing); for another adapter "
+                "copy "
+                "that file to /etc/udev/rules.d/, add a line with its ids from the list above "
+                "(ATTRS{idVendor}==\"VVVV\", ATTRS{idProduct}==\"PPPP\", "
+                "ENV{ID_MM_DEVICE_IGNORE}=\"1\"), run sudo udevadm control --reload-rules and "
+                "replug; with no modem to serve: sudo systemctl disable --now ModemManager"));
     const QList<qint64> brltty = ProcessesNamed("brltty");
     if (brltty.isEmpty())
-        lines << Ok("brltty", "not running");
+        lines << Ok("brltty", QCoreApplication::translate("ConnectionDoctor", "not running"));
     else
         lines << Problem("brltty",
-            QString("running (PID %1); its udev rules may claim CH340/CH341 adapters as "
-                    "braille displays")
+            QCoreApplication::translate("ConnectionDoctor",
+                "running (PID %1); its udev rules may claim CH340/CH341 adapters as "
+                "braille displays")
                 .arg(brltty.front()),
-            "with no braille display: sudo apt-get remove brltty; with one, mask its udev rule "
-            "(ls /usr/lib/udev/rules.d/ | grep -i brltty, then sudo ln -s /dev/null "
-            "/etc/udev/rules.d/THAT-NAME, sudo udevadm control --reload-rules); then replug");
+            QCoreApplication::translate("ConnectionDoctor",
+                "with no braille display: sudo apt-get remove brltty; with one, mask its udev rule "
+                "(ls /usr/lib/udev/rules.d/ | grep -i brltty, then sudo ln -s /dev/null "
+                "/etc/udev/rules.d/THAT-NAME, sudo udevadm control --reload-rules); then replug"));
     return lines;
 }
 
 QString NoPortsFix()
 {
-    return "plug the USB-serial adapter in; 'sudo dmesg' shows whether the system saw it";
+    return QCoreApplication::translate("ConnectionDoctor",
+        "plug the USB-serial adapter in; 'sudo dmesg' shows whether the system saw it");
 }
 
 QList<DoctorLine> SerialPortChecks(const QString& port, bool& opened)
@@ -214,17 +240,24 @@ QList<DoctorLine> SerialPortChecks(const QString& port, bool& opened)
     QList<DoctorLine> lines;
     struct stat info { };
     if (::stat(Native(port).constData(), &info) != 0) {
-        lines << Problem("exists", port + ": " + QString::fromLocal8Bit(std::strerror(errno)),
-            "plug the adapter in and check the name; 'tunsora-cli ports' lists the ports");
+        lines << Problem(QCoreApplication::translate("ConnectionDoctor", "exists"),
+            port + ": " + QString::fromLocal8Bit(std::strerror(errno)),
+            QCoreApplication::translate("ConnectionDoctor",
+                "plug the adapter in and check the name; 'tunsora-cli ports' lists the ports"));
         return lines;
     }
     const QString target = QFileInfo(port).canonicalFilePath();
-    lines << Ok("exists", target == port || target.isEmpty() ? port : port + " -> " + target);
+    lines << Ok(QCoreApplication::translate("ConnectionDoctor", "exists"),
+        target == port || target.isEmpty() ? port : port + " -> " + target);
     if (!S_ISCHR(info.st_mode))
-        lines << Problem("is a serial device", port + " is not a character device",
-            "name the serial device itself, e.g. /dev/ttyUSB0");
+        lines << Problem(QCoreApplication::translate("ConnectionDoctor", "is a serial device"),
+            QCoreApplication::translate("ConnectionDoctor", "%1 is not a character device")
+                .arg(port),
+            QCoreApplication::translate(
+                "ConnectionDoctor", "name the serial device itself, e.g. /dev/ttyUSB0"));
     else
-        lines << Ok("is a serial device", "character device");
+        lines << Ok(QCoreApplication::translate("ConnectionDoctor", "is a serial device"),
+            QCoreApplication::translate("ConnectionDoctor", "character device"));
     const DoctorLine open = OpenCheck(port);
     lines << open;
     if (S_ISCHR(info.st_mode))
@@ -239,31 +272,43 @@ namespace Doctor {
 
 DoctorLine AccessCheck(const QString& port, const DeviceAccess& access)
 {
-    const QString check = "this user may use it";
+    const QString check = QCoreApplication::translate("ConnectionDoctor", "this user may use it");
     const QString group
         = access.groupName.isEmpty() ? QString::number(access.group) : access.groupName;
     if (access.user == 0)
-        return Ok(check, "running as root");
+        return Ok(check, QCoreApplication::translate("ConnectionDoctor", "running as root"));
     if (access.owner == access.user && (access.mode & S_IRUSR) && (access.mode & S_IWUSR))
-        return Ok(check, "you own " + port);
+        return Ok(check, QCoreApplication::translate("ConnectionDoctor", "you own %1").arg(port));
     if ((access.mode & S_IROTH) && (access.mode & S_IWOTH))
-        return Ok(check, "anyone may read and write " + port);
+        return Ok(check,
+            QCoreApplication::translate("ConnectionDoctor", "anyone may read and write %1")
+                .arg(port));
     const bool groupRw = (access.mode & S_IRGRP) && (access.mode & S_IWGRP);
     if (access.userGroups.contains(access.group)) {
         if (groupRw)
-            return Ok(check, "you are in group " + group);
-        return Problem(check, QString("group %1 may not read and write %2").arg(group, port),
-            "the device's permissions are wrong; plug the adapter in again, or check the udev "
-            "rules that set its mode");
+            return Ok(check,
+                QCoreApplication::translate("ConnectionDoctor", "you are in group %1").arg(group));
+        return Problem(check,
+            QCoreApplication::translate("ConnectionDoctor", "group %1 may not read and write %2")
+                .arg(group, port),
+            QCoreApplication::translate("ConnectionDoctor",
+                "the device's permissions are wrong; plug the adapter in again, or check "
+                "the udev rules that set its mode"));
     }
     if (access.groupMember)
         return Problem(check,
-            QString("%1 belongs to group %2; you were added to it, but this login does not "
-                    "have it yet")
+            QCoreApplication::translate("ConnectionDoctor",
+                "%1 belongs to group %2; you were added to it, but this login does not "
+                "have it yet")
                 .arg(port, group),
-            "log out and back in (or run: newgrp " + group + ")");
-    return Problem(check, QString("%1 belongs to group %2 and you are not in it").arg(port, group),
-        QString(kGroupFix).arg(group));
+            QCoreApplication::translate(
+                "ConnectionDoctor", "log out and back in (or run: newgrp %1)")
+                .arg(group));
+    return Problem(check,
+        QCoreApplication::translate(
+            "ConnectionDoctor", "%1 belongs to group %2 and you are not in it")
+            .arg(port, group),
+        QCoreApplication::translate("ConnectionDoctor", kGroupFix).arg(group));
 }
 
 QList<DoctorLine> LockFileChecks(const QString& port, const QStringList& lockFolders)
@@ -289,19 +334,26 @@ QList<DoctorLine> LockFileChecks(const QString& port, const QStringList& lockFol
         }
         if (ProcessAlive(pid)) {
             const QString holder = ProcessName(pid);
-            lines << Problem("lock file",
-                QString("%1: in use by %2 (PID %3)")
-                    .arg(path, holder.isEmpty() ? "a process" : holder)
+            lines << Problem(QCoreApplication::translate("ConnectionDoctor", "lock file"),
+                QCoreApplication::translate("ConnectionDoctor", "%1: in use by %2 (PID %3)")
+                    .arg(path,
+                        holder.isEmpty()
+                            ? QCoreApplication::translate("ConnectionDoctor", "a process")
+                            : holder)
                     .arg(pid),
-                "close that program");
+                QCoreApplication::translate("ConnectionDoctor", "close that program"));
         } else {
-            lines << Problem("lock file",
-                QString("%1: left by a process that is gone (PID %2)").arg(path).arg(pid),
-                "remove it: sudo rm " + path);
+            lines << Problem(QCoreApplication::translate("ConnectionDoctor", "lock file"),
+                QCoreApplication::translate(
+                    "ConnectionDoctor", "%1: left by a process that is gone (PID %2)")
+                    .arg(path)
+                    .arg(pid),
+                QCoreApplication::translate("ConnectionDoctor", "remove it: sudo rm %1").arg(path));
         }
     }
     if (lines.isEmpty())
-        lines << Ok("lock file", "none");
+        lines << Ok(QCoreApplication::translate("ConnectionDoctor", "lock file"),
+            QCoreApplication::translate("ConnectionDoctor", "none"));
     return lines;
 }
 

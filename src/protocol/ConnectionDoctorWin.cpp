@@ -7,6 +7,7 @@
 #include "link/PortList.h"
 #include "link/SystemPorts.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace {
@@ -14,8 +15,9 @@ namespace {
 using DoctorDetail::Ok;
 using DoctorDetail::Problem;
 
-const char kListFix[] = "plug the adapter in and check the name in Device Manager (Ports "
-                        "(COM & LPT)); 'tunsora-cli ports' lists the ports";
+const char* const kListFix = QT_TRANSLATE_NOOP("ConnectionDoctor",
+    "plug the adapter in and check the name in Device Manager (Ports "
+    "(COM & LPT)); 'tunsora-cli ports' lists the ports");
 
 const SystemPort* Find(const QList<SystemPort>& ports, const QString& name)
 {
@@ -33,15 +35,17 @@ QStringList SystemPortLines()
     QStringList lines;
     for (const SystemPort& port : SystemSerialPorts())
         lines << port.path + ", "
-                + (port.description.isEmpty() ? QStringLiteral("no description")
-                                              : port.description);
+                + (port.description.isEmpty()
+                        ? QCoreApplication::translate("ConnectionDoctor", "no description")
+                        : port.description);
     return lines;
 }
 
 QString NoPortsFix()
 {
-    return "plug the USB-serial adapter in and install its driver; Device Manager shows it "
-           "under Ports (COM & LPT)";
+    return QCoreApplication::translate("ConnectionDoctor",
+        "plug the USB-serial adapter in and install its driver; Device Manager shows it "
+        "under Ports (COM & LPT)");
 }
 
 QList<DoctorLine> GrabberChecks()
@@ -60,28 +64,35 @@ QList<DoctorLine> SerialPortChecks(const QString& port, bool& opened)
                              .match(port)
                              .hasMatch();
     if (!comName)
-        lines << Problem("is a COM port", port + " is not a COM port name",
-            "name the port as Windows does, e.g. COM3");
+        lines << Problem(QCoreApplication::translate("ConnectionDoctor", "is a COM port"),
+            QCoreApplication::translate("ConnectionDoctor", "%1 is not a COM port name").arg(port),
+            QCoreApplication::translate(
+                "ConnectionDoctor", "name the port as Windows does, e.g. COM3"));
     // A driver that is installed and running announces its ports in the system's list.
     if (listed != nullptr)
-        lines << Ok("exists",
+        lines << Ok(QCoreApplication::translate("ConnectionDoctor", "exists"),
             listed->description.isEmpty() ? port : port + " (" + listed->description + ")");
     else
-        lines << Problem("exists", port + " is not among the system's ports", kListFix);
+        lines << Problem(QCoreApplication::translate("ConnectionDoctor", "exists"),
+            QCoreApplication::translate("ConnectionDoctor", "%1 is not among the system's ports")
+                .arg(port),
+            QCoreApplication::translate("ConnectionDoctor", kListFix));
     const QString problem = SerialOpenProblem(port);
-    const QString check = "opens and is free";
+    const QString check = QCoreApplication::translate("ConnectionDoctor", "opens and is free");
     if (problem.isEmpty()) {
         opened = true;
         lines << Ok(check, port);
     } else if (problem.contains(QLatin1String("in use by another program"))) {
         lines << Problem(check, problem,
-            "close the program that has it (another editor, a "
-            "terminal program) and try again");
+            QCoreApplication::translate("ConnectionDoctor",
+                "close the program that has it (another editor, a "
+                "terminal program) and try again"));
     } else {
         lines << Problem(check, problem,
-            listed == nullptr ? QString(kListFix)
-                              : QString("the adapter's driver does not answer; plug it in "
-                                        "again or reinstall its driver"));
+            listed == nullptr ? QCoreApplication::translate("ConnectionDoctor", kListFix)
+                              : QCoreApplication::translate("ConnectionDoctor",
+                                  "the adapter's driver does not answer; plug it in "
+                                  "again or reinstall its driver"));
     }
     return lines;
 }

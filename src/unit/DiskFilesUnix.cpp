@@ -1,6 +1,7 @@
 // Whole-file reads and the atomic writer on a POSIX system.
 #include "unit/DiskFiles.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -40,7 +41,8 @@ public:
 
 QString ReasonForMode(mode_t mode)
 {
-    return S_ISDIR(mode) ? SystemReason(EISDIR) : QStringLiteral("not a regular file");
+    return S_ISDIR(mode) ? SystemReason(EISDIR)
+                         : QCoreApplication::translate("DiskFiles", "not a regular file");
 }
 
 // A new file of this program's own in folder; the umask applies as to any

@@ -2,6 +2,7 @@
 // so a name outside the ANSI code page is the same name.
 #include "unit/DiskFiles.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -144,7 +145,7 @@ FileRead ReadRegularFile(const QString& path, std::size_t limit)
     }
     // A pipe or a console would hold the read for ever.
     if (::GetFileType(file.handle) != FILE_TYPE_DISK) {
-        result.reason = QStringLiteral("not a regular file");
+        result.reason = QCoreApplication::translate("DiskFiles", "not a regular file");
         return result;
     }
     result.bytes.resize(limit);

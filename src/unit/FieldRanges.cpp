@@ -3,6 +3,8 @@
 #include "unit/PresetFiles.h"
 #include "unit/PresetNames.h"
 
+#include <QCoreApplication>
+
 bool InRange(const FieldInfo& field, std::uint32_t value)
 {
     return field.scale == FieldScale::Name || (value >= field.minRaw && value <= field.maxRaw);
@@ -64,7 +66,7 @@ QString RangeFaultText(const RangeFault& fault)
     const QString line
         = fault.userIndex >= 0 ? UserSlotCode(fault.userIndex) + QLatin1Char(' ') : QString();
     return line
-        + QStringLiteral("%1: %2, expected %3")
+        + QCoreApplication::translate("FieldRanges", "%1: %2, expected %3")
               .arg(QString::fromStdString(fault.field->key))
               .arg(fault.value, 0, 'f', 0)
               .arg(ExpectedRange(*fault.field));
@@ -72,8 +74,10 @@ QString RangeFaultText(const RangeFault& fault)
 
 QString RangeFaultCount(const RangeFaults& faults)
 {
-    return faults.size() == 1 ? QStringLiteral("1 value outside its range")
-                              : QStringLiteral("%1 values outside their range").arg(faults.size());
+    return faults.size() == 1
+        ? QCoreApplication::translate("FieldRanges", "1 value outside its range")
+        : QCoreApplication::translate("FieldRanges", "%1 values outside their range")
+              .arg(faults.size());
 }
 
 QString RangeFaultReport(const QString& where, const RangeFaults& faults, const QString& outcome)

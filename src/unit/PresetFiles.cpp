@@ -3,6 +3,8 @@
 #include "unit/DiskFiles.h"
 #include "unit/LUnitControl.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -14,21 +16,21 @@ constexpr std::uint8_t kLF = 10;
 
 QString SaveMessage(const QString& path, const QString& reason)
 {
-    return QStringLiteral("Cannot save %1: %2").arg(path, reason);
+    return QCoreApplication::translate("PresetFiles", "Cannot save %1: %2").arg(path, reason);
 }
 
 // The name as typed, before an extension is put on it.
 QString NameProblem(const QString& chosen, const QString& path, const QString& extension)
 {
     if (chosen.isEmpty())
-        return QStringLiteral("no file name");
+        return QCoreApplication::translate("PresetFiles", "no file name");
     // "dir/" would otherwise become the hidden file "dir/.prs".
     if (chosen.endsWith('/'))
-        return QStringLiteral("no file name after the folder");
+        return QCoreApplication::translate("PresetFiles", "no file name after the folder");
     if (IsFolder(chosen))
         return SystemReason(EISDIR);
     if (path.mid(path.lastIndexOf('/') + 1) == extension)
-        return QStringLiteral("the file name is only an extension");
+        return QCoreApplication::translate("PresetFiles", "the file name is only an extension");
     return QString();
 }
 
@@ -92,8 +94,8 @@ PresetFileResult ParsePresetFile(const std::uint8_t* data, std::size_t size)
         result.message = QString::fromLatin1(kMsgPresetFileUnmatched);
         // A longer file is read only one byte past the end.
         result.detail = data != nullptr && size > kPresetFileSize
-            ? QStringLiteral("more than %1 bytes").arg(kPresetFileSize)
-            : QStringLiteral("%1 bytes, not %2")
+            ? QCoreApplication::translate("PresetFiles", "more than %1 bytes").arg(kPresetFileSize)
+            : QCoreApplication::translate("PresetFiles", "%1 bytes, not %2")
                   .arg(data != nullptr ? size : 0)
                   .arg(kPresetFileSize);
         return result;
@@ -158,14 +160,15 @@ UnitFileResult ParseUnitFile(const std::uint8_t* data, std::size_t size)
     UnitFileResult result;
     if (data == nullptr || size < kUnitFileMinSize) {
         result.message = QString::fromLatin1(kMsgUnitFileShort);
-        result.detail = QStringLiteral("%1 bytes, not at least %2")
+        result.detail = QCoreApplication::translate("PresetFiles", "%1 bytes, not at least %2")
                             .arg(data != nullptr ? size : 0)
                             .arg(kUnitFileMinSize);
         return result;
     }
     if (std::memcmp(data, kUnitFileMagic, kUnitMagicSize) != 0) {
         result.message = QString::fromLatin1(kMsgUnitFileForeign);
-        result.detail = QStringLiteral("it does not start with the unit file mark");
+        result.detail = QCoreApplication::translate(
+            "PresetFiles", "it does not start with the unit file mark");
         return result;
     }
     for (std::size_t k = 0; k < result.userSlots.size(); ++k) {
@@ -189,8 +192,9 @@ SaveResult CheckOutputPath(const QString& chosen, FileKind kind)
     result.path = FileNameWithExtension(chosen, extension);
     const QString nameProblem = NameProblem(chosen, result.path, extension);
     if (!nameProblem.isEmpty()) {
-        result.message = chosen.isEmpty() ? QStringLiteral("Cannot save: %1").arg(nameProblem)
-                                          : SaveMessage(chosen, nameProblem);
+        result.message = chosen.isEmpty()
+            ? QCoreApplication::translate("PresetFiles", "Cannot save: %1").arg(nameProblem)
+            : SaveMessage(chosen, nameProblem);
         return result;
     }
     QString reason = CheckReplaceable(result.path);

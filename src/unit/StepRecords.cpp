@@ -3,6 +3,8 @@
 #include "unit/DiskFiles.h"
 #include "unit/PresetNames.h"
 
+#include <QCoreApplication>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -77,14 +79,16 @@ QString StepRecordFolder()
 QString WriteStepRecord(const QString& folder, const StepRecord& record)
 {
     if (!QDir().mkpath(folder))
-        return QString("Cannot make the folder %1").arg(folder);
+        return QCoreApplication::translate("StepRecords", "Cannot make the folder %1").arg(folder);
     const QJsonObject note { { "port", record.port }, { "step", record.step },
         { "time", record.time.toString(Qt::ISODate) }, { "at", record.at },
         { "backup", record.backup }, { "source", record.source } };
     const QString path = RecordPath(folder, record.port);
     const QString problem = ReplaceFile(path, ToBytes(QJsonDocument(note).toJson()));
-    return problem.isEmpty() ? QString()
-                             : QString("Cannot write the record %1: %2").arg(path, problem);
+    return problem.isEmpty()
+        ? QString()
+        : QCoreApplication::translate("StepRecords", "Cannot write the record %1: %2")
+              .arg(path, problem);
 }
 
 void RemoveStepRecord(const QString& folder, const QString& port)
@@ -113,16 +117,26 @@ std::optional<StepRecord> ReadStepRecord(const QString& folder, const QString& p
 
 QString InterruptedStepText(const StepRecord& record)
 {
-    const QString when = record.time.isValid() ? record.time.toString(kShownTime) : "time unknown";
+    // In the user's language where a translator is installed (the editor).
+    const QString when = record.time.isValid()
+        ? record.time.toString(kShownTime)
+        : QCoreApplication::translate("StepRecords", "time unknown");
     const QString what = record.step == QLatin1String("factory-default")
-        ? QString("The last factory default of this unit was interrupted (%1)").arg(when)
-        : record.at.isEmpty()
-        ? QString("The last download to this unit was interrupted (%1)").arg(when)
-        : QString("The last download to this unit was interrupted at %1 (%2)").arg(record.at, when);
+        ? QCoreApplication::translate(
+            "StepRecords", "The last factory default of this unit was interrupted (%1)")
+              .arg(when)
+        : record.at.isEmpty() ? QCoreApplication::translate(
+              "StepRecords", "The last download to this unit was interrupted (%1)")
+                                    .arg(when)
+                              : QCoreApplication::translate("StepRecords",
+                                  "The last download to this unit was interrupted at %1 (%2)")
+                                    .arg(record.at, when);
     if (record.backup.isEmpty())
-        return what + "; no backup was taken before it.";
+        return what
+            + QCoreApplication::translate("StepRecords", "; no backup was taken before it.");
     return what
-        + QString("; the backup %1 holds what the unit had before.")
+        + QCoreApplication::translate(
+            "StepRecords", "; the backup %1 holds what the unit had before.")
               .arg(QFileInfo(record.backup).fileName());
 }
 

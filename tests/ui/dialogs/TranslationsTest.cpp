@@ -2,12 +2,17 @@
 // translation, the program carries exactly those, and no text of the
 // sources is missing from the translation files.
 
+#include "editor/ValueScales.h"
 #include "protocol/SessionView.h"
 #include "ui/dialogs/ShownTexts.h"
 #include "ui/dialogs/TfmCom.h"
+#include "unit/FieldRanges.h"
 #include "unit/PresetFiles.h"
+#include "unit/PresetRecord.h"
+#include "unit/StepRecords.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -148,8 +153,10 @@ TEST(Translations, TheFilesHoldEveryTextOfTheSources)
     lupdate.setProcessChannelMode(QProcess::MergedChannels);
     lupdate.start(QStringLiteral(TUNSORA_LUPDATE),
         { SourceDir() + QStringLiteral("/src/ui"), SourceDir() + QStringLiteral("/src/editor"),
-            QStringLiteral("-extensions"), QStringLiteral("cpp,h"), QStringLiteral("-locations"),
-            QStringLiteral("none"), QStringLiteral("-silent"), QStringLiteral("-ts"), fresh });
+            SourceDir() + QStringLiteral("/src/protocol"),
+            SourceDir() + QStringLiteral("/src/unit"), QStringLiteral("-extensions"),
+            QStringLiteral("cpp,h"), QStringLiteral("-locations"), QStringLiteral("none"),
+            QStringLiteral("-silent"), QStringLiteral("-ts"), fresh });
     ASSERT_TRUE(lupdate.waitForFinished(60000));
     ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAll().toStdString();
     QString error;
@@ -211,4 +218,41 @@ TEST(Translations, EveryFixedSessionTextIsShownTranslated)
     // English shows the system's texts exactly.
     for (const char* text : fixed)
         EXPECT_EQ(ShownText(QLatin1String(text)), QLatin1String(text));
+}
+
+// The core libraries' messages follow the translator the editor installs;
+// with none, as in the command-line tool, they are the English it prints.
+TEST(Translations, CoreMessagesFollowTheInstalledTranslator)
+{
+    StepRecord record;
+    record.at = QStringLiteral("U04");
+    record.time = QDateTime(QDate(2027, 1, 1), QTime(2, 30));
+    record.backup = QStringLiteral("/backups/2027-01-01T02-30-00-ttyUSB0.unt");
+    const FieldInfo* fbt = FindField("mic.fbt");
+    ASSERT_NE(fbt, nullptr);
+    const RangeFaults faults { RangeFault { fbt, 255, 1 } };
+
+    EXPECT_EQ(InterruptedStepText(record),
+        "The last download to this unit was interrupted at U04 (2027-01-01 02:30:00); the "
+        "backup 2027-01-01T02-30-00-ttyUSB0.unt holds what the unit had before.");
+    EXPECT_EQ(RangeFaultReport(QStringLiteral("room.unt"), faults, QString()),
+        "room.unt: 1 value outside its range:\n  U02 mic.fbt: 255, expected 0..6");
+    EXPECT_EQ(ParseTypedFaderValue(Scale::ChannelGain, QStringLiteral("loud"), false).problem,
+        "\"loud\" is not a number");
+
+    QTranslator simplified;
+    ASSERT_TRUE(simplified.load(QStringLiteral(":/i18n/tunsora_zh_CN")));
+    ASSERT_TRUE(QCoreApplication::installTranslator(&simplified));
+    const QString step = InterruptedStepText(record);
+    const QString range = RangeFaultReport(QStringLiteral("room.unt"), faults, QString());
+    const QString typed
+        = ParseTypedFaderValue(Scale::ChannelGain, QStringLiteral("loud"), false).problem;
+    QCoreApplication::removeTranslator(&simplified);
+    EXPECT_EQ(step,
+        QString::fromUtf8("上次下载到此机器时在 U04 被中断(2027-01-01 02:30:00);备份 "
+                          "2027-01-01T02-30-00-ttyUSB0.unt 保存了机器之前的内容。"));
+    // The file, the field key and the numbers stay as they are.
+    EXPECT_EQ(
+        range, QString::fromUtf8("room.unt: 1 个数值超出范围:\n  U02 mic.fbt: 255,应为 0..6"));
+    EXPECT_EQ(typed, QString::fromUtf8("\"loud\" 不是数字"));
 }

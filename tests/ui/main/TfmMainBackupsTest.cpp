@@ -340,6 +340,8 @@ TEST_F(TfmMainBackupsTest, ADownloadCutShortIsToldOfAtTheNextConnection)
     SimOptions paced;
     paced.wireSpeed = true;
     Start(Room({ 1 }), paced);
+    // The core libraries' English wording, as the command line prints it.
+    LanguageSetting::Instance().Set(Language::English);
     const QString file = WriteFile("room.unt", Room({ 0, 3 }));
     window->openAnswer = [&] { return file; };
     window->confirmAnswer = true;

@@ -277,6 +277,8 @@ TEST_F(TfmMainFilesTest, OverlayFileDrawsASecondCurveOnEveryPlotUntilCleared)
 // nothing; the box names each value.
 TEST_F(TfmMainFilesTest, FilesWithValuesOutsideTheirRangeAreRefused)
 {
+    // The core libraries' English wording, as the command line prints it.
+    LanguageSetting::Instance().Set(Language::English);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ShowWorkingSet([](LUnitControl& unit) { unit.SetGain(Channel::InB, 42); });
@@ -331,6 +333,8 @@ TEST_F(TfmMainFilesTest, AUnitsValuesOutsideTheirRangeAreShownButNotSentBack)
     SimOptions options;
     options.preload.push_back(RecordSlot(0, record));
     StartUnitAndWindow(options);
+    // The core libraries' English wording, as the command line prints it.
+    LanguageSetting::Instance().Set(Language::English);
     ConnectByButton();
     const std::size_t before = sim->ReceivedCommands().size();
     window->Session().RecallPreset(kFirstUserPreset);

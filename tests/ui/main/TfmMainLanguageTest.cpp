@@ -7,15 +7,18 @@
 #include "ui/dialogs/TfmBackups.h"
 #include "ui/dialogs/TfmCom.h"
 #include "ui/dialogs/TfmDoctor.h"
+#include "unit/PresetFiles.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -150,6 +153,47 @@ TEST_F(TfmMainLanguageTest, FirstStartIsTraditionalAndAnEarlierChoiceIsKept)
         EXPECT_FALSE(QSettings().contains(QStringLiteral("Window/Chinese")));
         window->show();
     }
+}
+
+// The shared libraries write their messages in English; in the editor they
+// show in the user's language like the window's own texts.
+TEST_F(TfmMainLanguageTest, ConnectionHelpAndRangeMessagesFollowTheLanguageMenu)
+{
+    Trigger("LanguageSimplified");
+
+    const QString port = QStringLiteral("/nonexistent/ttyUSB9");
+    TfmDoctor* doctor = window->Dialogs()->Doctor();
+    doctor->Run({ port });
+    ASSERT_TRUE(SpinUntil([&] { return !doctor->IsRunning() && !doctor->ReportText().isEmpty(); }));
+    const QString report = doctor->ReportText();
+    EXPECT_TRUE(
+        report.contains(QString::fromUtf8("问题     ") + port + QString::fromUtf8(": 存在 - ")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QString::fromUtf8("结论: 没有机器响应。第一个问题:")))
+        << report.toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("PROBLEM"))) << report.toStdString();
+    doctor->close();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ByteVector preset = BuildPresetFile(ToPresetImage(DefaultPreset()));
+    preset[8] = 255; // mic.fbt
+    const QString path = dir.filePath(QStringLiteral("bad.prs"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(preset.data()), kPresetFileSize);
+    file.close();
+    window->openAnswer = [&] { return path; };
+    QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnOpen")), Qt::LeftButton);
+    QString informative;
+    for (const QMessageBox* box : window->findChildren<QMessageBox*>()) {
+        if (box->isVisible())
+            informative += box->informativeText();
+    }
+    // The field key and the numbers stay as they are.
+    EXPECT_EQ(
+        informative, QString::fromUtf8("bad.prs: 1 个数值超出范围:\n  mic.fbt: 255,应为 0..6"));
+    CloseMessages();
 }
 
 } // namespace

@@ -525,6 +525,8 @@ TEST_F(TfmMainPortTest, PortErrorOffersConnectionHelpOnThatPort)
 {
     window.reset();
     CreateWindow(true);
+    // The core libraries' English wording, as the command line prints it.
+    LanguageSetting::Instance().Set(Language::English);
     const QString port = QStringLiteral("/nonexistent/ttyUSB9");
     window->Dialogs()->SetPortSource([&port] { return QStringList { port }; });
     QTest::mouseClick(Find<QToolButton>(QStringLiteral("bnConnect")), Qt::LeftButton);
