@@ -4,8 +4,8 @@
 // condition, a session view that counts answers, and a unit's sixteen stored
 // presets.
 
-#include "protocol/Commands.h"
-#include "protocol/SessionView.h"
+#include "catalog/Commands.h"
+#include "session/SessionView.h"
 #include "unit/DeviceBlock.h"
 #include "unit/PresetFiles.h"
 #include "unit/PresetRecord.h"

@@ -8,10 +8,10 @@
 //     bench_cli [--runs N] [--applies N]
 
 #include "BenchSupport.h"
+#include "catalog/Commands.h"
 #include "link/Bytes.h"
-#include "protocol/Commands.h"
-#include "protocol/DeviceSession.h"
-#include "protocol/SessionView.h"
+#include "session/DeviceSession.h"
+#include "session/SessionView.h"
 #include "sim/SimServer.h"
 #include "sim/Simulator.h"
 #include "unit/DeviceBlock.h"

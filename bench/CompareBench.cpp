@@ -5,9 +5,9 @@
 // must send nothing.
 
 #include "BenchSupport.h"
-#include "protocol/Commands.h"
-#include "protocol/DeviceSession.h"
-#include "protocol/SessionView.h"
+#include "catalog/Commands.h"
+#include "session/DeviceSession.h"
+#include "session/SessionView.h"
 #include "sim/SimServer.h"
 #include "sim/Simulator.h"
 #include "unit/LUnitControl.h"

@@ -8,7 +8,7 @@
 // time the X server takes to put the flushed pixels up is not included.
 
 #include "eq/Plot.h"
-#include "protocol/DeviceSession.h"
+#include "session/DeviceSession.h"
 #include "sim/SimServer.h"
 #include "ui/eq/EqEditor.h"
 #include "ui/eq/LMyFFTDraw.h"

@@ -4,13 +4,13 @@
 // the same bytes alone take on that line. A summary after the runs gives the ratios.
 
 #include "BenchSupport.h"
+#include "catalog/Commands.h"
 #include "link/Bytes.h"
 #include "link/LCmd.h"
 #include "link/LComm.h"
 #include "link/LCommProc.h"
-#include "protocol/Commands.h"
-#include "protocol/DeviceSession.h"
-#include "protocol/SessionView.h"
+#include "session/DeviceSession.h"
+#include "session/SessionView.h"
 #include "sim/SimServer.h"
 #include "sim/Simulator.h"
 #include "unit/ChannelIndex.h"

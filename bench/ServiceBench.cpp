@@ -7,7 +7,7 @@
 //
 //     bench_service [--rooms N] [--seconds S]
 
-#include "protocol/Commands.h"
+#include "catalog/Commands.h"
 #include "sim/SimServer.h"
 
 #include <QCommandLineParser>

@@ -14,7 +14,7 @@
 //
 //     bench_startup [--runs N] [--minutes M]
 
-#include "protocol/DeviceSession.h"
+#include "session/DeviceSession.h"
 #include "sim/SimServer.h"
 #include "ui/dialogs/DialogSet.h"
 #include "ui/main/TfmMain.h"

@@ -1,8 +1,8 @@
 // Writes the seed inputs of every fuzz target: valid frames and files plus the
 // edge cases around them. Usage: fuzz_make_corpus <corpus folder>
 
+#include "catalog/Commands.h"
 #include "link/LCmd.h"
-#include "protocol/Commands.h"
 #include "unit/DeviceBlock.h"
 #include "unit/LUnitControl.h"
 #include "unit/PresetFiles.h"

@@ -7,9 +7,9 @@
 #include "FuzzCheck.h"
 
 #include "link/LCmd.h"
-#include "protocol/DeviceSession.h"
-#include "protocol/SessionLink.h"
-#include "protocol/SessionView.h"
+#include "session/DeviceSession.h"
+#include "session/SessionLink.h"
+#include "session/SessionView.h"
 #include "unit/DeviceBlock.h"
 #include "unit/PresetFiles.h"
 

@@ -4,7 +4,7 @@
 
 #include "FuzzCheck.h"
 
-#include "protocol/Commands.h"
+#include "catalog/Commands.h"
 #include "unit/DeviceBlock.h"
 #include "unit/FieldRanges.h"
 #include "unit/LUnitControl.h"

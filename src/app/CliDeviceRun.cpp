@@ -1,7 +1,7 @@
 #include "app/CliDeviceRun.h"
 
 #include "app/Cli.h"
-#include "protocol/Commands.h"
+#include "catalog/Commands.h"
 #include "unit/LUnitControl.h"
 #include "unit/PresetNames.h"
 #include "workflow/StepBackups.h"

@@ -3,8 +3,8 @@
 // One device command of tunsora-cli: the session on a port, its messages and
 // progress on stderr, and the wait until the command's chain has finished.
 
-#include "protocol/DeviceSession.h"
-#include "protocol/SessionView.h"
+#include "session/DeviceSession.h"
+#include "session/SessionView.h"
 #include "unit/PresetFiles.h"
 #include "unit/PresetRecord.h"
 #include "workflow/StepJournal.h"

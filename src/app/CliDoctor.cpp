@@ -1,7 +1,7 @@
 // tunsora-cli doctor: the connection report of the core, on stdout.
 
 #include "app/Cli.h"
-#include "protocol/ConnectionDoctor.h"
+#include "session/ConnectionDoctor.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>

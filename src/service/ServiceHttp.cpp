@@ -3,8 +3,8 @@
 #include "editor/FieldText.h"
 #include "editor/PresetText.h"
 #include "paint/ResponsePicture.h"
-#include "protocol/DeviceSession.h"
 #include "service/JsonCheck.h"
+#include "session/DeviceSession.h"
 #include "unit/PresetFiles.h"
 
 #include <QBuffer>

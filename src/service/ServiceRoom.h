@@ -6,8 +6,8 @@
 // interface; the HTTP and WebSocket parts never touch the session.
 
 #include "link/RoomsFile.h"
-#include "protocol/DeviceSession.h"
-#include "protocol/SessionView.h"
+#include "session/DeviceSession.h"
+#include "session/SessionView.h"
 #include "unit/Backups.h"
 #include "unit/PresetRecord.h"
 

@@ -4,8 +4,8 @@
 // and WebSocket parts find a room by name.
 
 #include "link/RoomsFile.h"
-#include "protocol/SessionLink.h"
 #include "service/ServiceRoom.h"
+#include "session/SessionLink.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "sim/Simulator.h"
 
-#include "protocol/Commands.h"
+#include "catalog/Commands.h"
 #include "sim/DeviceFrames.h"
 #include "sim/FactoryPresets.h"
 

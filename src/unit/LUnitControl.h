@@ -4,9 +4,9 @@
 // upload copies of the user presets and the buffer where received blocks
 // are put together.
 
+#include "catalog/Commands.h"
 #include "link/Bytes.h"
 #include "link/LCmd.h"
-#include "protocol/Commands.h"
 #include "unit/ChannelIndex.h"
 #include "unit/DeviceBlock.h"
 #include "unit/PresetRecord.h"

@@ -1,6 +1,6 @@
 #include "unit/PresetRecord.h"
 
-#include "protocol/Commands.h"
+#include "catalog/Commands.h"
 
 #include <array>
 #include <exception>

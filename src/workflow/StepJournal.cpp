@@ -1,6 +1,6 @@
 #include "workflow/StepJournal.h"
 
-#include "protocol/DeviceSession.h"
+#include "session/DeviceSession.h"
 
 StepJournal::StepJournal(QString given)
     : folder(given)

@@ -5,9 +5,9 @@
 
 #include "../support/TestFiles.h"
 
+#include "catalog/Commands.h"
 #include "editor/FieldText.h"
 #include "editor/PresetText.h"
-#include "protocol/Commands.h"
 #include "unit/DeviceBlock.h"
 
 #include <QDir>

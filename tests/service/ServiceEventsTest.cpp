@@ -5,7 +5,7 @@
 
 #include "../support/Ser2NetFixture.h"
 #include "../support/TestFiles.h"
-#include "protocol/Commands.h"
+#include "catalog/Commands.h"
 #include "service/JsonCheck.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "sim/FrameLog.h"
 
-#include "protocol/Commands.h"
+#include "catalog/Commands.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "sim/FaultInjector.h"
 
+#include "catalog/Commands.h"
 #include "link/LCmd.h"
-#include "protocol/Commands.h"
 #include "sim/DeviceFrames.h"
 #include "sim/LineEngine.h"
 

@@ -1,7 +1,7 @@
 // tunsora-sim as a program: started, spoken to through its printed path, stopped.
 
+#include "catalog/Commands.h"
 #include "link/LCmd.h"
-#include "protocol/Commands.h"
 #include "sim/DeviceFrames.h"
 #include "sim/FactoryPresets.h"
 #include "unit/DeviceBlock.h"

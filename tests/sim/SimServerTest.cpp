@@ -1,7 +1,7 @@
 #include "sim/SimServer.h"
 
+#include "catalog/Commands.h"
 #include "link/LCmd.h"
-#include "protocol/Commands.h"
 #include "sim/DeviceFrames.h"
 #include "sim/PseudoTerminal.h"
 

@@ -1,7 +1,7 @@
 #include "sim/Simulator.h"
 
+#include "catalog/Commands.h"
 #include "link/LCmd.h"
-#include "protocol/Commands.h"
 #include "sim/DeviceFrames.h"
 #include "sim/FactoryPresets.h"
 #include "sim/FrameLog.h"

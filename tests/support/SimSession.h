@@ -5,9 +5,9 @@
 
 #include "SpinEvents.h"
 
+#include "catalog/Commands.h"
 #include "link/LCmd.h"
-#include "protocol/Commands.h"
-#include "protocol/DeviceSession.h"
+#include "session/DeviceSession.h"
 #include "sim/SimServer.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include "unit/LUnitControl.h"
 
-#include "protocol/Commands.h"
+#include "catalog/Commands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ui/dialogs/DialogSet.h"
 
 #include "link/PortList.h"
-#include "protocol/DeviceSession.h"
+#include "session/DeviceSession.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/dialogs/TfmCom.h"
 #include "ui/dialogs/TfmDoctor.h"

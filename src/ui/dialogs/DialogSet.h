@@ -5,7 +5,7 @@
 // goes). The main window forwards the dialog part of its SessionView here
 // and calls the openers from its buttons and menus.
 
-#include "protocol/SessionView.h"
+#include "session/SessionView.h"
 
 #include <QObject>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "editor/Language.h"
 #include "link/NetworkPort.h"
 #include "link/PortList.h"
-#include "protocol/DeviceSession.h"
+#include "session/DeviceSession.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

@@ -4,7 +4,7 @@
 // window. The checks run on a worker thread, since the identify exchange
 // waits for the unit.
 
-#include "protocol/ConnectionDoctor.h"
+#include "session/ConnectionDoctor.h"
 
 #include <QDialog>
 #include <QString>

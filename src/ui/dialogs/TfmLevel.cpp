@@ -1,7 +1,7 @@
 #include "ui/dialogs/TfmLevel.h"
 
 #include "editor/Language.h"
-#include "protocol/DeviceSession.h"
+#include "session/DeviceSession.h"
 #include "ui/dialogs/DialogButtons.h"
 #include "ui/dialogs/LProgressBar.h"
 

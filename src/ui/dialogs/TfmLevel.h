@@ -3,7 +3,7 @@
 // The level meter: nine segment bars, asked for every 300 ms while the
 // window is shown (the session polls; this window starts and stops it).
 
-#include "protocol/SessionView.h"
+#include "session/SessionView.h"
 
 #include <QWidget>
 

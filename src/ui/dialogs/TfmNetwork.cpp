@@ -2,7 +2,7 @@
 
 #include "editor/Language.h"
 #include "link/PortList.h"
-#include "protocol/DeviceSession.h"
+#include "session/DeviceSession.h"
 #include "ui/dialogs/ShownTexts.h"
 #include "ui/dialogs/TfmDoctor.h"
 

@@ -1,8 +1,8 @@
 #include "ui/dialogs/TfmPhaser.h"
 
+#include "catalog/Commands.h"
 #include "editor/Language.h"
-#include "protocol/Commands.h"
-#include "protocol/DeviceSession.h"
+#include "session/DeviceSession.h"
 
 #include "ui/dialogs/SliderRow.h"
 

@@ -1,7 +1,7 @@
 #include "ui/dialogs/TfmStoreName.h"
 
 #include "editor/Language.h"
-#include "protocol/DeviceSession.h"
+#include "session/DeviceSession.h"
 #include "ui/dialogs/DialogButtons.h"
 #include "ui/dialogs/SelectOnActivate.h"
 #include "unit/PresetRecord.h"

@@ -2,7 +2,7 @@
 
 #include "editor/StringTable.h"
 #include "paint/RoomSheet.h"
-#include "protocol/SessionView.h"
+#include "session/SessionView.h"
 #include "ui/dialogs/DialogSet.h"
 #include "ui/dialogs/TfmCom.h"
 #include "ui/dialogs/TfmLevel.h"

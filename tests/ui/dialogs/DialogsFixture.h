@@ -9,10 +9,10 @@
 #include "../../support/SimSession.h"
 #include "../../support/SpinEvents.h"
 #include "../../support/TestBytes.h"
+#include "catalog/Commands.h"
 #include "link/LCmd.h"
-#include "protocol/Commands.h"
-#include "protocol/DeviceSession.h"
-#include "protocol/SessionView.h"
+#include "session/DeviceSession.h"
+#include "session/SessionView.h"
 #include "sim/SimServer.h"
 
 #include <QCoreApplication>

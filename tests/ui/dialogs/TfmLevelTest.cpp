@@ -3,7 +3,7 @@
 
 #include "DialogsFixture.h"
 
-#include "protocol/LevelScale.h"
+#include "session/LevelScale.h"
 #include "ui/dialogs/LProgressBar.h"
 #include "ui/dialogs/TfmLevel.h"
 

@@ -3,7 +3,7 @@
 
 #include "DialogsFixture.h"
 
-#include "protocol/SessionLink.h"
+#include "session/SessionLink.h"
 #include "ui/dialogs/TfmLockPassWord.h"
 #include "ui/dialogs/TfmLockSetup.h"
 

@@ -3,7 +3,7 @@
 // sources is missing from the translation files.
 
 #include "editor/ValueScales.h"
-#include "protocol/SessionView.h"
+#include "session/SessionView.h"
 #include "ui/dialogs/ShownTexts.h"
 #include "ui/dialogs/TfmCom.h"
 #include "unit/FieldRanges.h"
@@ -153,10 +153,10 @@ TEST(Translations, TheFilesHoldEveryTextOfTheSources)
     lupdate.setProcessChannelMode(QProcess::MergedChannels);
     lupdate.start(QStringLiteral(TUNSORA_LUPDATE),
         { SourceDir() + QStringLiteral("/src/ui"), SourceDir() + QStringLiteral("/src/editor"),
-            SourceDir() + QStringLiteral("/src/protocol"),
-            SourceDir() + QStringLiteral("/src/unit"), QStringLiteral("-extensions"),
-            QStringLiteral("cpp,h"), QStringLiteral("-locations"), QStringLiteral("none"),
-            QStringLiteral("-silent"), QStringLiteral("-ts"), fresh });
+            SourceDir() + QStringLiteral("/src/catalog"),
+            SourceDir() + QStringLiteral("/src/session"), SourceDir() + QStringLiteral("/src/unit"),
+            QStringLiteral("-extensions"), QStringLiteral("cpp,h"), QStringLiteral("-locations"),
+            QStringLiteral("none"), QStringLiteral("-silent"), QStringLiteral("-ts"), fresh });
     ASSERT_TRUE(lupdate.waitForFinished(60000));
     ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAll().toStdString();
     QString error;

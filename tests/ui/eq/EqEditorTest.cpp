@@ -1,9 +1,9 @@
 #include "ui/eq/EqEditor.h"
 
+#include "catalog/Commands.h"
 #include "eq/DragEdit.h"
 #include "eq/FreqScale.h"
 #include "eq/PeqEntry.h"
-#include "protocol/Commands.h"
 #include "ui/eq/LMyFFTDraw.h"
 #include "ui/eq/TMyPEQHpLp.h"
 #include "ui/main/UpDown.h"

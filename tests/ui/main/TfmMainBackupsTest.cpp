@@ -4,12 +4,12 @@
 
 #include "TfmMainFixture.h"
 
-#include "protocol/SessionView.h"
+#include "session/SessionView.h"
 
 #include "../../support/TestFiles.h"
+#include "catalog/Commands.h"
 #include "editor/FieldText.h"
 #include "editor/PresetText.h"
-#include "protocol/Commands.h"
 #include "sim/SimServer.h"
 #include "ui/dialogs/TfmBackups.h"
 #include "ui/dialogs/TfmNetwork.h"

@@ -5,9 +5,9 @@
 
 #include "TfmMainFixture.h"
 
+#include "catalog/Commands.h"
 #include "editor/Captions.h"
 #include "editor/StringTable.h"
-#include "protocol/Commands.h"
 
 #include "ui/eq/TMyPEQHpLp.h"
 #include "ui/main/FocusFrame.h"

@@ -12,7 +12,7 @@
 #include "TempSettings.h"
 #include "editor/StringTable.h"
 #include "link/LCmd.h"
-#include "protocol/SessionLink.h"
+#include "session/SessionLink.h"
 #include "sim/SimServer.h"
 #include "ui/dialogs/ShownTexts.h"
 #include "ui/main/TfmMain.h"

@@ -4,9 +4,9 @@
 #include "TfmMainFixture.h"
 #include "WheelEvents.h"
 
+#include "catalog/Commands.h"
 #include "editor/ValueScales.h"
 #include "eq/FreqScale.h"
-#include "protocol/Commands.h"
 #include "ui/main/LMyTrackBar.h"
 #include "ui/main/RadioGroup.h"
 #include "ui/main/UpDown.h"

@@ -5,12 +5,12 @@
 
 #include "../../support/SimSession.h"
 
+#include "catalog/Commands.h"
 #include "editor/Captions.h"
 #include "editor/PresetCurves.h"
 #include "editor/ValueScales.h"
 #include "eq/FreqScale.h"
 #include "paint/ResponsePicture.h"
-#include "protocol/Commands.h"
 #include "sim/SimServer.h"
 #include "ui/dialogs/PresetList.h"
 #include "ui/eq/EqEditor.h"

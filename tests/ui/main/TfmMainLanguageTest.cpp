@@ -3,7 +3,7 @@
 
 #include "TfmMainFixture.h"
 
-#include "protocol/SessionView.h"
+#include "session/SessionView.h"
 #include "ui/dialogs/TfmBackups.h"
 #include "ui/dialogs/TfmCom.h"
 #include "ui/dialogs/TfmDoctor.h"

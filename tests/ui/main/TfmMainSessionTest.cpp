@@ -5,9 +5,9 @@
 #include "../../support/StallingDeviceServer.h"
 #include "TfmMainFixture.h"
 
+#include "catalog/Commands.h"
 #include "editor/ValueScales.h"
 #include "link/LinkTransport.h"
-#include "protocol/Commands.h"
 #include "sim/SimServer.h"
 #include "ui/dialogs/TfmCom.h"
 #include "ui/dialogs/TfmDoctor.h"

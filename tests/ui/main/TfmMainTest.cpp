@@ -3,8 +3,8 @@
 
 #include "TfmMainFixture.h"
 
+#include "catalog/Commands.h"
 #include "editor/ValueScales.h"
-#include "protocol/Commands.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/main/LMyTrackBar.h"
 #include "ui/main/LedLamp.h"

@@ -1,10 +1,10 @@
-#include "protocol/SessionLink.h"
+#include "session/SessionLink.h"
 
+#include "catalog/Commands.h"
 #include "link/LComm.h"
 #include "link/LCommProc.h"
 #include "link/LinkTransport.h"
 #include "link/NetworkPort.h"
-#include "protocol/Commands.h"
 
 #include <QSerialPort>
 

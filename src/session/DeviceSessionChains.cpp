@@ -1,9 +1,9 @@
 // The chains of the device session that the user starts: store, recall,
 // upload, download, factory default, lock, unlock and the level poll.
 
-#include "protocol/DeviceSession.h"
+#include "session/DeviceSession.h"
 
-#include "protocol/Commands.h"
+#include "catalog/Commands.h"
 #include "unit/PresetNames.h"
 
 #include <QByteArray>

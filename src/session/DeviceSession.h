@@ -9,9 +9,9 @@
 #include "link/Bytes.h"
 #include "link/LCmd.h"
 #include "link/LComm.h"
-#include "protocol/PendingFrames.h"
-#include "protocol/SessionLink.h"
-#include "protocol/SessionView.h"
+#include "session/PendingFrames.h"
+#include "session/SessionLink.h"
+#include "session/SessionView.h"
 #include "unit/LUnitControl.h"
 #include "unit/PresetFiles.h"
 

@@ -1,4 +1,4 @@
-#include "protocol/PendingFrames.h"
+#include "session/PendingFrames.h"
 
 #include <gtest/gtest.h>
 

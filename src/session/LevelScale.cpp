@@ -1,4 +1,4 @@
-#include "protocol/LevelScale.h"
+#include "session/LevelScale.h"
 
 #include <cstddef>
 

@@ -6,8 +6,8 @@
 
 #include "../support/TestBytes.h"
 
-#include "protocol/Commands.h"
-#include "protocol/DeviceSession.h"
+#include "catalog/Commands.h"
+#include "session/DeviceSession.h"
 #include "unit/DeviceBlock.h"
 
 #include <gtest/gtest.h>

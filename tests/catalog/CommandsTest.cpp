@@ -1,4 +1,4 @@
-#include "protocol/Commands.h"
+#include "catalog/Commands.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "SessionFixture.h"
 
-#include "protocol/LevelScale.h"
+#include "session/LevelScale.h"
 
 #include <optional>
 #include <string>

@@ -5,9 +5,9 @@
 
 #include "link/Bytes.h"
 #include "link/LCmd.h"
-#include "protocol/DeviceSession.h"
-#include "protocol/SessionLink.h"
-#include "protocol/SessionView.h"
+#include "session/DeviceSession.h"
+#include "session/SessionLink.h"
+#include "session/SessionView.h"
 #include "sim/DeviceFrames.h"
 
 #include "../support/SpinEvents.h"

@@ -1,7 +1,7 @@
 #include "../support/HeldPty.h"
 #include "../support/Ser2NetFixture.h"
 
-#include "protocol/ConnectionDoctor.h"
+#include "session/ConnectionDoctor.h"
 
 #include <QTcpServer>
 

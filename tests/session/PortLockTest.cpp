@@ -5,7 +5,7 @@
 #include "../support/LinkTestSupport.h"
 
 #include "link/LComm.h"
-#include "protocol/SessionLink.h"
+#include "session/SessionLink.h"
 
 #include <QFile>
 #include <QTemporaryDir>

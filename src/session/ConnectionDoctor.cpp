@@ -1,9 +1,9 @@
-#include "protocol/ConnectionDoctor.h"
+#include "session/ConnectionDoctor.h"
 
 #include "link/PortList.h"
-#include "protocol/DeviceSession.h"
-#include "protocol/DoctorChecks.h"
-#include "protocol/SessionView.h"
+#include "session/DeviceSession.h"
+#include "session/DoctorChecks.h"
+#include "session/SessionView.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 // The connection doctor's checks of a serial port on Linux: the device node, its
 // access rights and groups, holders, lock files and the programs that grab adapters.
-#include "protocol/ConnectionDoctorUnix.h"
+#include "session/ConnectionDoctorUnix.h"
 
-#include "protocol/DoctorChecks.h"
+#include "session/DoctorChecks.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 // The pieces of the Linux serial checks, open for tests.
 
-#include "protocol/ConnectionDoctor.h"
+#include "session/ConnectionDoctor.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "protocol/ConnectionDoctor.h"
+#include "session/ConnectionDoctor.h"
 
 #include "link/NetworkPort.h"
 #include "link/NetworkTransport.h"

@@ -3,7 +3,7 @@
 // How a LEVEL SHOW value becomes a bar position of the level meter.
 
 #include "link/Bytes.h"
-#include "protocol/SessionView.h"
+#include "session/SessionView.h"
 
 #include <array>
 #include <cstdint>

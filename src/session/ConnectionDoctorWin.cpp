@@ -1,7 +1,7 @@
 // The connection doctor's checks of a COM port on Windows: it is listed, its adapter's
 // driver is there, and it opens (a COM port is one program's at a time). Windows has no
 // device groups and names no holder.
-#include "protocol/DoctorChecks.h"
+#include "session/DoctorChecks.h"
 
 #include "link/LinkTransport.h"
 #include "link/PortList.h"

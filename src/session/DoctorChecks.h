@@ -3,7 +3,7 @@
 // What the connection doctor asks of each system (ConnectionDoctorUnix.cpp,
 // ConnectionDoctorWin.cpp); the report itself is put together in ConnectionDoctor.cpp.
 
-#include "protocol/ConnectionDoctor.h"
+#include "session/ConnectionDoctor.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "protocol/SessionView.h"
+#include "session/SessionView.h"
 
 QString ConnectionStateText(ConnectionState state)
 {

@@ -1,9 +1,9 @@
 // Connection, scan, handshake and message dispatch of the device session.
 
-#include "protocol/DeviceSession.h"
+#include "session/DeviceSession.h"
 
-#include "protocol/Commands.h"
-#include "protocol/LevelScale.h"
+#include "catalog/Commands.h"
+#include "session/LevelScale.h"
 #include "unit/PresetNames.h"
 
 #include <QByteArray>

@@ -4,8 +4,8 @@
 
 #include "../support/LinkTestSupport.h"
 
+#include "catalog/Commands.h"
 #include "link/LCommProc.h"
-#include "protocol/Commands.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

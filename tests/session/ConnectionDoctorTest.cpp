@@ -1,4 +1,4 @@
-#include "protocol/ConnectionDoctorUnix.h"
+#include "session/ConnectionDoctorUnix.h"
 
 #include "../support/TestFiles.h"
 
