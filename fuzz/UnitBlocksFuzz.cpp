@@ -139,10 +139,12 @@ private:
         FUZZ_CHECK(SameRecord(unit.Record(), expected));
         FUZZ_CHECK(std::equal(image, image + kPresetImageSize, unit.ToPresetImage().begin()));
 
-        // A command that would carry a value outside its range is left out.
+        // A command that would carry a value outside its range is left out; one
+        // whose bytes come out the same either way (a polarity sent as one bit)
+        // still goes.
         const bool inRange = RecordRangeFaults(expected, false).empty();
         const std::size_t queued = sent.size() - sentBefore;
-        FUZZ_CHECK(inRange ? queued == kApplyCommandCount : queued < kApplyCommandCount);
+        FUZZ_CHECK(inRange ? queued == kApplyCommandCount : queued <= kApplyCommandCount);
         const std::uint8_t fbtCode = CM_MCS_FBT(0, 0).code;
         std::size_t replaceable = 0;
         for (std::size_t i = sentBefore; i < sent.size(); ++i) {
