@@ -8,6 +8,7 @@
 #include "app/CliRooms.h"
 
 #include "link/PortList.h"
+#include "link/PresetCodes.h"
 #include "unit/DeviceBlock.h"
 #include "unit/DiskFiles.h"
 #include "unit/PresetFiles.h"
@@ -39,20 +40,6 @@ bool IsLatin1(const QString& text)
 bool ValidPassword(const QString& password)
 {
     return !password.isEmpty() && password.size() <= 4 && IsLatin1(password);
-}
-
-// "F01".."F04" are presets 0..3, "U01".."U16" presets 4..19.
-std::optional<int> ParsePresetCode(const QString& code)
-{
-    static const QRegularExpression form("^([FfUu])(\\d\\d)$");
-    const QRegularExpressionMatch match = form.match(code);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const int n = match.captured(2).toInt();
-    const bool factory = match.captured(1).toUpper() == "F";
-    if (n < 1 || n > (factory ? kFirstUserPreset : kUserPresetCount))
-        return std::nullopt;
-    return factory ? n - 1 : n - 1 + kFirstUserPreset;
 }
 
 // A password file holds one short line; anything much larger is not one.
@@ -220,7 +207,7 @@ std::optional<int> ReadUnitFileToRestore(const JobLine& line, DeviceJobOptions& 
 
 std::optional<int> ReadPresetToRecall(const JobLine& line, DeviceJobOptions& options)
 {
-    const std::optional<int> number = ParsePresetCode(line.positional[0]);
+    const std::optional<int> number = PresetCodeNumber(line.positional[0]);
     if (!number)
         return line.Usage("the preset is F01..F04 or U01..U16");
     options.presetNumber = *number;
@@ -229,7 +216,7 @@ std::optional<int> ReadPresetToRecall(const JobLine& line, DeviceJobOptions& opt
 
 std::optional<int> ReadSlotToStore(const JobLine& line, DeviceJobOptions& options)
 {
-    const std::optional<int> number = ParsePresetCode(line.positional[0]);
+    const std::optional<int> number = PresetCodeNumber(line.positional[0]);
     if (!number || *number < kFirstUserPreset)
         return line.Usage("presets are stored as U01..U16");
     const QString& name = line.positional[1];

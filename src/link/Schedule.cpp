@@ -1,5 +1,7 @@
 #include "link/Schedule.h"
 
+#include "link/PresetCodes.h"
+
 #include "link/RoomsFile.h"
 
 #include <QRegularExpression>
@@ -13,8 +15,6 @@ namespace {
 constexpr int kMinutesPerDay = 24 * 60;
 constexpr int kDaysPerWeek = 7;
 constexpr std::uint8_t kEveryDay = 0x7F;
-constexpr int kFactoryPresets = 4;
-constexpr int kUserPresets = 16;
 
 const char* const kDayNames[kDaysPerWeek] = { "mon", "tue", "wed", "thu", "fri", "sat", "sun" };
 
@@ -179,19 +179,6 @@ bool ParseAction(const QString& text, ScheduleLine& line, QString* problem)
 }
 
 } // namespace
-
-std::optional<int> PresetCodeNumber(const QString& code)
-{
-    static const QRegularExpression form("^([FfUu])(\\d\\d)$");
-    const QRegularExpressionMatch match = form.match(code);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const int n = match.captured(2).toInt();
-    const bool factory = match.captured(1).toUpper() == "F";
-    if (n < 1 || n > (factory ? kFactoryPresets : kUserPresets))
-        return std::nullopt;
-    return factory ? n - 1 : n - 1 + kFactoryPresets;
-}
 
 std::optional<ScheduleLine> ParseScheduleLine(const QString& text, QString* problem)
 {

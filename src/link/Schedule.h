@@ -45,9 +45,6 @@ struct ScheduleLine {
 // case. The line, or the text of what is wrong with it.
 std::optional<ScheduleLine> ParseScheduleLine(const QString& line, QString* problem);
 
-// "F01".."F04" are presets 0..3, "U01".."U16" 4..19; nullopt for any other.
-std::optional<int> PresetCodeNumber(const QString& code);
-
 // One entry come due: its place in the entries and the moment it was due at
 // (earlier than now when the check came late).
 struct ScheduleFiring {

@@ -2,6 +2,7 @@
 
 #include "editor/FieldText.h"
 #include "editor/PresetText.h"
+#include "link/PresetCodes.h"
 #include "paint/ResponsePicture.h"
 #include "service/JsonCheck.h"
 #include "session/DeviceSession.h"
@@ -48,19 +49,16 @@ constexpr QSize kDefaultPicture(800, 400);
 constexpr QSize kSmallestPicture(200, 100);
 constexpr QSize kLargestPicture(4000, 4000);
 
+// The API takes the codes as the page shows them, in capitals.
 std::optional<int> ParsePresetCode(const QString& code, bool userOnly)
 {
-    static const QRegularExpression form("^([FU])(\\d\\d)$");
-    const QRegularExpressionMatch match = form.match(code);
-    if (!match.hasMatch())
+    if (code != code.toUpper())
         return std::nullopt;
-    const int n = match.captured(2).toInt();
-    const bool factory = match.captured(1) == "F";
-    if (n < 1 || n > (factory ? kFirstUserPreset : kUserPresetCount) || (factory && userOnly))
+    const std::optional<int> number = PresetCodeNumber(code);
+    if (!number || (userOnly && *number < kFirstUserPreset))
         return std::nullopt;
-    return factory ? n - 1 : n - 1 + kFirstUserPreset;
+    return number;
 }
-
 bool IsLatin1(const QString& text)
 {
     for (const QChar c : text) {
