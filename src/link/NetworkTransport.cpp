@@ -127,7 +127,9 @@ private:
         // through a desktop proxy setting.
         socket.setProxy(QNetworkProxy::NoProxy);
         deadline.start(kNetworkOpenMs);
-        socket.connectToHost(address.host, address.port);
+        // Qt's look-up thread gets a name of its own: a share of ours would be freed there,
+        // in a library the race checker cannot see into.
+        socket.connectToHost(QString(address.host.constData(), address.host.size()), address.port);
         if (!outcome)
             wait.exec();
         return *outcome;
