@@ -135,11 +135,21 @@ ServiceHttp::ServiceHttp(ServiceVenue& venue, const ServiceTokens& tokens)
     : venue(venue)
     , tokens(tokens)
     , events(venue, tokens)
+    , lines(venue, tokens)
 {
     QObject::connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
-        while (hasPendingWebSocketConnections())
-            events.Accept(nextPendingWebSocketConnection());
+        while (hasPendingWebSocketConnections()) {
+            std::unique_ptr<QWebSocket> socket = nextPendingWebSocketConnection();
+            if (ServiceLineSockets::LineRoom(socket->requestUrl().path(QUrl::FullyEncoded)))
+                lines.Accept(std::move(socket));
+            else
+                events.Accept(std::move(socket));
+        }
     });
+    lines.onLog = [this](const QString& line) {
+        if (this->venue.onLog)
+            this->venue.onLog(line);
+    };
     venue.onChanged = [this](ServiceRoom& room) { events.RoomChanged(room); };
     venue.onLevels
         = [this](ServiceRoom& room, const LevelPositions& levels) { events.Levels(room, levels); };
@@ -165,7 +175,8 @@ bool ServiceHttp::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     // into a WebSocket; the events check their own token there (a browser
     // cannot send the header, so it may come as the first message).
     if (request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
-        return request.url().path() == QLatin1String("/api/events");
+        return request.url().path() == QLatin1String("/api/events")
+            || ServiceLineSockets::LineRoom(request.url().path(QUrl::FullyEncoded)).has_value();
     static const QHash<QHttpServerRequest::Method, QString> kMethods {
         { QHttpServerRequest::Method::Get, "GET" }, { QHttpServerRequest::Method::Post, "POST" },
         { QHttpServerRequest::Method::Put, "PUT" }, { QHttpServerRequest::Method::Head, "HEAD" },

@@ -1,0 +1,251 @@
+// Reaching a room's unit through the service (tunsora://): clients take turns on
+// the room's line, the token is checked first, a client that vanishes frees the
+// line, and what passes keeps the room's picture current.
+
+#include "ServiceTestSupport.h"
+
+#include "../support/TestFiles.h"
+#include "catalog/Commands.h"
+#include "link/ServiceTransport.h"
+#include "unit/FieldRanges.h"
+#include "unit/PresetFiles.h"
+#include "unit/PresetRecord.h"
+
+#include <QProcess>
+#include <QUrl>
+
+#include <csignal>
+
+namespace {
+
+struct ClientView : NullSessionView {
+    QStringList messages;
+    int refreshes = 0;
+    std::vector<ConnectionState> states;
+    void ShowMessage(const QString& text, const QString& detail) override
+    {
+        messages.append(detail.isEmpty() ? text : text + " | " + detail);
+    }
+    void ShowLinkState(ConnectionState state) override { states.push_back(state); }
+    void RefreshPages() override { ++refreshes; }
+};
+
+// A tunsora-cli run that leaves the event loop (and so the service in this process)
+// going while it works.
+struct CliJob {
+    QProcess process;
+    explicit CliJob(const QStringList& args)
+    {
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start(TUNSORA_CLI, args);
+        process.waitForStarted(10000);
+    }
+    ~CliJob()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    bool Wait(int timeoutMs = 60000)
+    {
+        return SpinUntil([this] { return process.state() == QProcess::NotRunning; }, timeoutMs);
+    }
+    QString Err() { return QString::fromUtf8(process.readAllStandardError()); }
+};
+
+class ThroughService : public ServiceFixture {
+protected:
+    QString tokenFile;
+    QString readTokenFile;
+
+    void SetUp() override
+    {
+        // At the line's real pace, so that the clients' chains overlap.
+        SimOptions unit;
+        unit.wireSpeed = true;
+        StartVenue(1, { unit });
+        tokenFile = dir.filePath("token");
+        readTokenFile = dir.filePath("read-token");
+        ASSERT_TRUE(WriteAll(tokenFile, QByteArray(kWriteToken) + "\n"));
+        ASSERT_TRUE(WriteAll(readTokenFile, QByteArray(kReadToken) + "\n"));
+        qputenv(kServiceTokenFileVariable, QFile::encodeName(tokenFile));
+    }
+    void TearDown() override { qunsetenv(kServiceTokenFileVariable); }
+
+    QString RoomPort() const
+    {
+        return QString("tunsora://127.0.0.1:%1/%2")
+            .arg(port)
+            .arg(QString::fromLatin1(QUrl::toPercentEncoding("Room 1")));
+    }
+    QStringList CliArgs(const QStringList& job, const QString& token) const
+    {
+        return job + QStringList { "--port", RoomPort(), "--token-file", token };
+    }
+    // The service's own session has nothing left to do on the line.
+    bool ServiceQuiet() { return SpinUntil([this] { return RoomAt(0).Ready(); }, 10000); }
+};
+
+PresetRecord Running(SimServer& sim)
+{
+    PresetRecord record;
+    sim.WithDevice([&](Simulator& unit) { record = unit.Running(); });
+    return record;
+}
+
+// Frames of the given codes at the unit, from position from on.
+std::vector<LCmd> Codes(const SimServer& sim, std::initializer_list<std::uint8_t> codes,
+    std::size_t from)
+{
+    std::vector<LCmd> out;
+    for (const LCmd& c : Wire(sim, from)) {
+        if (std::find(codes.begin(), codes.end(), c.code) != codes.end())
+            out.push_back(c);
+    }
+    return out;
+}
+
+TEST_F(ThroughService, TwoClientsAtOnceEachGetTheirOwnAnswersAndTheirChainsWhole)
+{
+    ASSERT_TRUE(ServiceQuiet());
+    const std::size_t mark = Sim(0).ReceivedCommands().size();
+
+    // The tool applies a preset file, while the editor's session connects, reads the
+    // unit and then sends a run of mic gains.
+    PresetRecord wanted = Running(Sim(0));
+    wanted.name = MakePresetName("THROUGH");
+    wanted.out1Gain = 17;
+    wanted.echoLevel = 9;
+    // Where the editor leaves it, whichever client the unit hears last.
+    wanted.out2Gain = 39;
+    const QString prs = dir.filePath("through.prs");
+    ASSERT_TRUE(WriteAll(prs, [&] {
+        const ByteVector bytes = BuildPresetFile(ToPresetImage(wanted));
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+    }()));
+    CliJob tool(CliArgs({ "apply", "--changed", prs }, tokenFile));
+    ASSERT_TRUE(SpinUntil([&] { return !Codes(Sim(0), { Cmd::Identify }, mark).empty(); }, 20000));
+
+    ClientView view;
+    DeviceSession editor(view);
+    ASSERT_TRUE(Connect(editor, RoomPort(), view.refreshes, 30000)) << view.messages.join('\n').toStdString();
+    for (std::uint8_t gain = 30; gain < 40; ++gain)
+        editor.Unit().SetGain(Channel::Out2, gain);
+    ASSERT_TRUE(SpinUntil([&] { return Idle(editor); }, 20000));
+
+    ASSERT_TRUE(tool.Wait());
+    EXPECT_EQ(tool.process.exitCode(), 0) << tool.Err().toStdString();
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join('\n').toStdString();
+    EXPECT_TRUE(editor.IsConnected());
+
+    // Every frame of the apply reached the unit once and in its order: the preset
+    // name (its 14 bytes), then the values; the editor's handshake scanned and read
+    // the unit, each answer going back to the client that asked.
+    const PresetRecord running = Running(Sim(0));
+    EXPECT_EQ(running.name, wanted.name);
+    EXPECT_EQ(running.out1Gain, 17);
+    EXPECT_EQ(running.echoLevel, 9);
+    EXPECT_EQ(running.out2Gain, 39);
+    const std::vector<LCmd> gains = Codes(Sim(0), { Cmd::Gain }, mark);
+    std::vector<int> out2Gains;
+    for (const LCmd& c : gains) {
+        // The editor's run, in its order (the tool sends only its final value).
+        if (c.payload.size() >= 3 && c.payload[0] == 1 && c.payload[1] == 1 && c.payload[2] < 39)
+            out2Gains.push_back(c.payload[2]);
+    }
+    EXPECT_TRUE(std::is_sorted(out2Gains.begin(), out2Gains.end()));
+    EXPECT_EQ(Codes(Sim(0), { Cmd::PresetName }, mark).size(), 1u);
+    // The editor's own read of the unit ended with what the unit really runs.
+    EXPECT_EQ(editor.Unit().Record().out2Gain, 39);
+    // The room's picture followed both clients without reading the unit again.
+    EXPECT_TRUE(SpinUntil([&] { return RoomAt(0).Running().out2Gain == 39; }, 5000));
+    EXPECT_EQ(RoomAt(0).Running().out1Gain, 17);
+    EXPECT_TRUE(RoomAt(0).Ready());
+    editor.Shutdown();
+}
+
+TEST_F(ThroughService, WithoutTheFullTokenNothingReachesTheUnit)
+{
+    ASSERT_TRUE(ServiceQuiet());
+    for (const QString& token : { readTokenFile, dir.filePath("missing-token") }) {
+        const std::size_t mark = Sim(0).ReceivedCommands().size();
+        CliJob tool(CliArgs({ "info" }, token));
+        ASSERT_TRUE(tool.Wait());
+        EXPECT_NE(tool.process.exitCode(), 0);
+        const QString err = tool.Err();
+        EXPECT_FALSE(err.contains(kReadToken)) << err.toStdString();
+        // Only the service's own idle polls went out meanwhile.
+        EXPECT_TRUE(Wire(Sim(0), mark).empty());
+    }
+    EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(),
+        [](const QString& line) { return line.contains("full token is needed"); }));
+    EXPECT_FALSE(logLines.join('\n').contains(kReadToken));
+}
+
+TEST_F(ThroughService, AClientKilledInTheMiddleOfAChainLeavesTheLineFree)
+{
+    ASSERT_TRUE(ServiceQuiet());
+    const std::size_t mark = Sim(0).ReceivedCommands().size();
+    CliJob tool(CliArgs({ "save", "-o", dir.filePath("running.prs") }, tokenFile));
+    // Killed while its handshake reads the preset names one by one.
+    ASSERT_TRUE(
+        SpinUntil([&] { return Codes(Sim(0), { Cmd::ReadName }, mark).size() >= 3; }, 30000));
+    tool.process.kill();
+    ASSERT_TRUE(tool.Wait(5000));
+
+    // The room's own write gets the line within an answer time-out.
+    QElapsedTimer took;
+    took.start();
+    const HttpAnswer set = Post("/api/rooms/Room%201/set", R"({"key": "mic.gain", "raw": 21})");
+    EXPECT_EQ(set.status, 200) << set.body.toStdString();
+    EXPECT_LT(took.elapsed(), 2000 + 1500);
+    EXPECT_EQ(Running(Sim(0)).inAGain, 21);
+    // Nothing of the dead client's chain comes after.
+    const std::size_t after = Sim(0).ReceivedCommands().size();
+    SpinFor(1500);
+    EXPECT_TRUE(Codes(Sim(0), { Cmd::ReadName, Cmd::ReadWorkingBlock }, after).empty());
+}
+
+TEST_F(ThroughService, AValueSentThroughTheServiceShowsInTheRoomAndItsEvent)
+{
+    ASSERT_TRUE(ServiceQuiet());
+    ClientView view;
+    DeviceSession editor(view);
+    ASSERT_TRUE(Connect(editor, RoomPort(), view.refreshes, 30000));
+
+    QWebSocket watcher;
+    std::vector<QJsonObject> events;
+    QObject::connect(&watcher, &QWebSocket::textMessageReceived,
+        [&](const QString& text) { events.push_back(QJsonDocument::fromJson(text.toUtf8()).object()); });
+    QNetworkRequest request(QUrl(QString("ws://127.0.0.1:%1/api/events").arg(port)));
+    request.setRawHeader("Authorization", QByteArray("Bearer ") + kReadToken);
+    watcher.open(request);
+    ASSERT_TRUE(SpinUntil([&] { return !events.empty(); }, 10000)); // hello
+    const std::size_t seen = events.size();
+
+    editor.Unit().SetPresetName(MakePresetName("PASSED"));
+    editor.SendCommand(CM_MCS_PRESETNAME(editor.Unit().UnitId(), editor.Unit().PresetNamePayload()), true);
+    editor.Unit().SetGain(Channel::Out2, 23);
+    ASSERT_TRUE(SpinUntil([&] { return Idle(editor); }, 10000));
+
+    // One room event after the name arrived carries it.
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            for (std::size_t i = seen; i < events.size(); ++i) {
+                if (events[i]["type"] == "room"
+                    && events[i]["preset"].toObject()["name"].toString().trimmed() == "PASSED")
+                    return true;
+            }
+            return false;
+        },
+        5000));
+    const HttpAnswer rooms = Get("/api/rooms");
+    ASSERT_EQ(rooms.status, 200);
+    EXPECT_EQ(rooms.Array()[0].toObject()["preset"].toObject()["name"].toString().trimmed(), "PASSED");
+    const HttpAnswer detail = Get("/api/rooms/Room%201");
+    EXPECT_EQ(RoomAt(0).Running().out2Gain, 23) << detail.body.toStdString();
+    editor.Shutdown();
+}
+
+} // namespace
