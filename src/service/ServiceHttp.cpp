@@ -174,6 +174,7 @@ bool ServiceHttp::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     // Qt's server turns an upgrade request that a handler takes, unanswered,
     // into a WebSocket; the events check their own token there (a browser
     // cannot send the header, so it may come as the first message).
+    // A room's line checks the token the same way, before the client can send a frame.
     if (request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
         return request.url().path() == QLatin1String("/api/events")
             || ServiceLineSockets::LineRoom(request.url().path(QUrl::FullyEncoded)).has_value();

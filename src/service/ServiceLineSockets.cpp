@@ -55,6 +55,21 @@ std::optional<QString> ServiceLineSockets::LineRoom(const QString& encodedPath)
     return QUrl::fromPercentEncoding(parts[3].toUtf8());
 }
 
+namespace {
+
+QString RefusalFor(Access access, bool roomKnown)
+{
+    if (access == Access::None)
+        return QStringLiteral("wrong or missing token");
+    if (access == Access::Read)
+        return QStringLiteral("the read token cannot reach a unit: the full token is needed");
+    if (!roomKnown)
+        return QStringLiteral("no such room");
+    return {};
+}
+
+} // namespace
+
 void ServiceLineSockets::Accept(std::unique_ptr<QWebSocket> socket)
 {
     const std::optional<QString> name
@@ -64,10 +79,7 @@ void ServiceLineSockets::Accept(std::unique_ptr<QWebSocket> socket)
     QWebSocket* s = socket.get();
     // Refused before the client can say anything: no frame of it reaches a unit.
     const Access access = tokens.CheckHeader(s->request().rawHeader("Authorization"));
-    const QString refusal = access == Access::None ? QStringLiteral("wrong or missing token")
-        : access == Access::Read ? QStringLiteral("the read token cannot reach a unit: the full token is needed")
-        : line == nullptr        ? QStringLiteral("no such room")
-                                 : QString();
+    const QString refusal = RefusalFor(access, line != nullptr);
     if (!refusal.isEmpty()) {
         Log(QString("line refused for %1: %2").arg(name.value_or("?"), refusal));
         QObject::connect(s, &QWebSocket::disconnected, s, &QObject::deleteLater);
@@ -125,7 +137,7 @@ void ServiceLineSockets::Drop(QWebSocket* socket)
     clients.erase(found);
 }
 
-void ServiceLineSockets::Log(const QString& text)
+void ServiceLineSockets::Log(const QString& text) const
 {
     if (onLog)
         onLog(text);

@@ -37,7 +37,7 @@ private:
     };
     void OnText(Client& client, const QString& text);
     void Drop(QWebSocket* socket);
-    void Log(const QString& text);
+    void Log(const QString& text) const;
 
     ServiceVenue& venue;
     const ServiceTokens& tokens;

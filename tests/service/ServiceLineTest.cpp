@@ -155,6 +155,22 @@ TEST_F(ThroughService, TwoClientsAtOnceEachGetTheirOwnAnswersAndTheirChainsWhole
             out2Gains.push_back(c.payload[2]);
     }
     EXPECT_TRUE(std::is_sorted(out2Gains.begin(), out2Gains.end()));
+    // Both handshakes read the sixteen names at once, taking turns: the names asked
+    // for at the unit are two whole runs 0..15 woven into each other.
+    std::vector<int> names;
+    for (const LCmd& c : Codes(Sim(0), { Cmd::ReadName }, mark))
+        names.push_back(c.payload.empty() ? -1 : c.payload[0]);
+    ASSERT_EQ(names.size(), 32u);
+    int next[2] = { 0, 0 };
+    std::size_t secondStart = names.size();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const int run = names[i] == next[0] ? 0 : 1;
+        ASSERT_EQ(names[i], next[run]) << "at " << i;
+        if (run == 1 && next[1] == 0)
+            secondStart = i;
+        ++next[run];
+    }
+    EXPECT_LT(secondStart, 15u); // the second began before the first was done
     EXPECT_EQ(Codes(Sim(0), { Cmd::PresetName }, mark).size(), 1u);
     // The editor's own read of the unit ended with what the unit really runs.
     EXPECT_EQ(editor.Unit().Record().out2Gain, 39);
@@ -205,6 +221,22 @@ TEST_F(ThroughService, AClientKilledInTheMiddleOfAChainLeavesTheLineFree)
     const std::size_t after = Sim(0).ReceivedCommands().size();
     SpinFor(1500);
     EXPECT_TRUE(Codes(Sim(0), { Cmd::ReadName, Cmd::ReadWorkingBlock }, after).empty());
+}
+
+TEST_F(ThroughService, AnEditorThroughTheServiceHearsAtOnceThatTheUnitIsGone)
+{
+    ASSERT_TRUE(ServiceQuiet());
+    ClientView view;
+    DeviceSession editor(view);
+    ASSERT_TRUE(Connect(editor, RoomPort(), view.refreshes, 30000));
+    units[0]->Stop();
+    QElapsedTimer took;
+    took.start();
+    editor.Unit().SetGain(Channel::InA, 12);
+    // The service's word, not the client's fallback of more than fifteen seconds.
+    ASSERT_TRUE(SpinUntil([&] { return !editor.IsConnected(); }, 12000));
+    EXPECT_LT(took.elapsed(), 8000);
+    editor.Shutdown();
 }
 
 TEST_F(ThroughService, AValueSentThroughTheServiceShowsInTheRoomAndItsEvent)
