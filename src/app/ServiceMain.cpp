@@ -97,6 +97,9 @@ API:
   POST /api/rooms/ROOM/restore         {"backup": NAME or "LATEST"}
   GET  /api/rooms/ROOM/response.png    ?channel=mic&width=800&height=400
   GET  /api/events                     WebSocket: {"watch": ["Room 1"]}
+  GET  /api/rooms/ROOM/line            WebSocket: the room's line for the editor
+                                       and the tool (tunsora://HOST:PORT/ROOM);
+                                       the full token only
 
 Security:
   The token file is made on first start (256 random bits, mode 0600). A read

@@ -133,6 +133,8 @@ void ServiceLineSockets::Drop(QWebSocket* socket)
         return;
     (*found)->line->RemoveClient((*found)->id);
     Log(QString("line client left %1").arg((*found)->room));
+    // Nothing more of it reaches the line, even what was already read.
+    (*found)->socket->disconnect();
     (*found)->socket.release()->deleteLater();
     clients.erase(found);
 }
