@@ -192,8 +192,8 @@ bool BenchApply(int runs)
             const Timed t = RunCli(
                 { "apply", file, "--port", service.RoomPort(), "--token-file", service.tokenPath });
             if (!t.ok) {
-                std::printf("apply: run %d through the service failed: %s\n", r + 1,
-                    qPrintable(t.error));
+                std::printf(
+                    "apply: run %d through the service failed: %s\n", r + 1, qPrintable(t.error));
                 return false;
             }
             through += t.ms;
@@ -289,15 +289,16 @@ bool BenchDrag(int steps)
         return false;
     }
     const int lastFreq = 100 + (steps - 1) % 100;
-    const bool met = through.frames <= direct.frames && through.last == lastFreq
-        && direct.last == lastFreq;
-    std::printf("scripted drag, %d steps of a PEQ band %d ms apart, frames at the unit:\n", steps,
-        kStepMs);
+    const bool met
+        = through.frames <= direct.frames && through.last == lastFreq && direct.last == lastFreq;
+    std::printf(
+        "scripted drag, %d steps of a PEQ band %d ms apart, frames at the unit:\n", steps, kStepMs);
     std::printf("  on the line directly %d PEQ frames (%d in all), through tunsora-service %d PEQ "
                 "frames (%d in all, the service's own polls included); the unit ends on the last "
                 "step both ways: %s; no extra frames: %s\n",
         direct.frames, direct.all, through.frames, through.all,
-        through.last == lastFreq && direct.last == lastFreq ? "yes" : "no", met ? "met" : "not met");
+        through.last == lastFreq && direct.last == lastFreq ? "yes" : "no",
+        met ? "met" : "not met");
     return met;
 }
 

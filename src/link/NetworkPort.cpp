@@ -43,9 +43,8 @@ NetworkPort ParseNetworkPort(const QString& name, QString* error)
     // Anything beyond host and port (and the room) would be ignored silently; better
     // to say so. A token never travels in the name: it would end up in logs.
     const QString path = url.path(QUrl::FullyDecoded);
-    const bool pathFits = service
-        ? path.size() > 1 && path.startsWith(u'/')
-        : path.isEmpty() || path == QLatin1String("/");
+    const bool pathFits = service ? path.size() > 1 && path.startsWith(u'/')
+                                  : path.isEmpty() || path == QLatin1String("/");
     if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || !pathFits
         || url.hasQuery() || url.hasFragment())
         return Refuse(error, usage);

@@ -93,8 +93,8 @@ Parse TakeFrame(QByteArray& buffer, Frame& frame, qint64 maxPayload)
 
 QByteArray AcceptFor(const QByteArray& key)
 {
-    return QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11",
-        QCryptographicHash::Sha1)
+    return QCryptographicHash::hash(
+        key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1)
         .toBase64();
 }
 
@@ -153,7 +153,8 @@ public:
         const QJsonObject pace { { "timeout", static_cast<qint64>(pacing.answerTimeoutMs) },
             { "resends", static_cast<qint64>(pacing.resendLimit) },
             { "firstResend", static_cast<qint64>(pacing.firstResendWaitMs) } };
-        SendMessage(Text, QJsonDocument(QJsonObject { { "pace", pace } }).toJson(QJsonDocument::Compact));
+        SendMessage(
+            Text, QJsonDocument(QJsonObject { { "pace", pace } }).toJson(QJsonDocument::Compact));
     }
 
     bool Open(const PortSettings&, QString& failure) override
@@ -177,8 +178,10 @@ public:
             return false;
         }
         QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this] { OnReadyRead(); });
-        QObject::connect(&socket, &QTcpSocket::errorOccurred, &socket,
-            [this](QAbstractSocket::SocketError) { Broken(SocketFailure(socket, address.host, address.port)); });
+        QObject::connect(
+            &socket, &QTcpSocket::errorOccurred, &socket, [this](QAbstractSocket::SocketError) {
+                Broken(SocketFailure(socket, address.host, address.port));
+            });
         // Messages that came with the welcome are handled at once.
         if (!inbox.isEmpty())
             QTimer::singleShot(0, &socket, [this] { OnReadyRead(); });
@@ -190,7 +193,8 @@ public:
         if (bytes.empty() || broken)
             return;
         SendMessage(Binary,
-            QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+            QByteArray(
+                reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
     }
 
     void Close() override
@@ -275,8 +279,8 @@ private:
             }
             WelcomeMessages(finish);
         });
-        QObject::connect(&socket, &QTcpSocket::errorOccurred, &context,
-            [&](QAbstractSocket::SocketError) {
+        QObject::connect(
+            &socket, &QTcpSocket::errorOccurred, &context, [&](QAbstractSocket::SocketError) {
                 finish(upgraded ? Refusal(QStringLiteral("the service closed the line"))
                                 : SocketFailure(socket, address.host, address.port));
             });
@@ -314,7 +318,9 @@ private:
         }
         for (const QByteArray& line : lines) {
             const qsizetype colon = line.indexOf(':');
-            if (colon > 0 && line.left(colon).trimmed().compare("Sec-WebSocket-Accept", Qt::CaseInsensitive) == 0
+            if (colon > 0
+                && line.left(colon).trimmed().compare("Sec-WebSocket-Accept", Qt::CaseInsensitive)
+                    == 0
                 && line.mid(colon + 1).trimmed() == AcceptFor(key))
                 return std::nullopt;
         }
@@ -399,8 +405,9 @@ private:
         case Ping: SendMessage(Pong, frame.payload); return true;
         case Pong: return true;
         case WebSocketWire::Close:
-            Broken(Refusal(frame.payload.size() > 2 ? QString::fromUtf8(frame.payload.mid(2))
-                                                    : QStringLiteral("the service closed the line")));
+            Broken(
+                Refusal(frame.payload.size() > 2 ? QString::fromUtf8(frame.payload.mid(2))
+                                                 : QStringLiteral("the service closed the line")));
             return false;
         }
         return true;

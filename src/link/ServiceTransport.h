@@ -26,7 +26,14 @@ QByteArray ServiceLinePath(const QString& room);
 
 // The pieces of RFC 6455 the client needs, kept apart for their tests.
 namespace WebSocketWire {
-enum Opcode : quint8 { Continuation = 0x0, Text = 0x1, Binary = 0x2, Close = 0x8, Ping = 0x9, Pong = 0xA };
+enum Opcode : quint8 {
+    Continuation = 0x0,
+    Text = 0x1,
+    Binary = 0x2,
+    Close = 0x8,
+    Ping = 0x9,
+    Pong = 0xA
+};
 
 // One whole client frame (FIN set), masked with mask as a client must.
 QByteArray EncodeClientFrame(Opcode opcode, const QByteArray& payload, quint32 mask);

@@ -15,9 +15,9 @@ namespace {
 std::optional<LCmd> ParseRequest(const ByteVector& frame)
 {
     const std::size_t n = frame.size();
-    if (n <= std::size_t(kFrameOverhead) || frame[0] != kDLE || frame[1] != kSTX || frame[n - 3] != kDLE
-        || frame[n - 2] != kETX || frame[4] == 0 || std::size_t(frame[4]) + 8 != n
-        || FrameCheckByte(frame.data(), n - 1) != frame[n - 1])
+    if (n <= std::size_t(kFrameOverhead) || frame[0] != kDLE || frame[1] != kSTX
+        || frame[n - 3] != kDLE || frame[n - 2] != kETX || frame[4] == 0
+        || std::size_t(frame[4]) + 8 != n || FrameCheckByte(frame.data(), n - 1) != frame[n - 1])
         return std::nullopt;
     LCmd request = ParseFrame(frame);
     request.unitId = frame[3];

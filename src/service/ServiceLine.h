@@ -63,8 +63,8 @@ private:
     void LinkGone(SharedLink* link);
     // Called back by the link when the line is free for the next frame.
     bool TakeClientFrame(std::size_t& turn, int& owner, Waiting& next);
-    void ClientAnswer(int owner, const ByteVector& request, const LCmd& answer,
-        const ByteVector& bytes);
+    void ClientAnswer(
+        int owner, const ByteVector& request, const LCmd& answer, const ByteVector& bytes);
     void ClientTimedOut(int owner);
 
     SessionLinkFactory makeLink;

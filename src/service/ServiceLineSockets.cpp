@@ -15,13 +15,14 @@ constexpr qint64 kMaxLineMessage = 4096;
 
 void Refuse(QWebSocket& socket, const QString& why)
 {
-    socket.sendTextMessage(QJsonDocument(QJsonObject { { "type", "error" }, { "error", why } })
-                               .toJson(QJsonDocument::Compact));
+    socket.sendTextMessage(QJsonDocument(
+        QJsonObject { { "type", "error" },
+            { "error", why } }).toJson(QJsonDocument::Compact));
     socket.close(QWebSocketProtocol::CloseCodePolicyViolated, why);
 }
 
-std::uint32_t Clamped(const QJsonValue& value, std::uint32_t low, std::uint32_t high,
-    std::uint32_t otherwise)
+std::uint32_t Clamped(
+    const QJsonValue& value, std::uint32_t low, std::uint32_t high, std::uint32_t otherwise)
 {
     if (!value.isDouble())
         return otherwise;
@@ -72,8 +73,7 @@ QString RefusalFor(Access access, bool roomKnown)
 
 void ServiceLineSockets::Accept(std::unique_ptr<QWebSocket> socket)
 {
-    const std::optional<QString> name
-        = LineRoom(socket->requestUrl().path(QUrl::FullyEncoded));
+    const std::optional<QString> name = LineRoom(socket->requestUrl().path(QUrl::FullyEncoded));
     ServiceRoom* room = name ? venue.Find(*name) : nullptr;
     ServiceLine* line = room != nullptr ? venue.LineOf(*room) : nullptr;
     QWebSocket* s = socket.get();
@@ -103,8 +103,8 @@ void ServiceLineSockets::Accept(std::unique_ptr<QWebSocket> socket)
     QObject::connect(s, &QWebSocket::binaryMessageReceived, [c](const QByteArray& bytes) {
         c->line->ClientFrame(c->id, ByteVector(bytes.begin(), bytes.end()));
     });
-    QObject::connect(s, &QWebSocket::textMessageReceived,
-        [this, c](const QString& text) { OnText(*c, text); });
+    QObject::connect(
+        s, &QWebSocket::textMessageReceived, [this, c](const QString& text) { OnText(*c, text); });
     QObject::connect(s, &QWebSocket::disconnected, [this, s] { Drop(s); });
     clients.push_back(std::move(client));
     Log(QString("line client on %1 (%2)").arg(c->room, s->peerAddress().toString()));

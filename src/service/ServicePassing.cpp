@@ -60,7 +60,9 @@ bool StoreValues(LUnitControl& unit, const LCmd& request)
     case Cmd::Comp:
         unit.SetCompressor(ChannelOf(p), Compressor { p[2], p[3], Read16(p, 4), p[6] });
         break;
-    case Cmd::Peq: unit.SetBand(ChannelOf(p), p[2], Band { p[3], Read16(p, 4), p[6], p[7] }, false); break;
+    case Cmd::Peq:
+        unit.SetBand(ChannelOf(p), p[2], Band { p[3], Read16(p, 4), p[6], p[7] }, false);
+        break;
     case Cmd::Polarity: unit.SetPolarity(p[0], p[1]); break;
     case Cmd::PreGain: unit.SetPreGain(p[0], p[1]); break;
     case Cmd::Echo:

@@ -6,7 +6,8 @@ ServiceVenue::ServiceVenue(
 {
     for (const Room& room : given) {
         lines.push_back(std::make_unique<ServiceLine>(makeLink));
-        auto made = std::make_unique<ServiceRoom>(room, backupFolder, lines.back()->SessionFactory());
+        auto made
+            = std::make_unique<ServiceRoom>(room, backupFolder, lines.back()->SessionFactory());
         ServiceRoom* r = made.get();
         lines.back()->onPassed
             = [r](const LCmd& request, const LCmd& answer) { r->NotePassed(request, answer); };

@@ -84,7 +84,10 @@ protected:
         return job + QStringList { "--port", RoomPort(), "--token-file", token };
     }
     // The service's own session has nothing left to do on the line.
-    bool ServiceQuiet() { return SpinUntil([this] { return RoomAt(0).Ready(); }, 10000); }
+    bool ServiceQuiet()
+    {
+        return SpinUntil([this] { return RoomAt(0).Ready(); }, 10000);
+    }
 };
 
 PresetRecord Running(SimServer& sim)
@@ -95,8 +98,8 @@ PresetRecord Running(SimServer& sim)
 }
 
 // Frames of the given codes at the unit, from position from on.
-std::vector<LCmd> Codes(const SimServer& sim, std::initializer_list<std::uint8_t> codes,
-    std::size_t from)
+std::vector<LCmd> Codes(
+    const SimServer& sim, std::initializer_list<std::uint8_t> codes, std::size_t from)
 {
     std::vector<LCmd> out;
     for (const LCmd& c : Wire(sim, from)) {
@@ -122,14 +125,16 @@ TEST_F(ThroughService, TwoClientsAtOnceEachGetTheirOwnAnswersAndTheirChainsWhole
     const QString prs = dir.filePath("through.prs");
     ASSERT_TRUE(WriteAll(prs, [&] {
         const ByteVector bytes = BuildPresetFile(ToPresetImage(wanted));
-        return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+        return QByteArray(
+            reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
     }()));
     CliJob tool(CliArgs({ "apply", "--changed", prs }, tokenFile));
     ASSERT_TRUE(SpinUntil([&] { return !Codes(Sim(0), { Cmd::Identify }, mark).empty(); }, 20000));
 
     ClientView view;
     DeviceSession editor(view);
-    ASSERT_TRUE(Connect(editor, RoomPort(), view.refreshes, 30000)) << view.messages.join('\n').toStdString();
+    ASSERT_TRUE(Connect(editor, RoomPort(), view.refreshes, 30000))
+        << view.messages.join('\n').toStdString();
     for (std::uint8_t gain = 30; gain < 40; ++gain)
         editor.Unit().SetGain(Channel::Out2, gain);
     ASSERT_TRUE(SpinUntil([&] { return Idle(editor); }, 20000));
@@ -248,8 +253,9 @@ TEST_F(ThroughService, AValueSentThroughTheServiceShowsInTheRoomAndItsEvent)
 
     QWebSocket watcher;
     std::vector<QJsonObject> events;
-    QObject::connect(&watcher, &QWebSocket::textMessageReceived,
-        [&](const QString& text) { events.push_back(QJsonDocument::fromJson(text.toUtf8()).object()); });
+    QObject::connect(&watcher, &QWebSocket::textMessageReceived, [&](const QString& text) {
+        events.push_back(QJsonDocument::fromJson(text.toUtf8()).object());
+    });
     QNetworkRequest request(QUrl(QString("ws://127.0.0.1:%1/api/events").arg(port)));
     request.setRawHeader("Authorization", QByteArray("Bearer ") + kReadToken);
     watcher.open(request);
@@ -257,7 +263,8 @@ TEST_F(ThroughService, AValueSentThroughTheServiceShowsInTheRoomAndItsEvent)
     const std::size_t seen = events.size();
 
     editor.Unit().SetPresetName(MakePresetName("PASSED"));
-    editor.SendCommand(CM_MCS_PRESETNAME(editor.Unit().UnitId(), editor.Unit().PresetNamePayload()), true);
+    editor.SendCommand(
+        CM_MCS_PRESETNAME(editor.Unit().UnitId(), editor.Unit().PresetNamePayload()), true);
     editor.Unit().SetGain(Channel::Out2, 23);
     ASSERT_TRUE(SpinUntil([&] { return Idle(editor); }, 10000));
 
@@ -274,7 +281,8 @@ TEST_F(ThroughService, AValueSentThroughTheServiceShowsInTheRoomAndItsEvent)
         5000));
     const HttpAnswer rooms = Get("/api/rooms");
     ASSERT_EQ(rooms.status, 200);
-    EXPECT_EQ(rooms.Array()[0].toObject()["preset"].toObject()["name"].toString().trimmed(), "PASSED");
+    EXPECT_EQ(
+        rooms.Array()[0].toObject()["preset"].toObject()["name"].toString().trimmed(), "PASSED");
     const HttpAnswer detail = Get("/api/rooms/Room%201");
     EXPECT_EQ(RoomAt(0).Running().out2Gain, 23) << detail.body.toStdString();
     editor.Shutdown();
