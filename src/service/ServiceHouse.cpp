@@ -65,12 +65,9 @@ void ServiceHouse::WatchNow()
 void ServiceHouse::LogDrift(const ServiceRoom& room)
 {
     const QJsonValue drift = room.Drift();
-    QJsonValue& last = logged[room.Name()];
-    if (last.isUndefined())
-        last = false;
-    if (drift == last)
+    if (drift == logged.value(room.Name(), QJsonValue(false)))
         return;
-    last = drift;
+    logged.insert(room.Name(), drift);
     QStringList keys;
     for (const QJsonValue& key : drift.toArray())
         keys << key.toString();

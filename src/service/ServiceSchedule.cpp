@@ -90,6 +90,7 @@ void ServiceSchedule::Run(const ScheduleFiring& firing, const QString& roomName)
 
 void ServiceSchedule::Missed(const ScheduleFiring& firing, const QString& roomName)
 {
+    // Also a room not yet on line when the service starts.
     if (schedule.MarkMissed(firing, roomName))
         Log(Label(firing) + ": " + roomName + " is off line; tried again when it comes back");
     else

@@ -111,8 +111,12 @@ TEST_F(ServiceHouseTest, AKnobTurnIsSeenAsDriftAndRestoreHouseSendsOnlyThatBack)
     EXPECT_EQ(CountOf(Sim(0), Cmd::Gain, wire), 1);
     EXPECT_EQ(RunningOf(Sim(0)).inAGain, start.inAGain);
     EXPECT_TRUE(events.WaitDrift("Room 1", false, from));
+    // Logged when it changes back, and not when the watch first found none.
     EXPECT_TRUE(SpinUntil(
-        [this] { return logLines.filter("Room 1: runs its house preset").size() == 1; }, 5000));
+        [this] { return !logLines.filter("Room 1: runs its house preset").isEmpty(); }, 5000));
+    SpinFor(1500);
+    EXPECT_EQ(logLines.filter("Room 1: runs its house preset").size(), 1);
+    EXPECT_EQ(logLines.filter("Room 1: differs from its house preset").size(), 1);
 
     // Turned after the last watch: restore reads the unit first.
     Sim(0).WithDevice([](Simulator& device) { device.TurnMicLevelKnob(); });
