@@ -184,6 +184,8 @@ def main():
         second.send_signal(signal.SIGUSR1)
         wait.until(lambda d: "mic.gain" in d.find_element(By.ID, "houseText").text)
         assert "Differs from house preset" in driver.find_element(By.ID, "state").text
+        if args.screenshots:
+            driver.save_screenshot(os.path.join(args.screenshots, "service-house.png"))
         driver.execute_script("window.confirm = () => true")
         driver.find_element(By.ID, "restoreHouse").click()
         wait_for("the restore in the frame log",
@@ -191,8 +193,6 @@ def main():
         wait.until(lambda d: "Runs its house preset" in d.find_element(By.ID, "houseText").text)
         assert "Differs" not in driver.find_element(By.ID, "state").text
         assert [r for r in api(port, token, "rooms") if r["name"] == "VIP 2"][0]["drift"] is False
-        if args.screenshots:
-            driver.save_screenshot(os.path.join(args.screenshots, "service-house.png"))
 
         # Chinese, kept for the next visit.
         Select(driver.find_element(By.ID, "lang")).select_by_value("zh-Hant")
