@@ -244,6 +244,44 @@ TEST_F(ThroughService, AnEditorThroughTheServiceHearsAtOnceThatTheUnitIsGone)
     editor.Shutdown();
 }
 
+TEST_F(ThroughService, TheServiceStillAsksForItsWatchersLevelsWhileAClientDrags)
+{
+    ASSERT_TRUE(ServiceQuiet());
+    ClientView view;
+    DeviceSession editor(view);
+    ASSERT_TRUE(Connect(editor, RoomPort(), view.refreshes, 30000));
+    QWebSocket watcher;
+    int levels = 0;
+    QObject::connect(&watcher, &QWebSocket::textMessageReceived, [&](const QString& text) {
+        levels += QJsonDocument::fromJson(text.toUtf8()).object()["type"] == "levels" ? 1 : 0;
+    });
+    QNetworkRequest request(QUrl(QString("ws://127.0.0.1:%1/api/events").arg(port)));
+    request.setRawHeader("Authorization", QByteArray("Bearer ") + kReadToken);
+    watcher.open(request);
+    ASSERT_TRUE(
+        SpinUntil([&] { return watcher.state() == QAbstractSocket::ConnectedState; }, 10000));
+    watcher.sendTextMessage(R"({"watch": ["Room 1"]})");
+    SpinFor(500);
+
+    // Two seconds of a fader drag, a step every 10 ms: the line is never idle.
+    const std::size_t mark = Sim(0).ReceivedCommands().size();
+    const int before = levels;
+    QElapsedTimer drag;
+    drag.start();
+    std::uint8_t gain = 20;
+    while (drag.elapsed() < 2000) {
+        editor.Unit().SetGain(Channel::InA, gain = static_cast<std::uint8_t>(gain == 20 ? 60 : 20));
+        SpinFor(10);
+    }
+    const int gains = static_cast<int>(Codes(Sim(0), { Cmd::Gain }, mark).size());
+    const int queries = static_cast<int>(Codes(Sim(0), { Cmd::LevelQuery }, mark).size());
+    // Every 300 ms, taking turns with the drag's frames.
+    EXPECT_GE(queries, 4);
+    EXPECT_GE(gains, 20);
+    EXPECT_GE(levels - before, 4);
+    editor.Shutdown();
+}
+
 TEST_F(ThroughService, AValueSentThroughTheServiceShowsInTheRoomAndItsEvent)
 {
     ASSERT_TRUE(ServiceQuiet());
