@@ -66,6 +66,7 @@ public:
         if (inFlight && inFlight->owner > 0)
             line.ClientTimedOut(inFlight->owner);
         inFlight.reset();
+        stuck = false;
     }
     void SendLast(const ByteVector& frame) override { inner->SendLast(frame); }
     void Send(const ByteVector& frame, bool append) override
@@ -84,9 +85,12 @@ public:
     }
     void SendNext() override
     {
-        // The session moves on from a frame of its own that got no answer.
-        if (inFlight && inFlight->owner != 0)
+        // Only a line held by a session frame that got no answer needs the push: a
+        // frame queued here goes out as soon as the line is free anyway, and
+        // writing it now would put a second frame in flight.
+        if (!stuck)
             return;
+        stuck = false;
         inFlight.reset();
         inner->SendNext();
         Pump();
@@ -211,6 +215,8 @@ private:
             return;
         }
         // The session's own frame: it decides (SendNext or Close); the line waits.
+        if (code == LinkError::Timeout && inFlight)
+            stuck = true;
         if (target != nullptr)
             target->OnLinkError(code, detail);
     }
@@ -219,6 +225,7 @@ private:
     LinkReceiver* target;
     std::unique_ptr<SessionLink> inner;
     bool open = false;
+    bool stuck = false; // a session frame timed out: the real line stays busy
     std::deque<ServiceLine::Waiting> sessionQueue;
     std::optional<std::size_t> replaceSlot;
     LinkTransport::Pacing sessionPacing { LComm::kDefaultTimeoutMs, LComm::kDefaultResendLimit, 0 };

@@ -282,6 +282,71 @@ TEST_F(ThroughService, TheServiceStillAsksForItsWatchersLevelsWhileAClientDrags)
     editor.Shutdown();
 }
 
+// A client of the line that asks for one preset name after the other, each
+// frame as soon as the last was answered or timed out.
+class NameAsker {
+public:
+    NameAsker(quint16 port, const QByteArray& token)
+    {
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString& text) {
+            const QString type = QJsonDocument::fromJson(text.toUtf8()).object()["type"].toString();
+            if (type == "timeout")
+                ++timeouts;
+            if (type == "ready" || type == "timeout")
+                AskNext();
+        });
+        QObject::connect(
+            &socket, &QWebSocket::binaryMessageReceived, [this](const QByteArray& bytes) {
+                const LCmd answer = ParseFrame(ByteVector(bytes.begin(), bytes.end()));
+                if (answer.code == Msg::PresetName && !answer.payload.empty()
+                    && answer.payload[0] == asked)
+                    ++answers;
+                else
+                    ++wrong;
+                AskNext();
+            });
+        QNetworkRequest request(
+            QUrl(QString("ws://127.0.0.1:%1/api/rooms/Room%201/line").arg(port)));
+        request.setRawHeader("Authorization", "Bearer " + token);
+        socket.open(request);
+    }
+    void AskNext()
+    {
+        if (stopped)
+            return;
+        asked = static_cast<std::uint8_t>((asked + 1) % kUserPresetCount);
+        const ByteVector frame = EncodeFrame(CM_MCS_CMD(1, Cmd::ReadName, asked), true);
+        socket.sendBinaryMessage(QByteArray(
+            reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size())));
+    }
+
+    QWebSocket socket;
+    std::uint8_t asked = 0;
+    int answers = 0;
+    int wrong = 0;
+    int timeouts = 0;
+    bool stopped = false;
+};
+
+TEST_F(ThroughService, AClientAskingThroughAReconnectGetsOnlyItsOwnAnswers)
+{
+    ASSERT_TRUE(ServiceQuiet());
+    NameAsker client(port, kWriteToken);
+    ASSERT_TRUE(SpinUntil([&] { return client.answers >= 5; }, 10000));
+    // The unit goes away and comes back: the room's own handshake takes turns with
+    // the client's questions, and neither gets the other's answer.
+    units[0]->Stop();
+    ASSERT_TRUE(SpinUntil([&] { return !RoomAt(0).Ready(); }, 15000));
+    ASSERT_TRUE(units[0]->Start());
+    ASSERT_TRUE(SpinUntil([&] { return RoomAt(0).Ready(); }, 30000));
+    const int before = client.answers;
+    ASSERT_TRUE(SpinUntil([&] { return client.answers >= before + 5; }, 10000));
+    client.stopped = true;
+    EXPECT_EQ(client.wrong, 0);
+    EXPECT_GT(client.timeouts, 0); // while the unit was away
+    EXPECT_TRUE(RoomAt(0).Ready());
+}
+
 TEST_F(ThroughService, AValueSentThroughTheServiceShowsInTheRoomAndItsEvent)
 {
     ASSERT_TRUE(ServiceQuiet());
