@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -83,7 +84,8 @@ void ServiceLineSockets::Accept(std::unique_ptr<QWebSocket> socket)
     if (!refusal.isEmpty()) {
         Log(QString("line refused for %1: %2").arg(name.value_or("?"), refusal));
         QObject::connect(s, &QWebSocket::disconnected, s, &QObject::deleteLater);
-        Refuse(*s, refusal);
+        // From the event loop: the server is still handing the socket over.
+        QTimer::singleShot(0, s, [s, refusal] { Refuse(*s, refusal); });
         socket.release();
         return;
     }
