@@ -124,6 +124,7 @@ Files:
   STATE/token                          the token (unless --token-file)
   STATE/backups/                       the backups taken before a store over
                                        a stored preset and before a restore
+  STATE/unfinished/                    the record of a restore cut short
 )";
 
 QString DefaultStateDir()

@@ -78,7 +78,9 @@ TEST_F(ServiceBackupWire, StoreBackupAndRestoreSendTheirFramesInOrder)
     from = Sim(0).ReceivedCommands().size();
     HttpAnswer answer = Post("/api/rooms/Room%201/store", R"({"slot": "U02", "name": "OVER"})");
     ASSERT_EQ(answer.status, 200) << answer.body.toStdString();
-    EXPECT_EQ(Shape(Sim(0), from), Text(Upload({ 5 }) << "26" << "21:05"));
+    EXPECT_EQ(Shape(Sim(0), from),
+        Text(Upload({ 5 }) << "26"
+                           << "21:05"));
 
     from = Sim(0).ReceivedCommands().size();
     answer = Post("/api/rooms/Room%201/backup", "");
@@ -175,8 +177,7 @@ TEST_F(ServiceRestoreRecord, ARestoreCutShortIsRecordedAndToldOfWhenTheRoomComes
         << error.toStdString();
     ASSERT_TRUE(SpinUntil([this] { return RoomAt(0).Ready(); }, 30000));
     EXPECT_EQ(
-        logLines.filter("Room 1: The last download to this unit was interrupted at U02").size(),
-        1)
+        logLines.filter("Room 1: The last download to this unit was interrupted at U02").size(), 1)
         << logLines.join('\n').toStdString();
 
     // Done again to its end, the record goes.

@@ -155,7 +155,8 @@ TEST(StepBackups, AListOfOnePortLeavesTheOthersOut)
     ASSERT_FALSE(backups.Write(unit, other, GuardedStep::Download(), kNoon).path.isEmpty());
     ASSERT_FALSE(
         backups.Write(unit, alike, GuardedStep::Download(), kNoon.addSecs(30)).path.isEmpty());
-    const QString last = backups.Write(unit, kSource, GuardedStep::Backup(), kNoon.addSecs(60)).path;
+    const QString last
+        = backups.Write(unit, kSource, GuardedStep::Backup(), kNoon.addSecs(60)).path;
     ASSERT_FALSE(first.isEmpty());
     ASSERT_FALSE(last.isEmpty());
 
