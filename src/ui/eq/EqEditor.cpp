@@ -1,6 +1,7 @@
 #include "ui/eq/EqEditor.h"
 
 #include "editor/ControlNames.h"
+#include "editor/PresetCurves.h"
 #include "editor/ValueScales.h"
 #include "eq/ChannelCurves.h"
 #include "eq/DragEdit.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -210,8 +212,6 @@ void EqEditor::Attach(TMyPEQHpLp* group)
 
 void EqEditor::peqInAPeqChange(TMyPEQHpLp* sender)
 {
-    if (correctingWooferBand)
-        return;
     const int tag = sender->Tag();
     Plot* plot = host.plotOf(tag);
     if (plot == nullptr || Find<LMyFFTDraw>(PlotName(tag)) == nullptr)
@@ -219,9 +219,9 @@ void EqEditor::peqInAPeqChange(TMyPEQHpLp* sender)
     const int row = sender->GetNowIndex();
     double frequency = sender->GetFreqValue(row);
     if (tag == kWooferTag && frequency > kWooferBandLimitHz) {
-        correctingWooferBand = true;
+        // The correction's own change report is not handled a second time.
+        const QSignalBlocker quiet(sender);
         sender->SetFreqValue(row, kWooferBandTopHz);
-        correctingWooferBand = false;
         frequency = kWooferBandTopHz;
     }
     const double gain = sender->GetGainValue(row);
@@ -229,8 +229,6 @@ void EqEditor::peqInAPeqChange(TMyPEQHpLp* sender)
     const int type = sender->GetTypeValue(row);
     const bool bypass = sender->GetBypassValue(row);
     const Band band = BandRecord(gain, frequency, sender->GetQIndex(row), type);
-    if (host.refreshing())
-        return;
     if (row < kBandSlots) {
         SetBandCurve(*plot, row, gain, frequency, q, type, bypass);
         plot->DrawTotal(tag);
@@ -395,6 +393,7 @@ void EqEditor::RefreshPeqGroup(int channelTag)
     if (group == nullptr)
         return;
     const ChannelIndex channel = ChannelOfTag(channelTag);
+    const QSignalBlocker quiet(group);
     for (int row = 0; row < group->GetChannelNumber(); ++row) {
         const Band band = Unit().GetBand(channel, row);
         group->SetFreqValue(row, IndexToFreq(band.freq));
@@ -412,12 +411,10 @@ void EqEditor::RefreshPeqCurves(LMyFFTDraw* plot)
     Plot* calculator = host.plotOf(tag);
     if (group == nullptr || calculator == nullptr)
         return;
-    std::vector<PeqBandRaw> bands;
-    for (int row = 0; row < group->GetChannelNumber(); ++row) {
-        const Band band = BandRecord(group->GetGainValue(row), group->GetFreqValue(row),
-            group->GetQIndex(row), group->GetTypeValue(row));
-        bands.push_back({ band.gain, band.freq, band.q, band.type, group->GetBypassValue(row) });
-    }
+    // Drawn as the command line draws a preset; the group's text plays no part.
+    std::vector<PeqBandRaw> bands = BandsOf(Unit().Record(), tag);
+    for (std::size_t row = 0; row < bands.size(); ++row)
+        bands[row].bypass = group->GetBypassValue(static_cast<int>(row));
     ::RefreshPeqCurves(*calculator, tag, bands);
 }
 

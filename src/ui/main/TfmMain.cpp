@@ -112,8 +112,7 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     resize(size);
 
     eqEditor = new EqEditor(this,
-        { [this]() -> LUnitControl& { return *unit; }, [this](int tag) { return PlotOf(tag); },
-            [this] { return refreshing; } });
+        { [this]() -> LUnitControl& { return *unit; }, [this](int tag) { return PlotOf(tag); } });
     for (const int tag : { Flat::InA, Flat::InB, Flat::Out1, Flat::Out2, Flat::Out3, Flat::Out5 })
         eqEditor->BuildPage(EqSlot(tag), tag);
     // The form's caption; the language table renames some of the groups.
