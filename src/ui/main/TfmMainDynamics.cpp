@@ -34,9 +34,8 @@ QString BoxOf(const QObject& control)
 QString ControlOf(const QObject& box)
 {
     const StripRow* strip = TfmMain::Strips::Of(box.objectName());
-    return strip != nullptr && strip->control.name != nullptr
-        ? QLatin1String(strip->control.name)
-        : QString();
+    return strip != nullptr && strip->control.name != nullptr ? QLatin1String(strip->control.name)
+                                                              : QString();
 }
 
 } // namespace

@@ -213,8 +213,7 @@ void TfmMain::tbInADelayChange(LMyTrackBar* sender)
         return;
     ShowDelay(sender, *strip);
     if (!(strip->control.holds && Held()))
-        unit->SetDelay(
-            ChannelOfTag(strip->control.tag), static_cast<std::uint32_t>(RawOf(sender)));
+        unit->SetDelay(ChannelOfTag(strip->control.tag), static_cast<std::uint32_t>(RawOf(sender)));
 }
 
 void TfmMain::ShowDelay(LMyTrackBar* sender, const StripRow& strip)

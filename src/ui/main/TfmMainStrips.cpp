@@ -466,9 +466,9 @@ std::vector<const StripRow*> AllStrips()
         all.push_back(&column.limit);
     }
     const Rows<StripRow> tables[] = { Strips::Mic(), Strips::MusicInput(), Strips::MusicSources(),
-        Strips::MainOutput(), Strips::CenterBalance(), Strips::CenterOutput(),
-        Strips::WooferCuts(), Strips::WooferLevel(), Strips::WooferAgc(), Strips::WooferOutput(),
-        Strips::Aux(), Strips::EffectProcess(), Strips::Echo(), Strips::Reverb(), Strips::Stereo(),
+        Strips::MainOutput(), Strips::CenterBalance(), Strips::CenterOutput(), Strips::WooferCuts(),
+        Strips::WooferLevel(), Strips::WooferAgc(), Strips::WooferOutput(), Strips::Aux(),
+        Strips::EffectProcess(), Strips::Echo(), Strips::Reverb(), Strips::Stereo(),
         Strips::Compressor(Flat::Out1), Strips::Compressor(Flat::Out2),
         Strips::Compressor(Flat::Out3) };
     for (const Rows<StripRow>& table : tables) {
