@@ -9,6 +9,7 @@
 #include "ui/eq/TMyPEQHpLp.h"
 #include "ui/main/LMyTrackBar.h"
 #include "ui/main/LedLamp.h"
+#include "ui/main/TfmMainStrips.h"
 #include "ui/main/UpDown.h"
 
 #include <QAction>
@@ -524,13 +525,18 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* event)
 {
     // A control's tool tip: its help with the value its box shows.
     if (event->type() == QEvent::ToolTip) {
-        const QString name = watched->objectName();
-        QString text = BoxText(QStringLiteral("ed") + name.mid(2));
+        const StripRow* strip = Strips::Of(watched->objectName());
+        const bool ownsStrip = strip != nullptr && strip->control.name != nullptr
+            && watched->objectName() == QLatin1String(strip->control.name);
+        QString text;
+        if (ownsStrip && strip->box != nullptr)
+            text = BoxText(QLatin1String(strip->box));
         if (auto* combo = qobject_cast<QComboBox*>(watched))
             text = combo->currentText();
-        const QString meter = BoxText(QStringLiteral("ed")
-            + name.mid(2).replace(QStringLiteral("Delay"), QStringLiteral("Meter")));
-        if (name.contains(QStringLiteral("Delay")) && !meter.isEmpty())
+        const QString meter = ownsStrip && strip->meter != nullptr
+            ? BoxText(QLatin1String(strip->meter))
+            : QString();
+        if (!meter.isEmpty())
             text += QStringLiteral(" / ") + meter.trimmed();
         const QString tip = ToolTipText(watched, text);
         if (!tip.isEmpty()) {
