@@ -59,7 +59,8 @@ public:
         layout->addWidget(place);
         editor = new EqEditor(window.get(),
             { [this]() -> LUnitControl& { return unit; },
-                [this](int tag) { return plots[static_cast<std::size_t>(tag)].get(); } });
+                [this](int tag) { return plots[static_cast<std::size_t>(tag)].get(); },
+                [](int, CutSide) -> QSlider* { return nullptr; } });
         editor->BuildPage(place, 0);
         window->resize(920, 700);
         window->show();

@@ -90,12 +90,6 @@ QString EqEditor::PeqName(int channelTag)
     return QStringLiteral("peq") + ChannelPart(channelTag) + QStringLiteral("Peq");
 }
 
-QString EqEditor::CutFaderName(int channelTag, CutSide side)
-{
-    return QStringLiteral("tb") + ChannelPart(channelTag)
-        + (side == CutSide::LowCut ? QStringLiteral("HpFreq") : QStringLiteral("LpFreq"));
-}
-
 template <class T> T* EqEditor::Find(const QString& name)
 {
     // The handlers run on every mouse move; a search of the whole window
@@ -326,7 +320,7 @@ void EqEditor::DragCut(const Page& page, CutSide side, int x, int y)
     const std::uint32_t type
         = (side == CutSide::LowCut ? unit.LowCut(channel) : unit.HighCut(channel)).type;
     const int position = CutFaderPosition(page.tag, side, FreqToIndex(frequency));
-    if (Find<QSlider>(CutFaderName(page.tag, side)) == nullptr)
+    if (host.cutFader(page.tag, side) == nullptr)
         page.plot->SetCutFilter(side, static_cast<int>(type), IndexToFreq(position));
     // Sent also when the fader stayed put, so every move reaches the processor.
     if (side == CutSide::LowCut)
@@ -377,7 +371,7 @@ int EqEditor::CutFaderPosition(int channelTag, CutSide side, int index)
 {
     // The fader limits the index to its range, and its own change handling
     // lays out the curve and sends the cut when it moves.
-    if (QSlider* fader = Find<QSlider>(CutFaderName(channelTag, side))) {
+    if (QSlider* fader = host.cutFader(channelTag, side)) {
         fader->setValue(index);
         return fader->value();
     }

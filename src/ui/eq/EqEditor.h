@@ -28,6 +28,8 @@ public:
         std::function<LUnitControl&()> unit;
         // The page's response calculator, or null (the aux page has none).
         std::function<Plot*(int channelTag)> plotOf;
+        // The fader of a page's cut, or null where the page has none.
+        std::function<QSlider*(int channelTag, CutSide side)> cutFader;
     };
 
     // Controls are looked up by name below `window`, which also owns this.
@@ -66,7 +68,6 @@ public:
     static int PeqBandCount(int channelTag);
     static QString PlotName(int channelTag);
     static QString PeqName(int channelTag);
-    static QString CutFaderName(int channelTag, CutSide side);
 
 private:
     struct Page {

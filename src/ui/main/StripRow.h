@@ -7,6 +7,7 @@
 // tags from here, never from names of their own.
 
 #include "editor/ValueScales.h"
+#include "eq/Plot.h"
 
 #include <cstddef>
 #include <optional>
@@ -44,6 +45,7 @@ struct TypeListRow {
     const char* name = nullptr;
     const char* field = nullptr;
     ListHandler change = nullptr;
+    CutSide side = CutSide::LowCut; // the cut the strip sets
 };
 
 struct StripRow {

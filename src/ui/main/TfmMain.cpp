@@ -112,8 +112,20 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
         size = size.boundedTo(shown->availableSize() * 9 / 10);
     resize(size);
 
+    // Looked up once: a drag asks on every mouse move.
+    auto cutFaders = std::make_shared<QHash<int, QPointer<QSlider>>>();
+    for (int tag = 0; tag < kChannelTagCount; ++tag) {
+        for (const CutSide side : { CutSide::LowCut, CutSide::HighCut }) {
+            if (const StripRow* strip = Strips::Cut(tag, side))
+                cutFaders->insert(2 * tag + static_cast<int>(side),
+                    Find<LMyTrackBar>(QLatin1String(strip->control.name)));
+        }
+    }
     eqEditor = new EqEditor(this,
-        { [this]() -> LUnitControl& { return *unit; }, [this](int tag) { return PlotOf(tag); } });
+        { [this]() -> LUnitControl& { return *unit; }, [this](int tag) { return PlotOf(tag); },
+            [cutFaders](int tag, CutSide side) -> QSlider* {
+                return cutFaders->value(2 * tag + static_cast<int>(side)).data();
+            } });
     for (const int tag : { Flat::InA, Flat::InB, Flat::Out1, Flat::Out2, Flat::Out3, Flat::Out5 })
         eqEditor->BuildPage(EqSlot(tag), tag);
     // The form's caption; the language table renames some of the groups.

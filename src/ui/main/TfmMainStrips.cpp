@@ -228,7 +228,8 @@ Rows<StripRow> TfmMain::Strips::WooferCuts()
             FaderRow("tbOut3LpFreq", S::WooferHighCutFreq, 4, 1, &T::tbOut3LpFreqChange,
                 "woofer.highcut.freq", 53),
             "edOut3LpFreq",
-            { "gbOut3LpType", "cbOut3LpType", "woofer.highcut.type", &T::cbOut3LpTypeChange }),
+            { "gbOut3LpType", "cbOut3LpType", "woofer.highcut.type", &T::cbOut3LpTypeChange,
+                CutSide::HighCut }),
     };
     return RowsOf(rows);
 }
@@ -507,6 +508,16 @@ const StripRow* TfmMain::Strips::Of(const QString& name)
         return found;
     }();
     return byName.value(name, nullptr);
+}
+
+const StripRow* TfmMain::Strips::Cut(int tag, CutSide side)
+{
+    for (const StripRow* strip : AllStrips()) {
+        if (strip->typeList.name != nullptr && strip->control.tag == tag
+            && strip->typeList.side == side)
+            return strip;
+    }
+    return nullptr;
 }
 
 const StripRow* TfmMain::Strips::Partner(const StripRow& strip)

@@ -68,7 +68,10 @@ protected:
             AddLowCutFader(tag, lowCutFaderMax);
         editor = new EqEditor(window.get(),
             { [this]() -> LUnitControl& { return unit; },
-                [this](int t) { return plots[static_cast<std::size_t>(t)].get(); } });
+                [this](int t) { return plots[static_cast<std::size_t>(t)].get(); },
+                [this](int t, CutSide side) {
+                    return t == lowCutTag && side == CutSide::LowCut ? lowCutFader : nullptr;
+                } });
         editor->BuildPage(place, tag);
         window->resize(900, 640);
         window->show();
@@ -87,7 +90,10 @@ protected:
     void AddLowCutFader(int tag, int max)
     {
         auto* fader = new QSlider(window.get());
-        fader->setObjectName(EqEditor::CutFaderName(tag, CutSide::LowCut));
+        // Named as the window names the woofer's.
+        fader->setObjectName(QStringLiteral("tbOut3HpFreq"));
+        lowCutFader = fader;
+        lowCutTag = tag;
         fader->setRange(0, max);
         fader->setValue(static_cast<int>(unit.LowCut(ChannelOfTag(tag)).freq));
         QObject::connect(fader, &QSlider::valueChanged, fader, [this, tag](int position) {
@@ -166,6 +172,8 @@ protected:
     // Goes first, before the store and the calculators it uses.
     std::unique_ptr<QWidget> window;
     EqEditor* editor = nullptr;
+    QSlider* lowCutFader = nullptr; // AddLowCutFader's
+    int lowCutTag = -1;
     LMyFFTDraw* draw = nullptr;
     TMyPEQHpLp* group = nullptr;
 };
