@@ -4,7 +4,9 @@
 
 #include "TfmMainFixture.h"
 
+#include "catalog/Commands.h"
 #include "editor/PresetCurves.h"
+#include "eq/DragEdit.h"
 #include "eq/PlotGeometry.h"
 #include "ui/eq/EqEditor.h"
 #include "ui/eq/LMyFFTDraw.h"
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <vector>
 
@@ -154,6 +157,40 @@ TEST_F(TfmMainQuietRefreshTest, OpeningAFileSendsOnlyTheFilesCommands)
     }
     ExpectCurvesOfTheRecord(window->Unit().Record());
     EXPECT_EQ(ToPresetImage(window->Unit().Record()), image);
+}
+
+// A cut marker dragged to the plot's right end takes the page's cut fader to
+// its end, as the strip rows name the faders of each page and side.
+TEST_F(TfmMainQuietRefreshTest, DraggingACutMarkerMovesItsPagesFader)
+{
+    struct Case {
+        const char* page;
+        int tag;
+        int slot;
+        const char* fader;
+        std::uint8_t code;
+    };
+    const Case cases[] = {
+        { "tsMic", 0, kLowCutMarkerSlot, "tbInAHpFreq", Cmd::HighPass },
+        { "tsSubwoofer", 4, kLowCutMarkerSlot, "tbOut3HpFreq", Cmd::HighPass },
+        { "tsSubwoofer", 4, kHighCutMarkerSlot, "tbOut3LpFreq", Cmd::LowPass },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fader);
+        ShowPage(c.page);
+        auto* draw = Find<LMyFFTDraw>(EqEditor::PlotName(c.tag));
+        auto* fader = Find<LMyTrackBar>(QLatin1String(c.fader));
+        const QRect area = draw->PlotRect();
+        // Away from 0 dB, where only the cut marker reaches.
+        const QPoint grab(area.left() + draw->GetBlockPos(c.slot).x() + 2,
+            area.top() + static_cast<int>(draw->Geometry().ScreenY(9.0)));
+        sent.clear();
+        QTest::mousePress(draw, Qt::LeftButton, Qt::NoModifier, grab);
+        QTest::mouseMove(draw, QPoint(area.right(), grab.y()));
+        QTest::mouseRelease(draw, Qt::LeftButton, Qt::NoModifier, QPoint(area.right(), grab.y()));
+        EXPECT_EQ(fader->Position(), fader->maximum());
+        EXPECT_FALSE(SentWithCode(c.code).empty());
+    }
 }
 
 } // namespace
