@@ -2,8 +2,8 @@
 
 // The backup before a step that erases user presets (a download, a factory
 // default, a store over a stored preset): whether one is needed, and the
-// unit's user presets written into it. The editor, the command line and its
-// rooms runner all keep their backups here.
+// unit's user presets written into it. The editor, the command line, its
+// rooms runner and the venue service's rooms all keep their backups here.
 
 #include "unit/Backups.h"
 #include "unit/DeviceBlock.h"
