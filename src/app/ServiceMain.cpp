@@ -162,12 +162,12 @@ int main(int argc, char* argv[])
     const QCommandLineOption mqtt("mqtt",
         "Also publish the rooms on this MQTT broker: mqtt://[USER@]HOST:PORT, or mqtts:// for TLS.",
         "URL");
-    const QCommandLineOption mqttPassword("mqtt-password-file",
-        "The broker password of USER, on the first line of FILE.", "FILE");
+    const QCommandLineOption mqttPassword(
+        "mqtt-password-file", "The broker password of USER, on the first line of FILE.", "FILE");
     const QCommandLineOption mqttPrefix(
         "mqtt-prefix", "The first level of every topic (default tunsora).", "PREFIX", "tunsora");
-    const QCommandLineOption mqttCa("mqtt-ca-file",
-        "mqtts://: the broker's CA certificates (default the system's).", "FILE");
+    const QCommandLineOption mqttCa(
+        "mqtt-ca-file", "mqtts://: the broker's CA certificates (default the system's).", "FILE");
     parser.addOptions({ rooms, listen, tokenFile, readTokenFile, stateDir, mqtt, mqttPassword,
         mqttPrefix, mqttCa });
     parser.addHelpOption();

@@ -14,6 +14,7 @@
 
 #include <mosquitto.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -127,8 +128,8 @@ QString MqttTopicName(const QString& roomName)
     out.reserve(roomName.size());
     for (const QChar c : roomName) {
         const char16_t u = c.unicode();
-        const bool plain = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9')
-            || u == '_' || u == '-';
+        const bool plain = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z')
+            || (u >= '0' && u <= '9') || u == '_' || u == '-';
         out += plain ? c : QChar('_');
     }
     return out;
@@ -187,10 +188,18 @@ ServiceMqtt::~ServiceMqtt()
             publishedSignal.wait_for(
                 lock, kGoodbyeWait, [this, mid] { return published.count(mid) > 0; });
         }
+        // The loop writes the goodbye and closes; then the thread may end.
+        mosquitto_disconnect(client);
+        std::unique_lock<std::mutex> lock(wakeLock);
+        wake.wait_for(lock, kGoodbyeWait, [this] { return closed.load(); });
     }
-    mosquitto_disconnect(client);
-    if (threadRunning)
-        mosquitto_loop_stop(client, false);
+    {
+        const std::lock_guard<std::mutex> lock(wakeLock);
+        stopping = true;
+    }
+    wake.notify_all();
+    if (network.joinable())
+        network.join();
     // No callback runs any more; what they posted goes with the inbox.
     inbox.reset();
     mosquitto_destroy(client);
@@ -204,6 +213,8 @@ bool ServiceMqtt::Start(QString& problem)
         problem = "mqtt: cannot make a client";
         return false;
     }
+    // Publishing comes from this thread while the network thread loops.
+    mosquitto_threaded_set(client, true);
     mosquitto_connect_callback_set(client, &ServiceMqtt::OnConnect);
     mosquitto_disconnect_callback_set(client, &ServiceMqtt::OnDisconnect);
     mosquitto_message_callback_set(client, &ServiceMqtt::OnMessage);
@@ -228,29 +239,60 @@ bool ServiceMqtt::Start(QString& problem)
             return false;
         }
     }
-    mosquitto_reconnect_delay_set(client, 1, 30, true);
-    const QByteArray host = settings.host.toUtf8();
-    const int rc = mosquitto_connect_async(client, host.constData(), settings.port, kKeepAliveSeconds);
-    if (rc == MOSQ_ERR_INVAL) {
-        problem = "mqtt: the broker's address is not valid";
-        return false;
-    }
-    if (rc != MOSQ_ERR_SUCCESS) {
-        lastProblem = rc == MOSQ_ERR_ERRNO ? QString::fromLocal8Bit(std::strerror(errno))
-                                           : QString::fromUtf8(mosquitto_strerror(rc));
-        Log(QString("cannot reach %1:%2 yet (%3); trying again")
-                .arg(settings.host)
-                .arg(settings.port)
-                .arg(lastProblem));
-    }
-    const int loop = mosquitto_loop_start(client);
-    if (loop != MOSQ_ERR_SUCCESS) {
-        problem = QString("mqtt: %1").arg(mosquitto_strerror(loop));
-        return false;
-    }
-    threadRunning = true;
+    network = std::thread([this] { Run(); });
     valuesTimer.start();
     return true;
+}
+
+void ServiceMqtt::Run()
+{
+    const QByteArray host = settings.host.toUtf8();
+    bool first = true;
+    while (!stopping) {
+        int rc = first
+            ? mosquitto_connect_async(client, host.constData(), settings.port, kKeepAliveSeconds)
+            : mosquitto_reconnect_async(client);
+        first = false;
+        int error = errno;
+        if (rc == MOSQ_ERR_SUCCESS) {
+            // Until the link fails, or the goodbye has been written.
+            while ((rc = mosquitto_loop(client, 200, 1)) == MOSQ_ERR_SUCCESS) {
+                if (stopping)
+                    break;
+            }
+            error = errno;
+        }
+        if (stopping)
+            break;
+        Report(rc, error);
+        std::unique_lock<std::mutex> lock(wakeLock);
+        const int delay = retryDelay;
+        wake.wait_for(lock, std::chrono::seconds(delay), [this] { return stopping.load(); });
+        retryDelay = std::min(delay * 2, 30);
+    }
+}
+
+void ServiceMqtt::Report(int rc, int error)
+{
+    // A refusal by the broker was already said by the connect callback.
+    if (rc == MOSQ_ERR_CONN_REFUSED || rc == MOSQ_ERR_AUTH)
+        return;
+    QString why = rc == MOSQ_ERR_ERRNO ? QString::fromLocal8Bit(std::strerror(error))
+                                       : QString::fromUtf8(mosquitto_strerror(rc));
+    if (why.endsWith('.'))
+        why.chop(1);
+    QMetaObject::invokeMethod(
+        inbox.get(),
+        [this, why] {
+            if (connected || why == lastProblem)
+                return;
+            lastProblem = why;
+            Log(QString("cannot reach %1:%2 (%3); trying again")
+                    .arg(settings.host)
+                    .arg(settings.port)
+                    .arg(why));
+        },
+        Qt::QueuedConnection);
 }
 
 // The network thread: copy, post, nothing else.
@@ -258,12 +300,22 @@ bool ServiceMqtt::Start(QString& problem)
 void ServiceMqtt::OnConnect(mosquitto*, void* self, int rc)
 {
     auto* me = static_cast<ServiceMqtt*>(self);
-    QMetaObject::invokeMethod(me->inbox.get(), [me, rc] { me->Connect(rc); }, Qt::QueuedConnection);
+    if (rc == 0)
+        me->retryDelay = 1;
+    QMetaObject::invokeMethod(
+        me->inbox.get(), [me, rc] { me->Connect(rc); }, Qt::QueuedConnection);
 }
 
 void ServiceMqtt::OnDisconnect(mosquitto*, void* self, int rc)
 {
     auto* me = static_cast<ServiceMqtt*>(self);
+    if (rc == 0) {
+        {
+            const std::lock_guard<std::mutex> lock(me->wakeLock);
+            me->closed = true;
+        }
+        me->wake.notify_all();
+    }
     QMetaObject::invokeMethod(
         me->inbox.get(), [me, rc] { me->Disconnect(rc); }, Qt::QueuedConnection);
 }
@@ -339,9 +391,13 @@ void ServiceMqtt::Disconnect(int rc)
     connected = false;
     // Watches come back with the retained levels/watch on the next connect.
     DropWatches();
-    if (was)
-        Log(QString("lost the broker (%1); trying again")
-                .arg(rc == 0 ? QString("closed") : QString::fromUtf8(mosquitto_strerror(rc))));
+    QString why = rc == 0 ? QString("closed") : QString::fromUtf8(mosquitto_strerror(rc));
+    if (why.endsWith('.'))
+        why.chop(1);
+    if (!was)
+        return;
+    lastProblem = why;
+    Log(QString("lost the broker (%1); trying again").arg(why));
 }
 
 void ServiceMqtt::Message(const QString& topic, const QByteArray& payload)

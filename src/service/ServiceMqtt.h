@@ -5,9 +5,11 @@
 // checks them), a service status with a last will, and Home Assistant's
 // discovery messages.
 //
-// libmosquitto runs its own network thread (it reconnects by itself there);
-// every callback of that thread only posts to this object's thread, so the
-// rooms are only ever touched from the thread that owns them.
+// The network is a thread of its own that runs libmosquitto's loop and
+// connects again after every failure (1 s, then up to 30 s apart); its
+// callbacks only post to this object's thread, so the rooms are only ever
+// touched from the thread that owns them. libmosquitto's own thread is not
+// used: it stops for good after some failures (a name that does not resolve).
 
 #include "service/ServiceVenue.h"
 
@@ -18,12 +20,14 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 
 struct mosquitto;
 struct mosquitto_message;
@@ -76,6 +80,8 @@ public:
 
 private:
     // On the network thread.
+    void Run();
+    void Report(int rc, int error);
     static void OnConnect(mosquitto* client, void* self, int rc);
     static void OnDisconnect(mosquitto* client, void* self, int rc);
     static void OnMessage(mosquitto* client, void* self, const mosquitto_message* message);
@@ -102,7 +108,12 @@ private:
     ServiceVenue& venue;
     MqttSettings settings;
     mosquitto* client = nullptr;
-    bool threadRunning = false;
+    std::thread network;
+    std::atomic<bool> stopping { false };
+    std::atomic<bool> closed { false };
+    std::atomic<int> retryDelay { 1 };
+    std::mutex wakeLock;
+    std::condition_variable wake;
     // Where the network thread's callbacks are delivered; it goes before
     // anything they would touch.
     std::unique_ptr<QObject> inbox;

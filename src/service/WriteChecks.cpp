@@ -100,7 +100,10 @@ QString CheckSet(const QJsonObject& body, const FieldInfo*& found, std::uint32_t
         if (!n)
             return key + ": raw must be a whole number";
         if (*n < field->minRaw || *n > field->maxRaw)
-            return QString("%1: %2 is out of range %3").arg(key).arg(*n).arg(FieldRangeText(*field));
+            return QString("%1: %2 is out of range %3")
+                .arg(key)
+                .arg(*n)
+                .arg(FieldRangeText(*field));
         raw = static_cast<std::uint32_t>(*n);
     } else {
         const QString text = Folded(body.value("text").toString());

@@ -41,15 +41,16 @@ struct Broker {
 
     static QString Program() { return QStandardPaths::findExecutable("mosquitto", kSystemBins); }
 
-    bool Start(const QString& user = {}, const QString& password = {})
+    bool Start(const QString& user = {}, const QString& password = {}, quint16 on = 0)
     {
-        port = FreePort();
+        port = on != 0 ? on : FreePort();
         // As whoever runs the test: started by root, mosquitto would otherwise
         // become its own user and not read the files here.
         const passwd* me = ::getpwuid(::getuid());
-        QString config = QString("listener %1 127.0.0.1\npersistence false\nlog_type error\nuser %2\n")
-                             .arg(port)
-                             .arg(me != nullptr ? QString::fromLocal8Bit(me->pw_name) : "nobody");
+        QString config
+            = QString("listener %1 127.0.0.1\npersistence false\nlog_type error\nuser %2\n")
+                  .arg(port)
+                  .arg(me != nullptr ? QString::fromLocal8Bit(me->pw_name) : "nobody");
         if (user.isEmpty()) {
             config += "allow_anonymous true\n";
         } else {
@@ -69,24 +70,25 @@ struct Broker {
         if (!process.waitForStarted(10000))
             return false;
         return SpinUntil(
-            [this] {
-                if (process.state() != QProcess::Running)
-                    return true;
-                QTcpSocket probe;
-                probe.connectToHost(QHostAddress::LocalHost, port);
-                return probe.waitForConnected(200);
-            },
-            10000)
+                   [this] {
+                       if (process.state() != QProcess::Running)
+                           return true;
+                       QTcpSocket probe;
+                       probe.connectToHost(QHostAddress::LocalHost, port);
+                       return probe.waitForConnected(200);
+                   },
+                   10000)
             && process.state() == QProcess::Running;
     }
 
-    ~Broker()
+    void Stop()
     {
         process.terminate();
         if (!process.waitForFinished(5000))
             process.kill();
         process.waitForFinished(5000);
     }
+    ~Broker() { Stop(); }
 };
 
 struct Received {
@@ -102,12 +104,13 @@ public:
     {
         mosquitto_lib_init();
         client = mosquitto_new(nullptr, true, this);
-        mosquitto_message_callback_set(client, [](mosquitto*, void* self, const mosquitto_message* m) {
-            auto* me = static_cast<Client*>(self);
-            const std::lock_guard<std::mutex> lock(me->lock);
-            me->received.push_back({ QString::fromUtf8(m->topic),
-                QByteArray(static_cast<const char*>(m->payload), m->payloadlen), m->retain });
-        });
+        mosquitto_message_callback_set(
+            client, [](mosquitto*, void* self, const mosquitto_message* m) {
+                auto* me = static_cast<Client*>(self);
+                const std::lock_guard<std::mutex> lock(me->lock);
+                me->received.push_back({ QString::fromUtf8(m->topic),
+                    QByteArray(static_cast<const char*>(m->payload), m->payloadlen), m->retain });
+            });
         mosquitto_connect_callback_set(client, [](mosquitto*, void* self, int rc) {
             auto* me = static_cast<Client*>(self);
             const std::lock_guard<std::mutex> lock(me->lock);
@@ -291,11 +294,10 @@ TEST_F(ServiceMqttTest, RecallAndSetFromTheBrokerReachTheUnit)
     EXPECT_EQ(ScaleText(FieldScale::Gain, gain).trimmed(), "-20dB");
 
     // A room that is off line refuses it with a line; nothing waits for it.
-    const int before = logLines.size();
     client->Publish("tunsora/Gone/preset/set", "F02");
-    ASSERT_TRUE(SpinUntil([&] { return logLines.size() > before; }));
-    EXPECT_TRUE(logLines.last().contains("Gone: not done: the room is off line"))
-        << logLines.last().toStdString();
+    EXPECT_TRUE(SpinUntil([&] {
+        return logLines.filter("mqtt: Gone: not done: the room is off line").size() == 1;
+    })) << logLines.join('\n').toStdString();
 }
 
 TEST_F(ServiceMqttTest, ABadPayloadIsLoggedOnceAndNothingReachesTheUnit)
@@ -402,8 +404,8 @@ TEST_F(ServiceMqttTest, DiscoveryConfigsDescribeEveryRoomAndTheirCommandsWork)
     std::map<QString, QJsonObject> configs;
     for (const Entity& e : entities) {
         for (const char* room : { "Room_1", "Gone" }) {
-            const QString topic = QString("homeassistant/%1/tunsora_%2/%3/config")
-                                      .arg(e.component, room, e.object);
+            const QString topic
+                = QString("homeassistant/%1/tunsora_%2/%3/config").arg(e.component, room, e.object);
             const auto message = client->Last(topic);
             ASSERT_TRUE(message) << topic.toStdString();
             EXPECT_TRUE(message->retained);
@@ -452,18 +454,21 @@ TEST_F(ServiceMqttTest, DiscoveryConfigsDescribeEveryRoomAndTheirCommandsWork)
 
 TEST(ServiceMqttNames, TopicNamesAndClashes)
 {
-    const std::pair<const char*, const char*> names[] = { { "Room 1", "Room_1" },
-        { "Bar", "Bar" }, { "a/b+c#d", "a_b_c_d" }, { "VIP-3_x", "VIP-3_x" },
-        { "\xE5\x8C\x85\xE5\xBB\x82" "1", "__1" }, { "$SYS", "_SYS" } };
+    const std::pair<const char*, const char*> names[] = { { "Room 1", "Room_1" }, { "Bar", "Bar" },
+        { "a/b+c#d", "a_b_c_d" }, { "VIP-3_x", "VIP-3_x" },
+        { "\xE5\x8C\x85\xE5\xBB\x82"
+          "1",
+            "__1" },
+        { "$SYS", "_SYS" } };
     for (const auto& [name, topic] : names)
         EXPECT_EQ(MqttTopicName(QString::fromUtf8(name)), topic) << name;
 
-    const ServiceVenue apart({ { "Room 1", "/nowhere/1", 1, {}, 0 },
-                                 { "Room-1", "/nowhere/2", 2, {}, 0 } },
+    const ServiceVenue apart(
+        { { "Room 1", "/nowhere/1", 1, {}, 0 }, { "Room-1", "/nowhere/2", 2, {}, 0 } },
         QDir::tempPath());
     EXPECT_TRUE(MqttTopicClash(apart).isEmpty());
-    const ServiceVenue clash({ { "Room 1", "/nowhere/1", 1, {}, 0 },
-                                 { "Room_1", "/nowhere/2", 2, {}, 0 } },
+    const ServiceVenue clash(
+        { { "Room 1", "/nowhere/1", 1, {}, 0 }, { "Room_1", "/nowhere/2", 2, {}, 0 } },
         QDir::tempPath());
     EXPECT_EQ(MqttTopicClash(clash).toStdString(),
         "rooms \"Room 1\" and \"Room_1\" would share the MQTT topic name Room_1; rename one of "
@@ -553,8 +558,8 @@ protected:
     {
         service.setProcessChannelMode(QProcess::MergedChannels);
         service.start(TUNSORA_SERVICE,
-            QStringList { "--rooms", dir.filePath("rooms.txt"), "--state-dir", dir.filePath("state"),
-                "--listen", QString("127.0.0.1:%1").arg(FreePort()) }
+            QStringList { "--rooms", dir.filePath("rooms.txt"), "--state-dir",
+                dir.filePath("state"), "--listen", QString("127.0.0.1:%1").arg(FreePort()) }
                 + mqtt);
         ASSERT_TRUE(service.waitForStarted(10000));
     }
@@ -607,6 +612,28 @@ TEST_F(ServiceMqttProcess, TheLastWillSaysOfflineWhenTheServiceDiesAndAStopSaysI
         EXPECT_EQ(kept->payload, "offline");
         EXPECT_TRUE(kept->retained);
     }
+}
+
+TEST_F(ServiceMqttProcess, TheServiceWaitsForABrokerThatIsNotThereYetAndComesBackAfterARestart)
+{
+    const quint16 port = FreePort();
+    StartService({ "--mqtt", QString("mqtt://127.0.0.1:%1").arg(port) });
+    ASSERT_TRUE(SpinUntil([&] { return Output().contains("mqtt: cannot reach"); }, 15000));
+    ASSERT_TRUE(broker.Start({}, {}, port));
+    for (const char* connected : { "mqtt: connected to", "mqtt: connected again to" }) {
+        Client watcher;
+        ASSERT_TRUE(watcher.Connect(port));
+        watcher.Subscribe("tunsora/#");
+        ASSERT_TRUE(Status(watcher, "online")) << Output().toStdString();
+        EXPECT_TRUE(watcher.Last("tunsora/Room_1/state"));
+        EXPECT_TRUE(Output().contains(connected)) << output.toStdString();
+        // A broker without persistence forgets everything: the service says it all again.
+        broker.Stop();
+        ASSERT_TRUE(broker.Start({}, {}, port));
+    }
+    // Said once per reason, not once per try.
+    const QByteArray waiting = output.left(output.indexOf("mqtt: connected to"));
+    EXPECT_EQ(waiting.count("mqtt: cannot reach"), 1) << output.toStdString();
 }
 
 TEST_F(ServiceMqttProcess, AUserLogsInWithThePasswordFromItsFileAndTheLogNeverShowsIt)
