@@ -145,7 +145,7 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(
         "tunsora-service: holds every room of a rooms file on line and serves them over HTTP: a "
         "JSON API under /api (bearer token), events at /api/events (WebSocket) and a page for "
-        "phones at /.");
+        "phones at /; with --mqtt also on an MQTT broker.");
     const QCommandLineOption rooms(
         "rooms", "The rooms file (NAME = PORT, one room a line).", "FILE");
     const QCommandLineOption listen("listen",

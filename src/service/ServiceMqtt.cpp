@@ -24,6 +24,8 @@ namespace {
 constexpr qsizetype kMaxPayloadBytes = 64 * 1024;
 // A reason quoted from a client is cut there, so one line stays one line.
 constexpr int kMaxReasonChars = 200;
+// Debian's folder of trusted certificates (hashed, as OpenSSL looks them up).
+constexpr char kSystemCertificates[] = "/etc/ssl/certs";
 // How long a clean stop waits for the broker to take the "offline".
 constexpr auto kGoodbyeWait = std::chrono::seconds(3);
 
@@ -227,13 +229,11 @@ bool ServiceMqtt::Start(QString& problem)
     const QByteArray will = StatusTopic().toUtf8();
     mosquitto_will_set(client, will.constData(), 7, "offline", 1, true);
     if (settings.tls) {
-        int rc = MOSQ_ERR_SUCCESS;
-        if (settings.caFile.isEmpty()) {
-            rc = mosquitto_int_option(client, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
-        } else {
-            const QByteArray ca = QFile::encodeName(settings.caFile);
-            rc = mosquitto_tls_set(client, ca.constData(), nullptr, nullptr, nullptr, nullptr);
-        }
+        // The system's certificates as a folder: libmosquitto's own switch for
+        // them refuses every try after the first failed one.
+        const QByteArray ca = QFile::encodeName(settings.caFile);
+        const int rc = mosquitto_tls_set(client, ca.isEmpty() ? nullptr : ca.constData(),
+            ca.isEmpty() ? kSystemCertificates : nullptr, nullptr, nullptr, nullptr);
         if (rc != MOSQ_ERR_SUCCESS) {
             problem = QString("mqtt: TLS: %1").arg(mosquitto_strerror(rc));
             return false;
@@ -247,12 +247,10 @@ bool ServiceMqtt::Start(QString& problem)
 void ServiceMqtt::Run()
 {
     const QByteArray host = settings.host.toUtf8();
-    bool first = true;
     while (!stopping) {
-        int rc = first
-            ? mosquitto_connect_async(client, host.constData(), settings.port, kKeepAliveSeconds)
-            : mosquitto_reconnect_async(client);
-        first = false;
+        // Each try from the start: after a TLS failure a plain reconnect is refused.
+        int rc
+            = mosquitto_connect_async(client, host.constData(), settings.port, kKeepAliveSeconds);
         int error = errno;
         if (rc == MOSQ_ERR_SUCCESS) {
             // Until the link fails, or the goodbye has been written.

@@ -41,7 +41,8 @@ struct Broker {
 
     static QString Program() { return QStandardPaths::findExecutable("mosquitto", kSystemBins); }
 
-    bool Start(const QString& user = {}, const QString& password = {}, quint16 on = 0)
+    bool Start(const QString& user = {}, const QString& password = {}, quint16 on = 0,
+        const QString& more = {})
     {
         port = on != 0 ? on : FreePort();
         // As whoever runs the test: started by root, mosquitto would otherwise
@@ -61,6 +62,7 @@ struct Broker {
                 return false;
             config += "allow_anonymous false\npassword_file " + passwords + "\n";
         }
+        config += more;
         QFile file(dir.filePath("mosquitto.conf"));
         if (!file.open(QIODevice::WriteOnly) || file.write(config.toUtf8()) < 0)
             return false;
@@ -667,6 +669,49 @@ TEST_F(ServiceMqttProcess, AUserLogsInWithThePasswordFromItsFileAndTheLogNeverSh
     output += service.readAll();
     EXPECT_FALSE(output.contains(secret.toUtf8()));
     EXPECT_FALSE(output.contains("not-it"));
+}
+
+TEST_F(ServiceMqttProcess, OverTlsTheBrokersCertificateIsCheckedAgainstTheCaFile)
+{
+    const QString openssl = QStandardPaths::findExecutable("openssl");
+    if (openssl.isEmpty())
+        GTEST_SKIP() << "openssl is not installed";
+    const auto run = [&](const QStringList& arguments) {
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(openssl, arguments);
+        return p.waitForFinished(60000) && p.exitCode() == 0;
+    };
+    QFile ext(dir.filePath("ext"));
+    ASSERT_TRUE(ext.open(QIODevice::WriteOnly));
+    ext.write("subjectAltName=DNS:localhost\n");
+    ext.close();
+    for (const char* ca : { "ca", "other" }) {
+        ASSERT_TRUE(run({ "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-keyout",
+            QString(ca) + ".key", "-out", QString(ca) + ".pem", "-subj", QString("/CN=") + ca }));
+    }
+    ASSERT_TRUE(run({ "req", "-newkey", "rsa:2048", "-nodes", "-keyout", "server.key", "-out",
+        "server.csr", "-subj", "/CN=localhost" }));
+    ASSERT_TRUE(run({ "x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+        "-CAcreateserial", "-days", "2", "-out", "server.pem", "-extfile", "ext" }));
+    ASSERT_TRUE(broker.Start({}, {}, 0,
+        QString("certfile %1\nkeyfile %2\n")
+            .arg(dir.filePath("server.pem"), dir.filePath("server.key"))));
+
+    // A CA that did not sign the broker's certificate: no connection, one line.
+    StartService({ "--mqtt", QString("mqtts://localhost:%1").arg(broker.port), "--mqtt-ca-file",
+        dir.filePath("other.pem") });
+    ASSERT_TRUE(SpinUntil([&] { return Output().contains("TLS"); }, 15000)) << output.toStdString();
+    SpinFor(1500);
+    EXPECT_FALSE(Output().contains("mqtt: connected")) << output.toStdString();
+    service.kill();
+    service.waitForFinished(5000);
+    output.clear();
+
+    StartService({ "--mqtt", QString("mqtts://localhost:%1").arg(broker.port), "--mqtt-ca-file",
+        dir.filePath("ca.pem") });
+    EXPECT_TRUE(SpinUntil([&] { return Output().contains("mqtt: connected to localhost"); }, 15000))
+        << output.toStdString();
 }
 
 TEST_F(ServiceMqttProcess, RoomsThatWouldShareATopicAreRefusedAtStart)
