@@ -220,6 +220,12 @@ protected:
         mqtt->onLog = [this](const QString& line) { logLines.append(line); };
         ASSERT_TRUE(mqtt->Start(problem)) << problem.toStdString();
         ASSERT_TRUE(SpinUntil([this] { return mqtt->Connected(); }, 15000));
+        // The last of what a connect publishes: once it is through, the rest is on
+        // the broker, and a client that comes now gets it all as retained.
+        Client probe;
+        ASSERT_TRUE(probe.Connect(broker->port));
+        probe.Subscribe("tunsora/Gone/state");
+        ASSERT_TRUE(probe.Last("tunsora/Gone/state"));
     }
     void TearDown() override
     {
@@ -292,8 +298,10 @@ TEST_F(ServiceMqttTest, RecallAndSetFromTheBrokerReachTheUnit)
     client->Publish("tunsora/Room_1/set", R"({"key": "mic.gain", "text": "-20dB"})");
     ASSERT_TRUE(SpinUntil([&] { return CountOf(Sim(0), Cmd::Gain, from) == 1; }));
     std::uint8_t gain = 0;
-    Sim(0).WithDevice([&](Simulator& device) { gain = device.Running().inAGain; });
-    EXPECT_EQ(ScaleText(FieldScale::Gain, gain).trimmed(), "-20dB");
+    EXPECT_TRUE(SpinUntil([&] {
+        Sim(0).WithDevice([&](Simulator& device) { gain = device.Running().inAGain; });
+        return ScaleText(FieldScale::Gain, gain).trimmed() == "-20dB";
+    })) << ScaleText(FieldScale::Gain, gain).toStdString();
 
     // A room that is off line refuses it with a line; nothing waits for it.
     client->Publish("tunsora/Gone/preset/set", "F02");
@@ -448,8 +456,10 @@ TEST_F(ServiceMqttTest, DiscoveryConfigsDescribeEveryRoomAndTheirCommandsWork)
     sender->Publish(music["command_topic"].toString(), command.toUtf8());
     ASSERT_TRUE(SpinUntil([&] { return CountOf(Sim(0), Cmd::Gain, from) == 1; }));
     std::uint8_t gain = 0;
-    Sim(0).WithDevice([&](Simulator& device) { gain = device.Running().inBGain; });
-    EXPECT_EQ(gain, 25);
+    EXPECT_TRUE(SpinUntil([&] {
+        Sim(0).WithDevice([&](Simulator& device) { gain = device.Running().inBGain; });
+        return gain == 25;
+    })) << int(gain);
 }
 
 // The names and settings, without a broker.
