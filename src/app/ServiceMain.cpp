@@ -99,14 +99,15 @@ API:
   GET  /api/rooms/ROOM/response.png    ?channel=mic&width=800&height=400
   GET  /api/events                     WebSocket: {"watch": ["Room 1"]}
 
-MQTT (with --mqtt; ROOM is the room's name with every character but
-A-Z a-z 0-9 _ - as "_", PREFIX is --mqtt-prefix):
+MQTT:
+  With --mqtt. PREFIX is --mqtt-prefix, ROOM the room's name with every
+  character but A-Z a-z 0-9 _ - as "_" ("Room 1" is Room_1).
   PREFIX/service/status                online / offline (retained; the last will)
   PREFIX/ROOM/state                    the room's card: online, version, preset,
                                        locked, drift (retained JSON)
   PREFIX/ROOM/values                   {"mute": 0, "mic.gain": 40, ...} (retained)
   PREFIX/ROOM/levels                   {"levels": [...]} while watched
-  PREFIX/ROOM/levels/watch             publish 1 (retained) to get the levels, 0
+  PREFIX/ROOM/levels/watch             1 (retained) for the levels, 0 to stop
   PREFIX/ROOM/preset/set               F01..F04 or U01..U16: a recall
   PREFIX/ROOM/set                      {"key": "mute", "raw": 1} as the API's set
   homeassistant/...                    discovery: preset, mute, mic and music
