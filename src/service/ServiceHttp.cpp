@@ -234,7 +234,7 @@ void ServiceHttp::RoomCall(Call& call, ServiceRoom& room, const QString& action)
     };
     static const Route kRoutes[] = { { "", "GET" }, { "backups", "GET" }, { "response.png", "GET" },
         { "recall", "POST" }, { "set", "POST" }, { "preset", "PUT" }, { "store", "POST" },
-        { "backup", "POST" }, { "restore", "POST" } };
+        { "backup", "POST" }, { "restore", "POST" }, { "restore-house", "POST" } };
     const Route* route = nullptr;
     for (const Route& r : kRoutes) {
         if (action == QLatin1String(r.action))
@@ -276,7 +276,8 @@ void ServiceHttp::RoomCall(Call& call, ServiceRoom& room, const QString& action)
     // A text preset is checked by its own reader; every other body is an object.
     const QByteArray body = call.request.body();
     QJsonObject object;
-    const bool emptyAllowed = action == QLatin1String("backup");
+    const bool emptyAllowed
+        = action == QLatin1String("backup") || action == QLatin1String("restore-house");
     if (!(emptyAllowed && body.trimmed().isEmpty())) {
         const QString problem = CheckJsonObject(body, object);
         if (!problem.isEmpty()) {
@@ -363,6 +364,12 @@ void ServiceHttp::Write(
         if (!only({}))
             return;
         room.Backup(done);
+        return;
+    }
+    if (action == QLatin1String("restore-house")) {
+        if (!only({}))
+            return;
+        room.RestoreHouse(done);
         return;
     }
     // restore
