@@ -23,17 +23,32 @@ constexpr std::uint32_t kResendLimit = 4;
 // the full answer time-out, for a unit that is busy.
 constexpr std::uint32_t kFirstResendWaitMs = 300;
 
-DeviceSession::ConnectRead ConnectReadFor(DeviceJob job, const DeviceJobOptions& options)
+// What each job uses of the unit beyond who it is and whether it is locked.
+// Every answer more is one more that the line can lose, and time.
+unsigned ConnectNeedsFor(DeviceJob job, const DeviceJobOptions& options)
 {
     switch (job) {
+    // Everything it prints: the running preset's number and name, and every
+    // user preset's state and name.
+    case DeviceJob::Info: return DeviceSession::NeedEverything;
+    // The running preset: saved, compared with the file, or (a store) its
+    // name command carries some of its values.
+    case DeviceJob::Save:
+    case DeviceJob::Store: return DeviceSession::NeedWorkingSet;
     case DeviceJob::Apply:
-        return options.changedOnly ? DeviceSession::ConnectRead::Everything
-                                   : DeviceSession::ConnectRead::Nothing;
+        return options.changedOnly ? DeviceSession::NeedWorkingSet : DeviceSession::NeedNothing;
+    // Which user presets there are to read.
+    case DeviceJob::Upload: return DeviceSession::NeedStoredFlags;
+    // These read what they need after their own step, or nothing.
+    case DeviceJob::Scan:
+    case DeviceJob::Recall:
+    case DeviceJob::Download:
+    case DeviceJob::FactoryDefault:
     case DeviceJob::Unlock:
-    case DeviceJob::Download: return DeviceSession::ConnectRead::Nothing;
-    case DeviceJob::Upload: return DeviceSession::ConnectRead::StoredFlags;
-    default: return DeviceSession::ConnectRead::Everything;
+    case DeviceJob::Lock:
+    case DeviceJob::Levels: return DeviceSession::NeedNothing;
     }
+    return DeviceSession::NeedEverything;
 }
 
 // "no answer to VERSION QUERY": the step the unit left unanswered.
@@ -75,15 +90,11 @@ CliDeviceRun::CliDeviceRun(DeviceJob job, DeviceJobOptions options, RunOutput& o
     // answers in a row are not rare over a few hundred exchanges.
     session.SetResendLimit(kResendLimit);
     session.SetFirstResendWait(kFirstResendWaitMs);
-    // Each answer more is one more that the line can lose: nothing is asked
-    // for that the job does not use. Applying a preset, unlocking and a
-    // download need nothing read from the unit (only apply --changed compares
-    // with the running preset), an upload only which presets are stored; the
-    // file is written as soon as an upload's last piece is in.
-    session.SetConnectRead(ConnectReadFor(job, this->options));
+    session.SetConnectNeeds(ConnectNeedsFor(job, this->options));
     session.SetLimitFlagPollEnabled(false);
     // The tool reads every user preset back itself after a download.
     session.SetReadAfterDownload(false);
+    // The file is written as soon as an upload's last piece is in.
     session.SetUploadSaveDelay(0);
     watchdog.setSingleShot(true);
     watchdog.setInterval(kWatchdogMs);

@@ -212,6 +212,9 @@ void DeviceSession::SendNextStored()
         SetProgress(downloadCounter);
     }
     EndDownloadProgress();
+    // Its caller reads back what it needs itself.
+    if (!readAfterDownload)
+        return;
     SetTimeout(kAnswerTimeoutMs);
     Send(Cmd::StoredFlagsQuery);
 }
