@@ -4,7 +4,7 @@
 // of the unit before it, a read-back after it. Each runs its own connection.
 
 #include "app/CliDeviceRun.h"
-#include "app/CliRooms.h"
+#include "app/StopSignals.h"
 #include "workflow/StepBackups.h"
 
 #include <QSocketNotifier>
