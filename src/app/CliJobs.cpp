@@ -435,7 +435,8 @@ std::optional<int> PrepareDeviceJob(const QString& name, const QStringList& args
     line.job = row->job;
     line.backupFirst
         = (row->options & NoBackupOption) == 0 || !parsed.parser.isSet(parsed.noBackup);
-    line.verify = parsed.parser.isSet(parsed.verify);
+    // Asked only of a job that takes the option: the parser warns of any other.
+    line.verify = (row->options & VerifyOption) != 0 && parsed.parser.isSet(parsed.verify);
     return std::nullopt;
 }
 
