@@ -92,8 +92,9 @@ CliDeviceRun::CliDeviceRun(DeviceJob job, DeviceJobOptions options, RunOutput& o
     session.SetFirstResendWait(kFirstResendWaitMs);
     session.SetConnectNeeds(ConnectNeedsFor(job, this->options));
     session.SetLimitFlagPollEnabled(false);
-    // The tool reads every user preset back itself after a download.
-    session.SetReadAfterDownload(false);
+    // Nobody here sees what the editor reads again after a step: the tool
+    // reads every user preset back itself after a download.
+    session.SetReadAfterStep(false);
     // The file is written as soon as an upload's last piece is in.
     session.SetUploadSaveDelay(0);
     watchdog.setSingleShot(true);
@@ -189,7 +190,6 @@ void CliDeviceRun::SessionIdle()
     const bool idle = session.PendingAfterAck() == DeviceSession::AckNone;
     if (phase == Phase::Connecting && idle && session.ConnectReadDone() && session.IsConnected()) {
         phase = Phase::Acting;
-        refreshesAtStart = refreshes;
         QTimer::singleShot(0, &loop, [this] { StartJob(); });
         return;
     }
@@ -306,12 +306,12 @@ void CliDeviceRun::Apply(LUnitControl& unit)
 
 bool CliDeviceRun::JobDone() const
 {
-    const bool reread = refreshes > refreshesAtStart;
     switch (job) {
+    // Done with the unit's answer: nothing is read after the step.
     case DeviceJob::Apply:
-    case DeviceJob::Store: return true;
+    case DeviceJob::Store:
     case DeviceJob::Recall:
-    case DeviceJob::FactoryDefault: return reread;
+    case DeviceJob::FactoryDefault: return true;
     // The download ends with the unit's answer to the switch to F01.
     case DeviceJob::Download: return session.DownloadCounter() == DeviceSession::kTransferDone;
     default: return false;

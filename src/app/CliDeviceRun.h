@@ -94,7 +94,6 @@ public:
     void AddLogLine(const QString& name) override;
     void ShowScanStatus(const QString& text, int position, int count) override;
     void ScanFinished(bool found) override;
-    void RefreshPages() override { ++refreshes; }
     void ShowProgress(const QString& status, int maximum) override;
     void SetProgressPosition(int position) override;
     void HideProgress() override;
@@ -139,8 +138,6 @@ private:
     QTimer goodbye;
     Phase phase = Phase::Connecting;
     int exitCode = 0;
-    int refreshes = 0;
-    int refreshesAtStart = 0;
     int levelLines = 0;
     static constexpr int kScanRounds = 3;
     int scanRounds = 0;

@@ -609,6 +609,8 @@ void DeviceSession::OnAck(const LCmd&)
     afterAck = AckNone;
     switch (due) {
     case AckRecall:
+        if (!readAfterStep)
+            break;
         SetTimeout(kAnswerTimeoutMs);
         SendByte(Cmd::ReadWorkingBlock, 0);
         break;

@@ -107,11 +107,12 @@ public:
     void SetFirstResendWait(std::uint32_t ms) { firstResendWait = ms; }
     // Off: the limiter lamps are never asked for (nobody sees them).
     void SetLimitFlagPollEnabled(bool on);
-    // Off: a download reads nothing back after its last piece (its caller
-    // reads every user preset back itself); one that wrote U16 still ends with
-    // the switch to F01. On (the default) the running preset, stored flags and
-    // names are read again, as the editor shows them.
-    void SetReadAfterDownload(bool on) { readAfterDownload = on; }
+    // Off: a recall, a download or a factory default reads nothing back once
+    // the unit has done it (the caller reads what it needs itself); a download
+    // that wrote U16 still ends with the switch to F01. On (the default) the
+    // running preset, stored flags and names are read again, as the editor
+    // shows them.
+    void SetReadAfterStep(bool on) { readAfterStep = on; }
     // The reading that connecting does has finished in this connection.
     bool ConnectReadDone() const { return connectReadDone; }
     // How long an upload waits after its last piece before the unit file is
@@ -287,7 +288,7 @@ private:
     bool connectReading = false;
     bool connectReadDone = false;
     bool limitFlagPollEnabled = true;
-    bool readAfterDownload = true;
+    bool readAfterStep = true;
     std::uint32_t resendLimit = kResendLimit;
     std::uint32_t firstResendWait = 0;
     std::optional<Stall> lastStall;

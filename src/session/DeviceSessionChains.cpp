@@ -213,7 +213,7 @@ void DeviceSession::SendNextStored()
     }
     EndDownloadProgress();
     // Its caller reads back what it needs itself.
-    if (!readAfterDownload)
+    if (!readAfterStep)
         return;
     SetTimeout(kAnswerTimeoutMs);
     Send(Cmd::StoredFlagsQuery);
@@ -251,7 +251,7 @@ void DeviceSession::OnDownloadPreset(const LCmd& frame)
         return;
     }
     EndDownloadProgress();
-    if (!readAfterDownload) {
+    if (!readAfterStep) {
         SetTimeout(kRecallTimeoutMs);
         currentPreset = 0;
         SendByte(Cmd::Recall, 0);
@@ -316,6 +316,8 @@ void DeviceSession::FactoryDefaultClick(bool confirmed)
 
 void DeviceSession::OnAckFactoryDefault()
 {
+    if (!readAfterStep)
+        return;
     SetTimeout(kAnswerTimeoutMs);
     Send(Cmd::StoredFlagsQuery);
 }

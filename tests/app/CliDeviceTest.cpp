@@ -194,8 +194,9 @@ TEST_F(CliDevice, EachCommandReadsOnlyWhatItUses)
         { "apply --changed", { "apply", Path("running.prs"), "--changed" }, 0, 0, 0, 6 },
         { "apply", { "apply", Path("running.prs") }, 0, 0, 0, 0 },
         { "store", { "store", "U03", "Three", "--no-backup" }, 0, 0, 0, 6 },
-        // The running preset once more after the switch, as the unit now runs it.
-        { "recall", { "recall", "U01" }, 0, 0, 0, 6 },
+        // Nothing again after a step: nobody here sees it.
+        { "recall", { "recall", "U01" }, 0, 0, 0, 0 },
+        { "factory-default", { "factory-default", "--yes", "--no-backup" }, 0, 0, 0, 0 },
         // The read-back's stored flags, on a connection of its own; the
         // download itself reads nothing.
         { "download", { "download", Path("room.unt"), "--no-backup" }, 1, 0, 0, 0, 2 },
