@@ -400,8 +400,8 @@ bool BenchLeast(const LeastCase& c, int runs)
                 "mean of %d\n",
         frames, measured, runs);
     const QString ceiling = c.goalMs > 0 ? QString(" and <= %1 ms").arg(c.goalMs) : QString();
-    std::printf("  ratio %.3f, goal <= %.2f%s: %s\n", ratio, kLeastGoal, qPrintable(ceiling),
-        Verdict(met));
+    std::printf(
+        "  ratio %.3f, goal <= %.2f%s: %s\n", ratio, kLeastGoal, qPrintable(ceiling), Verdict(met));
     std::fflush(stdout);
     return met;
 }
@@ -434,10 +434,11 @@ bool BenchLeastRows(int runs)
     for (UserSlot& slot : otherSlots)
         slot.fill(kUnitEmptyLineByte);
     std::copy(other.begin(), other.end(), otherSlots.begin());
-    for (const auto& [path, bytes] : { std::pair { equal, BuildPresetFile(ToPresetImage(fresh.Running())) },
-             std::pair { five, BuildPresetFile(fiveImage) },
-             std::pair { storedFile, bench::UnitFileOf(stored) },
-             std::pair { otherFile, bench::UnitFileOf(other) } }) {
+    for (const auto& [path, bytes] :
+        { std::pair { equal, BuildPresetFile(ToPresetImage(fresh.Running())) },
+            std::pair { five, BuildPresetFile(fiveImage) },
+            std::pair { storedFile, bench::UnitFileOf(stored) },
+            std::pair { otherFile, bench::UnitFileOf(other) } }) {
         if (!ReplaceFile(path, bytes).isEmpty()) {
             std::printf("cannot write %s\n", qPrintable(path));
             return false;
@@ -453,8 +454,7 @@ bool BenchLeastRows(int runs)
             450.0 },
         { "apply --changed of a file equal to the unit", { "apply", equal, "--changed" }, {}, {},
             handshakeAndWorkingSet, 450.0 },
-        { "apply --changed of a file with five differences", { "apply", five, "--changed" }, {},
-            {},
+        { "apply --changed of a file with five differences", { "apply", five, "--changed" }, {}, {},
             [id, fiveImage](Simulator& unit, least::Exchange& e) {
                 e.Add(least::Handshake(id), "identify, version, lock state");
                 e.Add(least::WorkingSetRead(id), "6 running-preset pieces");

@@ -233,8 +233,8 @@ void ConnectFigures(int runs)
     }
     Simulator copy;
     least::Exchange handshake;
-    handshake.Add({ CM_MCS_CMD(copy.UnitId(), Cmd::Identify),
-                      CM_MCS_CMD(copy.UnitId(), Cmd::VersionQuery) },
+    handshake.Add(
+        { CM_MCS_CMD(copy.UnitId(), Cmd::Identify), CM_MCS_CMD(copy.UnitId(), Cmd::VersionQuery) },
         "identify, version");
     const least::Timing wire = least::Time(copy, handshake);
     QTemporaryDir config;
@@ -262,8 +262,8 @@ void ConnectFigures(int runs)
         wire.frames, wire.bytes, qPrintable(handshake.what), wire.ms);
     std::printf("  exec to the identify at the unit %.1f ms, exec to connected %.1f ms\n",
         Median(first), median);
-    std::printf("  ratio %.2f, goal <= %.2f: %s\n", ratio, kConnectGoal,
-        Verdict(ratio <= kConnectGoal));
+    std::printf(
+        "  ratio %.2f, goal <= %.2f: %s\n", ratio, kConnectGoal, Verdict(ratio <= kConnectGoal));
     QStringList reads;
     for (const auto& [code, count] : last.readsAfter) {
         const CommandRow* row = FindCommand(code);

@@ -424,7 +424,8 @@ bool IsDeviceJob(const QString& name)
     return FindJob(name) != nullptr;
 }
 
-std::optional<int> PrepareDeviceJob(const QString& name, const QStringList& args, DeviceJobLine& line)
+std::optional<int> PrepareDeviceJob(
+    const QString& name, const QStringList& args, DeviceJobLine& line)
 {
     const JobRow* row = FindJob(name);
     if (row == nullptr)

@@ -22,7 +22,8 @@ struct DeviceJobLine {
 // Every device command but ports, which opens no unit.
 bool IsDeviceJob(const QString& name);
 // Reads the named job's line. On a problem (or --help) the exit status to end with.
-std::optional<int> PrepareDeviceJob(const QString& name, const QStringList& args, DeviceJobLine& line);
+std::optional<int> PrepareDeviceJob(
+    const QString& name, const QStringList& args, DeviceJobLine& line);
 
 // The commands a rooms run takes.
 bool IsRoomsCommand(const QString& name);

@@ -211,9 +211,8 @@ TEST_F(CliDevice, EachCommandReadsOnlyWhatItUses)
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         sim.reset();
         const QByteArray lines = ReadAll(log);
-        const auto count = [&lines](const char* code) {
-            return lines.count(QByteArray(" 0x") + code + " ");
-        };
+        const auto count
+            = [&lines](const char* code) { return lines.count(QByteArray(" 0x") + code + " "); };
         EXPECT_EQ(count("22"), c.flags);
         EXPECT_EQ(count("14"), c.number);
         EXPECT_EQ(count("29"), c.names);
