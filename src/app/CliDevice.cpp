@@ -66,9 +66,11 @@ int RunDeviceCommand(const QString& name, const QStringList& args)
     DeviceJobOptions& options = line.options;
     options.noticeUnfinished = true;
     const bool backup = line.backupFirst;
-    if (backup && line.job == DeviceJob::Download) {
-        if (const int code = TakeBackup(options, GuardedStep::Download()); code != CliExit::Ok)
-            return code;
+    // A download takes its backup and reads back on its own connection.
+    if (line.job == DeviceJob::Download) {
+        if (backup)
+            options.backupFirst = GuardedStep::Download();
+        options.readBack = true;
     } else if (backup && line.job == DeviceJob::FactoryDefault) {
         if (const int code = TakeBackup(options, GuardedStep::FactoryDefault());
             code != CliExit::Ok)
@@ -90,8 +92,6 @@ int RunDeviceCommand(const QString& name, const QStringList& args)
     }
     if (code != CliExit::Ok)
         return code;
-    if (line.job == DeviceJob::Download)
-        return VerifyDownload(kept);
     if (line.job == DeviceJob::Apply && line.verify)
         return VerifyApply(kept);
     return code;

@@ -513,13 +513,25 @@ void DeviceSession::OnLockParam(const LCmd& frame)
 
 void DeviceSession::ReadAfterUnlock()
 {
+    reading = connectNeeds;
     connectReading = true;
     ReadConnectNeed(NeedStoredFlags, false);
 }
 
+void DeviceSession::ReadNow(unsigned needs)
+{
+    if (!IsConnected())
+        return;
+    reading = needs & NeedEverything;
+    connectReading = true;
+    connectReadDone = false;
+    SetTimeout(kAnswerTimeoutMs);
+    ReadConnectNeed(NeedStoredFlags);
+}
+
 void DeviceSession::ReadConnectNeed(unsigned from, bool append)
 {
-    const unsigned due = connectNeeds & ~(from - 1);
+    const unsigned due = reading & ~(from - 1);
     if ((due & NeedStoredFlags) != 0) {
         Send(Cmd::StoredFlagsQuery, append);
     } else if ((due & NeedPresetNumber) != 0) {

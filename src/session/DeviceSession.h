@@ -102,6 +102,9 @@ public:
     };
     void SetConnectNeeds(unsigned needs) { connectNeeds = needs & NeedEverything; }
     unsigned ConnectNeeds() const { return connectNeeds; }
+    // Reads what needs names now, as a connect does (the unit idle and
+    // connected); ConnectReadDone() again once it is in.
+    void ReadNow(unsigned needs);
     // Re-sends after this shorter wait first, once the unit is identified (0,
     // the default: the answer time-out for every re-send).
     void SetFirstResendWait(std::uint32_t ms) { firstResendWait = ms; }
@@ -242,8 +245,8 @@ private:
     void StartLimitFlagPoll();
     // Unlocked: go on reading what connectNeeds names.
     void ReadAfterUnlock();
-    // The first read of connectNeeds from `from` on; the reading is done
-    // when none is left.
+    // The first read of `reading` from `from` on; the reading is done when
+    // none is left.
     void ReadConnectNeed(unsigned from, bool append = true);
 
     // Timers.
@@ -283,7 +286,8 @@ private:
     bool answerRetired = false;
     bool idlePollEnabled = true;
     unsigned connectNeeds = NeedEverything;
-    // The reads of connectNeeds are under way; the chains they share with
+    unsigned reading = NeedNothing; // what is being read now
+    // The reads of `reading` are under way; the chains they share with
     // store, recall and download go on as those need.
     bool connectReading = false;
     bool connectReadDone = false;

@@ -186,7 +186,6 @@ TEST_F(CliDevice, EachCommandReadsOnlyWhatItUses)
         const char* name;
         QStringList args;
         int flags, number, names, pieces;
-        int connections = 1;
     };
     const QList<Case> cases {
         { "info", { "info" }, 1, 1, 16, 6 },
@@ -197,9 +196,10 @@ TEST_F(CliDevice, EachCommandReadsOnlyWhatItUses)
         // Nothing again after a step: nobody here sees it.
         { "recall", { "recall", "U01" }, 0, 0, 0, 0 },
         { "factory-default", { "factory-default", "--yes", "--no-backup" }, 0, 0, 0, 0 },
-        // The read-back's stored flags, on a connection of its own; the
-        // download itself reads nothing.
-        { "download", { "download", Path("room.unt"), "--no-backup" }, 1, 0, 0, 0, 2 },
+        // The read-back's stored flags; the download itself reads nothing.
+        { "download", { "download", Path("room.unt"), "--no-backup" }, 1, 0, 0, 0 },
+        // The stored flags for the backup and for the read-back, on one connection.
+        { "download with its backup", { "download", Path("room.unt") }, 2, 0, 0, 0 },
         { "levels", { "levels", "--count", "1" }, 0, 0, 0, 0 },
         { "lock", { "lock", "--new-password-file", Path("pin") }, 0, 0, 0, 0 },
     };
@@ -217,7 +217,7 @@ TEST_F(CliDevice, EachCommandReadsOnlyWhatItUses)
         EXPECT_EQ(count("14"), c.number);
         EXPECT_EQ(count("29"), c.names);
         EXPECT_EQ(count("27"), c.pieces);
-        EXPECT_EQ(count("10"), c.connections) << "a handshake for each connection";
+        EXPECT_EQ(count("10"), 1) << "one connection";
     }
 }
 
