@@ -7,9 +7,6 @@
 #include "editor/Language.h"
 #include "editor/ValueScales.h"
 #include "eq/Plot.h"
-#include "session/DeviceSession.h"
-#include "session/SessionLink.h"
-#include "session/SessionView.h"
 #include "ui/main/StripRow.h"
 #include "unit/ChannelIndex.h"
 #include "unit/FieldRanges.h"
@@ -18,6 +15,7 @@
 #include "workflow/ReadBack.h"
 #include "workflow/StepBackups.h"
 #include "workflow/StepJournal.h"
+#include "workflow/UnitWork.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -47,7 +45,6 @@ class QMessageBox;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QTcpSocket;
 class QTimer;
 class QToolButton;
 class DialogSet;
@@ -61,7 +58,7 @@ constexpr int kChannelTagCount = 7;
 
 class EqEditor;
 
-class TfmMain : public QMainWindow, public SessionView {
+class TfmMain : public QMainWindow, public WorkView {
     Q_OBJECT
 
 public:
@@ -69,7 +66,8 @@ public:
     explicit TfmMain(SessionLinkFactory makeLink = MakePortLink, QWidget* parent = nullptr);
     ~TfmMain() override;
 
-    DeviceSession& Session() { return *session; }
+    DeviceSession& Session() { return unitWork->Session(); }
+    const DeviceSession& Session() const { return unitWork->Session(); }
     // The dialogs, created once right after the window itself.
     DialogSet* Dialogs() const { return dialogs.get(); }
 
@@ -79,8 +77,8 @@ public:
     void UseUnit(LUnitControl* store);
     // Where the commands of the pages and the menu go; the session's link
     // unless a sink is set (tests record them this way).
-    void SetCommandSink(CommandSink sink) { commandSink = std::move(sink); }
-    void SendCommand(const LCmd& command, bool append);
+    void SetCommandSink(CommandSink sink) { unitWork->SetCommandSink(std::move(sink)); }
+    void SendCommand(const LCmd& command, bool append) { unitWork->SendCommand(command, append); }
 
     // Connects to this port at once, without the scan window (--port).
     void ConnectTo(const QString& port);
@@ -106,8 +104,8 @@ public:
     bool CheckPortsAtStart();
     // After a lost link: the port is tried again whenever it is there,
     // until a link is back or the user connects or disconnects.
-    bool ReconnectPending() const;
-    int ReconnectAttempts() const { return reconnectAttempt; }
+    bool ReconnectPending() const { return unitWork->ReconnectPending(); }
+    int ReconnectAttempts() const { return unitWork->ReconnectAttempts(); }
     // Shows the menu items of the two service windows.
     void SetServiceMode(bool on);
 
@@ -128,7 +126,7 @@ public:
 
     bool Refreshing() const { return refreshing; }
     int CurrentPreset() const { return currentPreset; }
-    ConnectionState CurrentLinkState() const { return linkState; }
+    ConnectionState CurrentLinkState() const { return shownState; }
     // The pages, menu and tool bar; off while a download writes the unit.
     bool WindowEnabled() const;
 
@@ -149,11 +147,10 @@ public:
     static const std::vector<ShownRow>& RefreshOrder();
 
     // The working set was changed while no link was open; a connect clears it.
-    bool ChangedOffLine() const { return changedOffLine; }
-    // The question a connect asks after off-line changes.
-    enum class ConnectChoice { SendEditor, TakeUnit, Cancel };
-    // Public for tests that show the real box.
-    virtual ConnectChoice AskConnectChoice();
+    bool ChangedOffLine() const { return unitWork->ChangedOffLine(); }
+    // The question a connect asks after off-line changes; public for tests
+    // that show the real box.
+    ConnectChoice AskConnectChoice() override;
     // The Ok/Cancel box behind Confirm (a test answers it).
     virtual bool AskQuestion(const QString& text);
 
@@ -219,6 +216,10 @@ public:
     void ShowLimiterLamps(LimiterLamps lit) override;
     void LockSetupFinished() override;
     void SessionIdle() override;
+    // WorkView
+    void EditSent() override { ChangeSent(); }
+    void ShowConnecting() override;
+    void ShowReconnect(bool stopped) override;
 
     // Backups, read-back and presets as text (TfmMainBackups.cpp).
     void BackupsClick();
@@ -393,13 +394,6 @@ private:
     // The ports that could not be opened in the attempt just ended, in one
     // box, unless a unit answered meanwhile.
     void ShowPortFailures();
-    void StartReconnect(const QString& port);
-    void StopReconnect();
-    void TryReconnect();
-    // Whether the lost port is there again, without waiting for it.
-    bool PortIsBack(const QString& port);
-    // False when the user cancelled; may hold the editor's set for the unit.
-    bool PrepareConnect();
     // A message box naming each value outside its range; false when there is none.
     bool RefuseOutOfRange(const QString& path, const RangeFaults& faults);
     // The unit's values outside their range, in the status bar.
@@ -476,12 +470,13 @@ private:
     void SetBoxText(const QString& name, const QString& text);
     QString BoxText(const QString& name) const;
 
-    std::unique_ptr<DeviceSession> session;
-    // Declared after the session: the dialogs reach it until they are gone.
+    // The session, the command sink and the connect and reconnect.
+    std::unique_ptr<UnitWork> unitWork;
+    // Declared after the work: the dialogs reach its session until they are gone.
     std::unique_ptr<DialogSet> dialogs;
     EqEditor* eqEditor = nullptr; // child of this window
+    // The work's working set, as the pages reach it.
     LUnitControl* unit = nullptr;
-    CommandSink commandSink;
     QStringList offeredPorts;
     QString lastFolder;
     bool overlaid = false;
@@ -495,40 +490,20 @@ private:
     // until the first click and after the program moved it.
     QHash<QString, int> lastSeenPosition;
     int currentPreset = 0;
-    ConnectionState linkState = ConnectionState::OffLine;
+    // The link state the window shows; the work's own drives the connect.
+    ConnectionState shownState = ConnectionState::OffLine;
     bool connectLatched = false;
-    bool changedOffLine = false;
-    // The user ends the link: going off line is no loss then.
-    bool userEndsLink = false;
-    // The user cancelled the password prompt; taken by the next link state.
-    bool unlockCancelled = false;
     bool keepsSettings = true;
     QString transientPort;
-    // The editor's set, sent once the handshake has read the unit.
-    std::optional<PresetImage> imageForUnit;
     QTimer* tmPortWatch = nullptr;
-    QTimer* tmReconnect = nullptr;
     QStringList manualFolders;
     std::function<bool(const QUrl&)> urlOpener;
-    // The port of the lost link and how often it was tried since.
-    QString reconnectPort;
-    int reconnectAttempt = 0;
-    // The lost link's port, named on the bar while it is shown.
-    QString lostPort;
-    // The answer to the off-line question, kept for each attempt until on line.
-    std::optional<ConnectChoice> reconnectChoice;
     QString chosenPort;
     struct PortFailure {
         QString port;
         QString reason;
     };
     QList<PortFailure> portFailures;
-    // Set while an automatic attempt opens its port.
-    bool reconnecting = false;
-    // A device server is asked with a connection that does not wait; once it
-    // was taken, the real one follows at the next try.
-    QTcpSocket* portProbe = nullptr;
-    bool probeAnswered = false;
 
     QTabWidget* pcMain = nullptr;
     QPlainTextEdit* Memo = nullptr;

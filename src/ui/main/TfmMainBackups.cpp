@@ -64,7 +64,7 @@ void TfmMain::BackupThen(
     heldBeforeStep.reset();
     heldBackupPath.clear();
     // Off line the session says so itself; with nothing stored nothing is lost.
-    const bool needed = session->IsConnected() && StepBackups::Needed(*unit, guarded);
+    const bool needed = Session().IsConnected() && StepBackups::Needed(*unit, guarded);
     if (!needed) {
         step(false);
         return;
@@ -76,7 +76,7 @@ void TfmMain::BackupThen(
     backupStep = guarded;
     afterBackup = [step, asked] { step(asked); };
     uploadUse = UploadUse::Backup;
-    session->UploadClick();
+    Session().UploadClick();
 }
 
 bool TfmMain::TakeUpload(const LUnitControl& store)
@@ -99,8 +99,8 @@ bool TfmMain::TakeUpload(const LUnitControl& store)
     std::function<void()> step = std::move(afterBackup);
     afterBackup = nullptr;
     const KeptBackup backup = StepBackups().Write(store,
-        { session->PortText(), session->VersionText(),
-            dialogs->Com()->RoomName(session->PortText()) },
+        { Session().PortText(), Session().VersionText(),
+            dialogs->Com()->RoomName(Session().PortText()) },
         backupStep);
     if (!backup.before) {
         restoreSlots.reset();
@@ -135,7 +135,7 @@ bool TfmMain::PrepareDownload(const UnitSlots& file)
     // Before the reset goes out; a file the session refuses erases nothing.
     // Without the record the download still runs: the backup keeps the data.
     const QString problem
-        = downloadRecord.BeginDownload(session->PortText(), file, heldBackupPath, QString());
+        = downloadRecord.BeginDownload(Session().PortText(), file, heldBackupPath, QString());
     if (!problem.isEmpty())
         sbPanel0->setText(problem);
     downloadReadBack.ExpectDownload(file);
@@ -147,12 +147,12 @@ bool TfmMain::PrepareDownload(const UnitSlots& file)
 void TfmMain::RecordDownloadStep()
 {
     if (downloadReadBack.Expecting())
-        downloadRecord.FollowDownload(session->DownloadCounter());
+        downloadRecord.FollowDownload(Session().DownloadCounter());
 }
 
 void TfmMain::ShowUnfinishedStep()
 {
-    const std::optional<StepRecord> earlier = downloadRecord.Unfinished(session->PortText());
+    const std::optional<StepRecord> earlier = downloadRecord.Unfinished(Session().PortText());
     if (!earlier)
         return;
     QString restore = tr("Download the unit file again with File > Download.");
@@ -180,17 +180,17 @@ void TfmMain::WatchDownload(const QString& status)
 void TfmMain::SessionIdle()
 {
     if (!downloadRunning || !downloadReread
-        || session->DownloadCounter() != DeviceSession::kTransferDone
-        || session->PendingAfterAck() != DeviceSession::AckNone)
+        || Session().DownloadCounter() != DeviceSession::kTransferDone
+        || Session().PendingAfterAck() != DeviceSession::AckNone)
         return;
     downloadRunning = false;
     // Every preset is on the unit: nothing is left half done.
     downloadRecord.End();
     QTimer::singleShot(0, this, [this] {
-        if (!session->IsConnected() || !downloadReadBack.Expecting())
+        if (!Session().IsConnected() || !downloadReadBack.Expecting())
             return;
         uploadUse = UploadUse::ReadBack;
-        session->UploadClick();
+        Session().UploadClick();
     });
 }
 
@@ -219,10 +219,10 @@ QString TfmMain::RestoreQuestion(const QString& path) const
             backup = info;
     }
     const QString question = QLatin1String(SessionText::ConfirmDownload);
-    if (!backup || !session->IsConnected())
+    if (!backup || !Session().IsConnected())
         return question;
-    const QString port = session->PortText();
-    const QString version = session->VersionText().trimmed();
+    const QString port = Session().PortText();
+    const QString version = Session().VersionText().trimmed();
     if (backup->port == port && backup->version.trimmed() == version)
         return question;
     // Another room or another unit: said before anything is sent.

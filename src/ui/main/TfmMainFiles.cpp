@@ -194,7 +194,7 @@ void TfmMain::OpenPresetPath(const QString& path)
     if (RefuseOutOfRange(path, opened.outOfRange))
         return;
     // On line, the values the unit would change are shown first.
-    if (session->IsConnected()) {
+    if (Session().IsConnected()) {
         PresetRecord fromFile = unit->Record();
         ReadPresetImage(opened.image.data(), opened.image.size(), fromFile);
         QStringList lines;
@@ -227,10 +227,10 @@ void TfmMain::OpenPresetPath(const QString& path)
         [this, fileAfter] { ApplyFileState(fileAfter); }, step);
     history->push(step);
     RefreshFromModel();
-    if (session->IsConnected() && Find<QAction>(QStringLiteral("ReadBackApply"))->isChecked()) {
+    if (Session().IsConnected() && Find<QAction>(QStringLiteral("ReadBackApply"))->isChecked()) {
         applyReadBack.ExpectApply(opened.image);
         applyReadBackDone = false;
-        session->ReadRunningPreset();
+        Session().ReadRunningPreset();
     }
 }
 
@@ -337,7 +337,7 @@ void TfmMain::ExportSheetClick()
     }
     SheetInfo info;
     info.source = SheetSource();
-    info.unitVersion = session->HasLink() ? session->VersionText().trimmed() : QString();
+    info.unitVersion = Session().HasLink() ? Session().VersionText().trimmed() : QString();
     info.date = QDate::currentDate();
     info.language = CurrentLanguage();
     info.sections.push_back(section);
@@ -352,8 +352,8 @@ QString TfmMain::SheetSource() const
     // A file's name on values that are not the file's would mislabel them.
     if (const QString file = work.FileNameOf(unit->ToPresetImage()); !file.isEmpty())
         parts << file;
-    if (session->IsConnected())
-        parts << PortLabel(session->PortText());
+    if (Session().IsConnected())
+        parts << PortLabel(Session().PortText());
     if (parts.isEmpty())
         return PresetNameForDisplay(unit->Record().name);
     return parts.join(QStringLiteral(" \u2014 "));

@@ -90,7 +90,7 @@ void TfmMain::BuildHistory()
 void TfmMain::ChangeSent()
 {
     // An edit while the link is lost changes what the next reconnect does.
-    if (changedOffLine && LinkLostShown())
+    if (ChangedOffLine() && LinkLostShown())
         ShowRetryText();
     if (showingSet || history == nullptr)
         return;

@@ -1,0 +1,162 @@
+#pragma once
+
+// The editor's work with one unit, beneath any window: the device session,
+// the one place every command of the working set goes through, the connect
+// with its question about changes made off line, and the trying again after
+// a lost link. A front end drives it and shows what it reports; it never
+// reaches the session's store or link around it.
+
+#include "session/DeviceSession.h"
+#include "session/SessionLink.h"
+#include "session/SessionView.h"
+#include "unit/LUnitControl.h"
+#include "unit/PresetRecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+class QTcpSocket;
+
+// What the work shows and asks of the user: the session's view, and the
+// question and news of the connect and reconnect.
+class WorkView : public SessionView {
+public:
+    // The question a connect asks after off-line changes.
+    enum class ConnectChoice { SendEditor, TakeUnit, Cancel };
+    virtual ConnectChoice AskConnectChoice() = 0;
+    // A command of an edit is on its way; it may not reach a unit.
+    virtual void EditSent() { }
+    // An attempt on the port just started.
+    virtual void ShowConnecting() { }
+    // A reconnect attempt was made (stopped false) or the trying again
+    // ended (stopped true).
+    virtual void ShowReconnect(bool stopped) { (void)stopped; }
+};
+
+class UnitWork final : private SessionView {
+public:
+    using ConnectChoice = WorkView::ConnectChoice;
+
+    // makeLink opens the port of each connection attempt (a test may script it).
+    explicit UnitWork(WorkView& view, SessionLinkFactory makeLink = MakePortLink);
+    ~UnitWork() override;
+    UnitWork(const UnitWork&) = delete;
+    UnitWork& operator=(const UnitWork&) = delete;
+
+    DeviceSession& Session() { return *session; }
+    const DeviceSession& Session() const { return *session; }
+
+    // The working set the pages edit: the session's store, unless another
+    // one is bound (not owned; nullptr returns to the session's).
+    LUnitControl& Unit() { return *unit; }
+    const LUnitControl& Unit() const { return *unit; }
+    void UseUnit(LUnitControl* store);
+    bool UsesSessionUnit() const { return unit == &session->Unit(); }
+
+    // Every command the working set's store builds comes here: it counts as
+    // an off-line change without a link and goes to the sink if one is set
+    // (tests record them this way), otherwise to the session's link.
+    void SendCommand(const LCmd& command, bool append);
+    void SetCommandSink(CommandSink sink) { commandSink = std::move(sink); }
+
+    // The window closes: the unit is told, the link closed, and nothing
+    // reaches the view any more.
+    void Shutdown();
+
+    ConnectionState LinkState() const { return linkState; }
+    // The working set was changed while no link was open; a connect clears it.
+    bool ChangedOffLine() const { return changedOffLine; }
+
+    // Before a connect the user chooses: false when cancelled. With
+    // SendEditor the editor's set is kept to replace the unit's once read.
+    bool PrepareConnect();
+    // The normal connect of one port; nothing while a link is open.
+    void ConnectPort(const QString& port);
+    // The user ends the link: going off line is no loss then.
+    void Disconnect();
+    // The user cancelled the password prompt: the link that ends is no loss.
+    void UnlockCancelled();
+    // The editor's set the handshake is to replace the unit's with, once
+    // connected; taken once.
+    bool HoldsSetForUnit() const { return imageForUnit.has_value(); }
+    std::optional<PresetImage> TakeSetForUnit();
+
+    // After a lost link the port is tried again whenever it is there,
+    // until a link is back or the user connects or disconnects.
+    bool ReconnectPending() const { return tmReconnect.isActive(); }
+    void StopReconnect();
+    int ReconnectAttempts() const { return reconnectAttempt; }
+    // An automatic attempt is opening its port.
+    bool Reconnecting() const { return reconnecting; }
+    // The answer to the off-line question for the attempts until on line.
+    std::optional<ConnectChoice> ReconnectChoice() const { return reconnectChoice; }
+    // The port of the last lost link.
+    QString LostPort() const { return lostPort; }
+    void SetReconnectInterval(int ms) { tmReconnect.setInterval(ms); }
+    // Of the last change to off line: whether the user is told the link
+    // ended, and whether it was lost rather than ended on purpose.
+    bool LinkEndShown() const { return linkEndShown; }
+    bool LinkLost() const { return linkLost; }
+
+private:
+    void StartReconnect(const QString& port);
+    void TryReconnect();
+    // Whether the lost port is there again, without waiting for it.
+    bool PortIsBack(const QString& port);
+    void BindStore(LUnitControl& store);
+
+    // SessionView: the work's own part, then the front end's.
+    void ShowMessage(const QString& text, const QString& detail) override;
+    bool Confirm(const QString& text) override;
+    void ShowLinkState(ConnectionState state) override;
+    void SetConnectLatched(bool down) override;
+    void SetWindowEnabled(bool on) override;
+    void AddLogLine(const QString& name) override;
+    void ShowScanStatus(const QString& text, int position, int count) override;
+    void ScanFinished(bool found) override;
+    void ShowPreset(int number, const QString& name) override;
+    void RefreshPages() override;
+    void ShowUserPresetName(int userIndex, const PresetName& name) override;
+    void ShowProgress(const QString& status, int maximum) override;
+    void SetProgressPosition(int position) override;
+    void HideProgress() override;
+    std::optional<UnitSlots> ReadUnitFile() override;
+    void SaveUnitFile(const LUnitControl& store) override;
+    void ShowUnlockPrompt() override;
+    void UnlockRefused() override;
+    void CloseUnlockPrompt() override;
+    void ShowLevels(const LevelPositions& positions) override;
+    void ShowLimiterLamps(LimiterLamps lit) override;
+    void LockSetupFinished() override;
+    void SessionIdle() override;
+
+    WorkView& view;
+    std::unique_ptr<DeviceSession> session;
+    LUnitControl* unit = nullptr;
+    CommandSink commandSink;
+    bool shutDown = false;
+
+    ConnectionState linkState = ConnectionState::OffLine;
+    bool changedOffLine = false;
+    bool userEndsLink = false;
+    bool unlockCancelled = false;
+    bool linkEndShown = false;
+    bool linkLost = false;
+    // The editor's set, sent once the handshake has read the unit.
+    std::optional<PresetImage> imageForUnit;
+
+    QTimer tmReconnect;
+    QString reconnectPort;
+    int reconnectAttempt = 0;
+    QString lostPort;
+    std::optional<ConnectChoice> reconnectChoice;
+    bool reconnecting = false;
+    // A device server is asked with a connection that does not wait; once it
+    // was taken, the real one follows at the next try.
+    std::unique_ptr<QTcpSocket> portProbe;
+    bool probeAnswered = false;
+};
