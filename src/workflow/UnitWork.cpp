@@ -18,11 +18,13 @@ constexpr int kReconnectMs = 2000;
 
 UnitWork::UnitWork(WorkView& view, SessionLinkFactory makeLink)
     : view(view)
-    , session(std::make_unique<DeviceSession>(static_cast<SessionView&>(*this), std::move(makeLink)))
+    , session(
+          std::make_unique<DeviceSession>(static_cast<SessionView&>(*this), std::move(makeLink)))
 {
     unit = &session->Unit();
     // The one sink: whatever store the session renews, its commands come here.
-    session->SetStoreSink([this](const LCmd& command, bool append) { SendCommand(command, append); });
+    session->SetStoreSink(
+        [this](const LCmd& command, bool append) { SendCommand(command, append); });
     tmReconnect.setInterval(kReconnectMs);
     QObject::connect(&tmReconnect, &QTimer::timeout, [this] { TryReconnect(); });
 }
@@ -50,7 +52,8 @@ void UnitWork::Shutdown()
 
 void UnitWork::BindStore(LUnitControl& store)
 {
-    store.SetCommandSink([this](const LCmd& command, bool append) { SendCommand(command, append); });
+    store.SetCommandSink(
+        [this](const LCmd& command, bool append) { SendCommand(command, append); });
 }
 
 void UnitWork::UseUnit(LUnitControl* store)

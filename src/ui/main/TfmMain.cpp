@@ -426,8 +426,7 @@ void TfmMain::ShowLanguageChoice()
 void TfmMain::ApplyCaptions()
 {
     // An open link, on line or still being tried, can be dropped.
-    const bool offersDisconnect
-        = shownState != ConnectionState::OffLine || connectLatched;
+    const bool offersDisconnect = shownState != ConnectionState::OffLine || connectLatched;
     for (const ::Caption& caption : CaptionsFor(CurrentLanguage(), offersDisconnect))
         ApplyCaption(caption.objectName, caption.property, caption.text);
     for (const ::Caption& caption : AddedCaptionsFor())

@@ -248,7 +248,8 @@ void TfmMain::ShowRetryText()
     const bool pending = ReconnectPending() || unitWork->Reconnecting();
     const int attempts = ReconnectAttempts();
     const std::optional<ConnectChoice> reconnectChoice = unitWork->ReconnectChoice();
-    QString text = pending && attempts > 0 ? LoadText(TextId::LinkRetry).arg(where).arg(attempts)
+    QString text = pending && attempts > 0
+        ? LoadText(TextId::LinkRetry).arg(where).arg(attempts)
         : where + QStringLiteral(": ") + LoadText(TextId::LinkLost);
     // What happens next, always.
     QString next;
@@ -389,8 +390,7 @@ void TfmMain::ShowMessage(const QString& text, const QString& detail)
 void TfmMain::ShowPortFailures()
 {
     const QList<PortFailure> failures = std::exchange(portFailures, {});
-    if (failures.isEmpty() || shownState != ConnectionState::OffLine
-        || Session().HasLink())
+    if (failures.isEmpty() || shownState != ConnectionState::OffLine || Session().HasLink())
         return;
     QStringList lines;
     QStringList ports;
