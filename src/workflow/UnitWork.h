@@ -11,6 +11,8 @@
 #include "session/SessionView.h"
 #include "unit/LUnitControl.h"
 #include "unit/PresetRecord.h"
+#include "workflow/EditHistory.h"
+#include "workflow/PresetWork.h"
 
 #include <QString>
 #include <QStringList>
@@ -62,6 +64,13 @@ public:
     // (tests record them this way), otherwise to the session's link.
     void SendCommand(const LCmd& command, bool append);
     void SetCommandSink(CommandSink sink) { commandSink = std::move(sink); }
+
+    // The compare sets, the unit's set and the open file.
+    PresetWork& Presets() { return presets; }
+    const PresetWork& Presets() const { return presets; }
+    // The working set's history; a window's undo stack only mirrors it.
+    EditHistory& Edits() { return edits; }
+    const EditHistory& Edits() const { return edits; }
 
     // The window closes: the unit is told, the link closed, and nothing
     // reaches the view any more.
@@ -139,6 +148,8 @@ private:
     LUnitControl* unit = nullptr;
     CommandSink commandSink;
     bool shutDown = false;
+    PresetWork presets;
+    EditHistory edits;
 
     ConnectionState linkState = ConnectionState::OffLine;
     bool changedOffLine = false;

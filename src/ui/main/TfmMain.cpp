@@ -65,6 +65,7 @@ int TagOf(const QObject* control)
 TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     : QMainWindow(parent)
     , unitWork(std::make_unique<UnitWork>(*this, std::move(makeLink)))
+    , work(unitWork->Presets())
 {
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QLatin1String(kMainWindowTitle));
@@ -165,7 +166,7 @@ void TfmMain::UseUnit(LUnitControl* store)
     unit = &unitWork->Unit();
     RefreshFromModel();
     // Another store is another history.
-    history->clear();
+    ClearHistory();
     historyRecord = unit->Record();
     work.Sets().Reset(historyRecord);
     ShowCompareSide();

@@ -444,6 +444,11 @@ private:
     void ChangeSent();
     // Pushes the change from before to the working set as one step.
     void PushStep(const PresetRecord& before, int gesture);
+    // The window's undo stack follows what the core's history did.
+    void MirrorEdit(EditHistory::Pushed pushed, bool joinable, const QString& text = QString());
+    // Undoes or redoes the core's step at hand.
+    void ApplyHistoryStep(bool undo);
+    void ClearHistory();
     void SaveSettings() const;
     void ShowSet(const PresetRecord& set);
     void SwapCompareSets();
@@ -536,8 +541,8 @@ private:
     QUndoStack* history = nullptr;
     PressWatch* presses = nullptr;
     QTimer* tmTakeChange = nullptr;
-    // The compare sets, the unit's set and the open file.
-    PresetWork work;
+    // The core's compare sets, unit's set and open file.
+    PresetWork& work;
     // The working set as the history last saw it.
     PresetRecord historyRecord {};
     int pendingGesture = 0;

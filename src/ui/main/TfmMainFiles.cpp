@@ -218,14 +218,8 @@ void TfmMain::OpenPresetPath(const QString& path)
     // Opening is one step of the history, undone like any other, and the
     // file's name goes and comes back with it.
     const PresetWork::FileState fileAfter = work.State();
-    auto* step = new QUndoCommand(tr("Open %1").arg(QFileInfo(path).fileName()));
-    if (!ChangedFields(before, unit->Record()).empty()) {
-        new WorkingSetStep(
-            before, unit->Record(), 0, [this](const PresetRecord& set) { ShowSet(set); }, step);
-    }
-    new StateStep([this, fileBefore] { ApplyFileState(fileBefore); },
-        [this, fileAfter] { ApplyFileState(fileAfter); }, step);
-    history->push(step);
+    MirrorEdit(unitWork->Edits().PushSet(before, unit->Record(), 0, fileBefore, fileAfter), false,
+        tr("Open %1").arg(QFileInfo(path).fileName()));
     RefreshFromModel();
     if (Session().IsConnected() && Find<QAction>(QStringLiteral("ReadBackApply"))->isChecked()) {
         applyReadBack.ExpectApply(opened.image);

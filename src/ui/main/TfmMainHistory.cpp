@@ -31,15 +31,14 @@ constexpr char kGeometryKey[] = "Window/Geometry";
 constexpr char kReadBackApplyKey[] = "Files/ReadBackAfterOpen";
 constexpr char kLastPortKey[] = "ComSetup/LastPort";
 constexpr int kRecentCount = 8;
-// Two sets of a few hundred bytes a step; a drag is one step.
-constexpr int kUndoLimit = 1000;
 
 } // namespace
 
 void TfmMain::BuildHistory()
 {
     history = new QUndoStack(this);
-    history->setUndoLimit(kUndoLimit);
+    // The mirror drops its oldest steps where the core's history does.
+    history->setUndoLimit(EditHistory::kDefaultLimit);
     presses = new PressWatch(this);
     tmTakeChange = new QTimer(this);
     tmTakeChange->setSingleShot(true);
@@ -110,11 +109,47 @@ void TfmMain::TakeChange()
 
 void TfmMain::PushStep(const PresetRecord& before, int gesture)
 {
-    if (ChangedFields(before, unit->Record()).empty())
+    const EditHistory::Pushed pushed = unitWork->Edits().PushSet(before, unit->Record(), gesture);
+    if (pushed == EditHistory::Pushed::Nothing)
         return;
-    history->push(new WorkingSetStep(
-        before, unit->Record(), gesture, [this](const PresetRecord& set) { ShowSet(set); }));
+    MirrorEdit(pushed, gesture != 0);
     ShowTitle();
+}
+
+void TfmMain::MirrorEdit(EditHistory::Pushed pushed, bool joinable, const QString& text)
+{
+    MirrorStep::Merge merge = MirrorStep::Merge::None;
+    if (pushed == EditHistory::Pushed::Merged)
+        merge = MirrorStep::Merge::Joined;
+    else if (pushed == EditHistory::Pushed::Dropped)
+        merge = MirrorStep::Merge::Dropped;
+    history->push(
+        new MirrorStep([this](bool undo) { ApplyHistoryStep(undo); }, joinable, merge, text));
+}
+
+void TfmMain::ApplyHistoryStep(bool undo)
+{
+    EditHistory& edits = unitWork->Edits();
+    const std::optional<EditHistory::Step> step = undo ? edits.Undo() : edits.Redo();
+    if (!step)
+        return;
+    if (step->kind == EditHistory::Kind::Compare) {
+        SwapCompareSets();
+        return;
+    }
+    // Undone, the file goes back before the set; redone, after it.
+    if (undo && step->fileBefore)
+        ApplyFileState(*step->fileBefore);
+    if (!step->fields.empty())
+        ShowSet(undo ? step->before : step->after);
+    if (!undo && step->fileAfter)
+        ApplyFileState(*step->fileAfter);
+}
+
+void TfmMain::ClearHistory()
+{
+    unitWork->Edits().Clear();
+    history->clear();
 }
 
 void TfmMain::ShowSet(const PresetRecord& set)
@@ -131,7 +166,8 @@ void TfmMain::CompareClick()
 {
     TakeChange();
     SwapCompareSets();
-    history->push(new CompareStep([this] { SwapCompareSets(); }));
+    unitWork->Edits().PushCompare();
+    MirrorEdit(EditHistory::Pushed::New, false);
 }
 
 void TfmMain::SwapCompareSets()
@@ -178,7 +214,7 @@ void TfmMain::UnitSetRead(bool keepsEditorSet)
     historyRecord = read;
     work.UnitSetRead(read, changed);
     if (changed) {
-        history->clear();
+        ClearHistory();
         ShowCompareSide();
     }
     ShowTitle();
