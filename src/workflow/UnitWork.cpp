@@ -218,6 +218,7 @@ void UnitWork::ShowLinkState(ConnectionState state)
         StopReconnect();
     }
     if (state == ConnectionState::OffLine) {
+        EndBackupWork();
         imageForUnit.reset();
         // A scan that finds nothing keeps the loss on show.
         linkLost = wasOnLine && !endedByUser;
@@ -230,6 +231,11 @@ void UnitWork::ShowLinkState(ConnectionState state)
         }
     }
     view.ShowLinkState(state);
+    if (state == ConnectionState::OnLine) {
+        if (const std::optional<StepRecord> earlier
+            = downloadRecord.Unfinished(session->PortText()))
+            view.ShowUnfinishedStep(*earlier);
+    }
 }
 
 void UnitWork::ScanFinished(bool found)
@@ -275,6 +281,10 @@ void UnitWork::ShowPreset(int number, const QString& name)
 
 void UnitWork::RefreshPages()
 {
+    if (downloadRunning && session->DownloadCounter() == DeviceSession::kTransferDone)
+        downloadReread = true;
+    if (applyReadBack.Expecting() && !imageForUnit)
+        CheckApplyReadBack();
     view.RefreshPages();
 }
 
@@ -285,11 +295,13 @@ void UnitWork::ShowUserPresetName(int userIndex, const PresetName& name)
 
 void UnitWork::ShowProgress(const QString& status, int maximum)
 {
+    WatchDownload(status);
     view.ShowProgress(status, maximum);
 }
 
 void UnitWork::SetProgressPosition(int position)
 {
+    RecordDownloadStep();
     view.SetProgressPosition(position);
 }
 
@@ -342,5 +354,6 @@ void UnitWork::LockSetupFinished()
 
 void UnitWork::SessionIdle()
 {
+    DownloadIdle();
     view.SessionIdle();
 }

@@ -13,13 +13,18 @@
 #include "unit/PresetRecord.h"
 #include "workflow/EditHistory.h"
 #include "workflow/PresetWork.h"
+#include "workflow/ReadBack.h"
+#include "workflow/StepBackups.h"
+#include "workflow/StepJournal.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QTcpSocket;
 
@@ -37,6 +42,21 @@ public:
     // A reconnect attempt was made (stopped false) or the trying again
     // ended (stopped true).
     virtual void ShowReconnect(bool stopped) { (void)stopped; }
+
+    // The backup before a step: written to path, or not written for problem
+    // (and the step not taken).
+    virtual void BackupTaken(const QString& path, const QString& problem) = 0;
+    // The unit's values a download replaces, from the backup just taken;
+    // true to go on.
+    virtual bool ConfirmDownloadLoss(const QStringList& lines) = 0;
+    // The download's record could not be written; the download still runs.
+    virtual void StepRecordProblem(const QString& problem) = 0;
+    // A read-back was compared: of a download or of an applied file.
+    virtual void ReadBackChecked(ReadBack::Kind kind, const QStringList& differences) = 0;
+    // A download to the port just connected did not end.
+    virtual void ShowUnfinishedStep(const StepRecord& earlier) = 0;
+    // The room's name of a port, empty for none.
+    virtual QString RoomName(const QString& port) = 0;
 };
 
 class UnitWork final : private SessionView {
@@ -111,12 +131,42 @@ public:
     bool LinkEndShown() const { return linkEndShown; }
     bool LinkLost() const { return linkLost; }
 
+    // Steps that erase user presets (UnitWorkSteps.cpp).
+    // Runs step once the unit's user presets are in a backup, when it has
+    // any that the step would lose. question: the step's own question,
+    // asked before the backup is taken; step learns whether it was asked.
+    void BackupThen(const GuardedStep& guarded, std::function<void(bool asked)> step,
+        const QString& question = QString());
+    // The upload was for a backup or a read-back: handled here.
+    bool TakeUpload(const LUnitControl& store);
+    // A unit file about to be downloaded: the loss is shown first, the
+    // record begun; false to stop.
+    bool PrepareDownload(const UnitSlots& file);
+    // A backup to download instead of a file the user chooses.
+    void SetRestore(std::optional<UnitSlots> backup) { restoreSlots = std::move(backup); }
+    std::optional<UnitSlots> TakeRestore() { return std::exchange(restoreSlots, std::nullopt); }
+    // The upload of a backup is under way; the step waits for it.
+    bool BackupUnderWay() const { return uploadUse == UploadUse::Backup; }
+    // An opened file was sent: the unit's running preset is read back.
+    void ExpectApplyReadBack(const PresetImage& image);
+    // What the last read-back after a download found different; empty when
+    // the unit held every preset as sent.
+    QStringList ReadBackDifferences() const { return readBackDifferences; }
+    bool ReadBackDone() const { return readBackDone; }
+    bool ApplyReadBackDone() const { return applyReadBackDone; }
+    QStringList ApplyReadBackDifferences() const { return applyReadBackDifferences; }
+
 private:
     void StartReconnect(const QString& port);
     void TryReconnect();
     // Whether the lost port is there again, without waiting for it.
     bool PortIsBack(const QString& port);
     void BindStore(LUnitControl& store);
+    void WatchDownload(const QString& status);
+    void RecordDownloadStep();
+    void DownloadIdle();
+    void EndBackupWork();
+    void CheckApplyReadBack();
 
     // SessionView: the work's own part, then the front end's.
     void ShowMessage(const QString& text, const QString& detail) override;
@@ -170,4 +220,25 @@ private:
     // was taken, the real one follows at the next try.
     std::unique_ptr<QTcpSocket> portProbe;
     bool probeAnswered = false;
+
+    // What the next finished upload is for.
+    enum class UploadUse { File, Backup, ReadBack };
+    UploadUse uploadUse = UploadUse::File;
+    std::function<void()> afterBackup;
+    GuardedStep backupStep;
+    std::optional<UnitSlots> heldBeforeStep; // the backup just taken
+    QString heldBackupPath; // and its file
+    StepJournal downloadRecord;
+    std::optional<UnitSlots> restoreSlots; // a backup to download instead of a file
+    ReadBack downloadReadBack;
+    bool downloadRunning = false;
+    bool downloadReread = false;
+    bool readBackDone = false;
+    QStringList readBackDifferences;
+    // What an opened file set, to hold against the unit's own read of it.
+    ReadBack applyReadBack;
+    QStringList applyReadBackDifferences;
+    bool applyReadBackDone = false;
+    // Steps put off until the current hand-off is over go with the work.
+    QObject deferred;
 };

@@ -72,6 +72,22 @@ struct WorkRecorder : WorkView {
     void CloseUnlockPrompt() override { }
     void ShowLevels(const LevelPositions&) override { }
     void ShowLimiterLamps(LimiterLamps) override { }
+    void BackupTaken(const QString& path, const QString& problem) override
+    {
+        backups.append(path.isEmpty() ? problem : path);
+    }
+    bool ConfirmDownloadLoss(const QStringList&) override { return true; }
+    void StepRecordProblem(const QString& problem) override { messages.append(problem); }
+    void ReadBackChecked(ReadBack::Kind, const QStringList& differences) override
+    {
+        readBacks.append(differences);
+    }
+    void ShowUnfinishedStep(const StepRecord&) override { ++unfinished; }
+    QString RoomName(const QString&) override { return {}; }
+
+    QStringList backups;
+    QList<QStringList> readBacks;
+    int unfinished = 0;
 };
 
 // The gain commands of input A that reached the unit with this value.

@@ -11,10 +11,6 @@
 #include "unit/ChannelIndex.h"
 #include "unit/FieldRanges.h"
 #include "unit/LUnitControl.h"
-#include "workflow/PresetWork.h"
-#include "workflow/ReadBack.h"
-#include "workflow/StepBackups.h"
-#include "workflow/StepJournal.h"
 #include "workflow/UnitWork.h"
 
 #include <QHash>
@@ -215,11 +211,16 @@ public:
     void ShowLevels(const LevelPositions& positions) override;
     void ShowLimiterLamps(LimiterLamps lit) override;
     void LockSetupFinished() override;
-    void SessionIdle() override;
     // WorkView
     void EditSent() override { ChangeSent(); }
     void ShowConnecting() override;
     void ShowReconnect(bool stopped) override;
+    void BackupTaken(const QString& path, const QString& problem) override;
+    bool ConfirmDownloadLoss(const QStringList& lines) override;
+    void StepRecordProblem(const QString& problem) override;
+    void ReadBackChecked(ReadBack::Kind kind, const QStringList& differences) override;
+    void ShowUnfinishedStep(const StepRecord& earlier) override;
+    QString RoomName(const QString& port) override;
 
     // Backups, read-back and presets as text (TfmMainBackups.cpp).
     void BackupsClick();
@@ -235,12 +236,12 @@ public:
     QString RestoreQuestion(const QString& path) const;
     // What the last read-back after a download found different; empty when
     // the unit held every preset as sent.
-    QStringList ReadBackDifferences() const { return readBackDifferences; }
+    QStringList ReadBackDifferences() const { return unitWork->ReadBackDifferences(); }
     // True once a read-back after a download has been compared.
-    bool ReadBackDone() const { return readBackDone; }
+    bool ReadBackDone() const { return unitWork->ReadBackDone(); }
     // The read-back after a file was opened on line (Tools menu).
-    bool ApplyReadBackDone() const { return applyReadBackDone; }
-    QStringList ApplyReadBackDifferences() const { return applyReadBackDifferences; }
+    bool ApplyReadBackDone() const { return unitWork->ApplyReadBackDone(); }
+    QStringList ApplyReadBackDifferences() const { return unitWork->ApplyReadBackDifferences(); }
     // Public for tests that show the real list. The values a step would
     // change, with OK and Cancel; true for OK.
     virtual bool ConfirmDifferences(const QString& text, const QStringList& lines);
@@ -402,23 +403,6 @@ private:
     QMessageBox* ShowMessageBox(
         const QString& text, const QString& informative, const QString& detail);
 
-    // Runs step once the unit's user presets are in a backup, when it has
-    // any that the step would lose.
-    // question: the step's own question, asked before the backup is taken;
-    // step learns whether it was asked.
-    void BackupThen(const GuardedStep& guarded, std::function<void(bool asked)> step,
-        const QString& question = QString());
-    // The upload was for a backup or a read-back: handled here.
-    bool TakeUpload(const LUnitControl& store);
-    // A unit file about to be downloaded: the loss is shown first; false to stop.
-    bool PrepareDownload(const UnitSlots& file);
-    void WatchDownload(const QString& status);
-    void EndBackupWork();
-    // A download to the port that did not end, told of once connected.
-    void ShowUnfinishedStep();
-    // The download's record follows it to the preset being written.
-    void RecordDownloadStep();
-
     // Preset and unit files (TfmMainFiles.cpp).
     void bnOpenClick();
     void bnSaveClick();
@@ -513,29 +497,10 @@ private:
     QTabWidget* pcMain = nullptr;
     QPlainTextEdit* Memo = nullptr;
     QLabel* lblLinkLost = nullptr;
-    // What the next finished upload is for.
-    enum class UploadUse { File, Backup, ReadBack };
-    UploadUse uploadUse = UploadUse::File;
-    std::function<void()> afterBackup;
-    GuardedStep backupStep;
-    std::optional<UnitSlots> heldBeforeStep; // the backup just taken
-    QString heldBackupPath; // and its file
-    StepJournal downloadRecord;
-    std::optional<UnitSlots> restoreSlots; // a backup to download instead of a file
-    ReadBack downloadReadBack;
     // Asked instead of the plain download question (a restore, a dropped file).
     QString downloadQuestion;
     // A unit file dropped on the window, downloaded instead of one chosen.
     QString droppedUnitFile;
-    bool downloadRunning = false;
-    bool downloadReread = false;
-    bool readBackDone = false;
-    QStringList readBackDifferences;
-    // What an opened file set, to hold against the unit's own read of it.
-    ReadBack applyReadBack;
-    QStringList applyReadBackDifferences;
-    bool applyReadBackDone = false;
-    void CheckApplyReadBack();
     QLabel* lblCompareSide = nullptr;
     QMenu* mnRecent = nullptr;
     QUndoStack* history = nullptr;

@@ -222,27 +222,13 @@ void TfmMain::OpenPresetPath(const QString& path)
         tr("Open %1").arg(QFileInfo(path).fileName()));
     RefreshFromModel();
     if (Session().IsConnected() && Find<QAction>(QStringLiteral("ReadBackApply"))->isChecked()) {
-        applyReadBack.ExpectApply(opened.image);
-        applyReadBackDone = false;
-        Session().ReadRunningPreset();
-    }
-}
-
-void TfmMain::CheckApplyReadBack()
-{
-    applyReadBackDifferences = DifferenceLines(applyReadBack.Check(*unit));
-    applyReadBackDone = true;
-    if (applyReadBackDifferences.isEmpty()) {
-        sbPanel0->setText(tr("Read back: the unit holds the file's values."));
-    } else {
-        ShowMessageBox(tr("Read back: the unit did not keep every value of the file."),
-            applyReadBackDifferences.join('\n'), QString());
+        unitWork->ExpectApplyReadBack(opened.image);
     }
 }
 
 void TfmMain::SaveUnitFile(const LUnitControl& store)
 {
-    if (TakeUpload(store))
+    if (unitWork->TakeUpload(store))
         return;
     const QString path = ChooseSaveName(UnitFilter(), kUnitExtension);
     if (path.isEmpty())
@@ -288,10 +274,8 @@ void TfmMain::OpenDroppedFile(const QString& path)
 
 std::optional<UnitSlots> TfmMain::ReadUnitFile()
 {
-    if (restoreSlots) {
-        const UnitSlots restored = *restoreSlots;
-        restoreSlots.reset();
-        if (!PrepareDownload(restored))
+    if (std::optional<UnitSlots> restored = unitWork->TakeRestore()) {
+        if (!unitWork->PrepareDownload(*restored))
             return std::nullopt;
         return restored;
     }
@@ -307,7 +291,7 @@ std::optional<UnitSlots> TfmMain::ReadUnitFile()
     }
     if (RefuseOutOfRange(path, opened.outOfRange))
         return std::nullopt;
-    if (!PrepareDownload(opened.userSlots))
+    if (!unitWork->PrepareDownload(opened.userSlots))
         return std::nullopt;
     return opened.userSlots;
 }

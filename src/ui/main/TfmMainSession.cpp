@@ -82,7 +82,7 @@ void TfmMain::ConnectMenuActions()
     for (const SessionRow& row : started)
         connect(Find<QAction>(QLatin1String(row.name)), &QAction::triggered, this, row.click);
     dialogs->StoreName()->SetStoreHandler([this](int index, const QString& name) {
-        BackupThen(GuardedStep::Store(index),
+        unitWork->BackupThen(GuardedStep::Store(index),
             [this, index, name](bool) { Session().StorePreset(index, name); });
     });
 }
@@ -97,14 +97,14 @@ void TfmMain::DownloadClick()
     // Off line the session only says so; there is nothing to set aside.
     if (Session().IsConnected() && !MaySetAsideWork())
         return;
-    BackupThen(
+    unitWork->BackupThen(
         GuardedStep::Download(), [this](bool asked) { Session().DownloadClick(asked); },
         QLatin1String(SessionText::ConfirmDownload));
 }
 
 void TfmMain::FactoryDefaultClick()
 {
-    BackupThen(
+    unitWork->BackupThen(
         GuardedStep::FactoryDefault(), [this](bool asked) { Session().FactoryDefaultClick(asked); },
         QLatin1String(SessionText::ConfirmFactoryDefault));
 }
@@ -293,10 +293,6 @@ TfmMain::ConnectChoice TfmMain::AskConnectChoice()
 
 void TfmMain::RefreshPages()
 {
-    if (downloadRunning && Session().DownloadCounter() == DeviceSession::kTransferDone)
-        downloadReread = true;
-    if (applyReadBack.Expecting() && !unitWork->HoldsSetForUnit())
-        CheckApplyReadBack();
     // The handshake has read the unit: now the editor's set replaces it.
     const std::optional<PresetImage> setForUnit = unitWork->TakeSetForUnit();
     const bool keepsEditorSet = setForUnit.has_value();
@@ -433,8 +429,6 @@ bool TfmMain::AskQuestion(const QString& text)
 void TfmMain::ShowLinkState(ConnectionState state)
 {
     shownState = state;
-    if (state == ConnectionState::OffLine)
-        EndBackupWork();
     sbPanel2->setText(ConnectionStateText(state));
     statusBar()->setStyleSheet(state == ConnectionState::OnLine
             ? QStringLiteral("QStatusBar { background: red; }")
@@ -451,7 +445,6 @@ void TfmMain::ShowLinkState(ConnectionState state)
         sbPanel0->setText(PortLabel(Session().PortText()));
         sbPanel0->setToolTip(Session().PortText());
         portFailures.clear();
-        ShowUnfinishedStep();
     }
     if (state == ConnectionState::OffLine) {
         // A scan that finds nothing keeps the loss on show.
@@ -513,14 +506,12 @@ void TfmMain::ShowUserPresetName(int userIndex, const PresetName& name)
 
 void TfmMain::ShowProgress(const QString& status, int maximum)
 {
-    WatchDownload(status);
     if (dialogs)
         dialogs->ShowProgress(ShownText(status), maximum);
 }
 
 void TfmMain::SetProgressPosition(int position)
 {
-    RecordDownloadStep();
     if (dialogs)
         dialogs->SetProgressPosition(position);
 }
