@@ -312,12 +312,19 @@ void UnitWork::HideProgress()
 
 std::optional<UnitSlots> UnitWork::ReadUnitFile()
 {
-    return view.ReadUnitFile();
+    // A backup being restored goes instead of a file the user chooses.
+    std::optional<UnitSlots> file = std::exchange(restoreSlots, std::nullopt);
+    if (!file)
+        file = view.ReadUnitFile();
+    if (!file || !PrepareDownload(*file))
+        return std::nullopt;
+    return file;
 }
 
 void UnitWork::SaveUnitFile(const LUnitControl& store)
 {
-    view.SaveUnitFile(store);
+    if (!TakeUpload(store))
+        view.SaveUnitFile(store);
 }
 
 void UnitWork::ShowUnlockPrompt()

@@ -137,14 +137,8 @@ public:
     // asked before the backup is taken; step learns whether it was asked.
     void BackupThen(const GuardedStep& guarded, std::function<void(bool asked)> step,
         const QString& question = QString());
-    // The upload was for a backup or a read-back: handled here.
-    bool TakeUpload(const LUnitControl& store);
-    // A unit file about to be downloaded: the loss is shown first, the
-    // record begun; false to stop.
-    bool PrepareDownload(const UnitSlots& file);
     // A backup to download instead of a file the user chooses.
     void SetRestore(std::optional<UnitSlots> backup) { restoreSlots = std::move(backup); }
-    std::optional<UnitSlots> TakeRestore() { return std::exchange(restoreSlots, std::nullopt); }
     // The upload of a backup is under way; the step waits for it.
     bool BackupUnderWay() const { return uploadUse == UploadUse::Backup; }
     // An opened file was sent: the unit's running preset is read back.
@@ -162,6 +156,11 @@ private:
     // Whether the lost port is there again, without waiting for it.
     bool PortIsBack(const QString& port);
     void BindStore(LUnitControl& store);
+    // The upload was for a backup or a read-back: handled here.
+    bool TakeUpload(const LUnitControl& store);
+    // A unit file about to be downloaded: the loss is shown first, the
+    // record begun; false to stop.
+    bool PrepareDownload(const UnitSlots& file);
     void WatchDownload(const QString& status);
     void RecordDownloadStep();
     void DownloadIdle();

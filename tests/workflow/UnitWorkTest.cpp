@@ -9,8 +9,11 @@
 #include "catalog/Commands.h"
 #include "sim/SimServer.h"
 #include "unit/ChannelIndex.h"
+#include "unit/DeviceBlock.h"
+#include "unit/PresetNames.h"
 #include "workflow/UnitWork.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -53,7 +56,11 @@ struct WorkRecorder : WorkView {
     {
         messages.append(text + ' ' + detail);
     }
-    bool Confirm(const QString&) override { return false; }
+    bool Confirm(const QString& text) override
+    {
+        confirmations.append(text);
+        return confirmAnswer;
+    }
     void ShowLinkState(ConnectionState) override { }
     void SetConnectLatched(bool) override { }
     void SetWindowEnabled(bool) override { }
@@ -65,7 +72,7 @@ struct WorkRecorder : WorkView {
     void ShowProgress(const QString&, int) override { }
     void SetProgressPosition(int) override { }
     void HideProgress() override { }
-    std::optional<UnitSlots> ReadUnitFile() override { return std::nullopt; }
+    std::optional<UnitSlots> ReadUnitFile() override { return unitFile; }
     void SaveUnitFile(const LUnitControl&) override { }
     void ShowUnlockPrompt() override { }
     void UnlockRefused() override { }
@@ -85,6 +92,9 @@ struct WorkRecorder : WorkView {
     void ShowUnfinishedStep(const StepRecord&) override { ++unfinished; }
     QString RoomName(const QString&) override { return {}; }
 
+    bool confirmAnswer = true;
+    QStringList confirmations;
+    std::optional<UnitSlots> unitFile;
     QStringList backups;
     QList<QStringList> readBacks;
     int unfinished = 0;
@@ -289,4 +299,49 @@ TEST(UnitWorkScriptedTest, ASecondIdentifyKeepsTheOneSink)
     EXPECT_EQ(view.editsSent, 1);
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_EQ(recorded[0].code, Cmd::Gain);
+}
+
+// A download over a stored preset: asked first, the unit backed up, the file
+// written, and every preset read back; the record of the download is gone.
+TEST_F(UnitWorkTest, ADownloadOverStoredPresetsIsBackedUpAndReadBack)
+{
+    Connect();
+    work.Session().StorePreset(0, QStringLiteral("ROOM"));
+    ASSERT_TRUE(SpinUntil([&] { return work.Unit().IsStored(0) && Idle(work.Session()); }));
+
+    UnitSlots file = UserSlotsOf(work.Unit());
+    PresetRecord record = DefaultPreset();
+    record.name = MakePresetName("FILE");
+    record.inAGain = 33;
+    file[1] = MakeUserSlot(1 + kFirstUserPreset, ToDeviceBlock(record));
+    view.unitFile = file;
+    const QString question = QStringLiteral("Download?");
+    bool stepRan = false;
+    work.BackupThen(
+        GuardedStep::Download(),
+        [&](bool asked) {
+            stepRan = true;
+            work.Session().DownloadClick(asked);
+        },
+        question);
+    EXPECT_EQ(view.confirmations, QStringList { question });
+    ASSERT_TRUE(SpinUntil([&] { return work.ReadBackDone(); }, kSafetyMs))
+        << view.messages.join(", ").toStdString();
+    EXPECT_TRUE(stepRan);
+    ASSERT_EQ(view.backups.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(view.backups[0])) << view.backups[0].toStdString();
+    EXPECT_EQ(view.confirmations.size(), 1); // the step learnt it was asked
+    ASSERT_EQ(view.readBacks.size(), 1);
+    EXPECT_TRUE(view.readBacks[0].isEmpty()) << view.readBacks[0].join(", ").toStdString();
+    EXPECT_TRUE(work.ReadBackDifferences().isEmpty());
+    EXPECT_FALSE(StepJournal().Unfinished(linkPath));
+
+    // Answered no: no backup, no step.
+    view.confirmAnswer = false;
+    stepRan = false;
+    work.BackupThen(
+        GuardedStep::FactoryDefault(), [&](bool) { stepRan = true; }, question);
+    SpinFor(200);
+    EXPECT_FALSE(stepRan);
+    EXPECT_EQ(view.backups.size(), 1);
 }

@@ -228,8 +228,6 @@ void TfmMain::OpenPresetPath(const QString& path)
 
 void TfmMain::SaveUnitFile(const LUnitControl& store)
 {
-    if (unitWork->TakeUpload(store))
-        return;
     const QString path = ChooseSaveName(UnitFilter(), kUnitExtension);
     if (path.isEmpty())
         return;
@@ -274,11 +272,6 @@ void TfmMain::OpenDroppedFile(const QString& path)
 
 std::optional<UnitSlots> TfmMain::ReadUnitFile()
 {
-    if (std::optional<UnitSlots> restored = unitWork->TakeRestore()) {
-        if (!unitWork->PrepareDownload(*restored))
-            return std::nullopt;
-        return restored;
-    }
     const QString path = droppedUnitFile.isEmpty() ? ChooseOpenFile(UnitFilter())
                                                    : std::exchange(droppedUnitFile, {});
     if (path.isEmpty())
@@ -290,8 +283,6 @@ std::optional<UnitSlots> TfmMain::ReadUnitFile()
         return std::nullopt;
     }
     if (RefuseOutOfRange(path, opened.outOfRange))
-        return std::nullopt;
-    if (!unitWork->PrepareDownload(opened.userSlots))
         return std::nullopt;
     return opened.userSlots;
 }
