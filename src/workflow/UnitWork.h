@@ -92,6 +92,42 @@ public:
     EditHistory& Edits() { return edits; }
     const EditHistory& Edits() const { return edits; }
 
+    // History and compare (UnitWorkHistory.cpp). Every set made the working
+    // set here sends only what differs from the set before.
+    // A new history and compare sets from the working set as it is.
+    void StartHistory();
+    // The working set as the history last saw it.
+    const PresetRecord& SeenSet() const { return seen; }
+    // The history has seen the working set as it is now.
+    void MarkSeen() { seen = unit->Record(); }
+    // The change since the history last saw the working set, as one step;
+    // gesture: the press it was made under, 0 for none.
+    EditHistory::Pushed TakeChange(int gesture);
+    // The change from before to the working set as one step.
+    EditHistory::Pushed PushChange(const PresetRecord& before, int gesture);
+    void ShowSet(const PresetRecord& set);
+    // The other compare set becomes live (no step of the history).
+    void SwitchCompare();
+    // Compare: the other set becomes live, as a step.
+    EditHistory::Pushed CompareClick();
+    EditHistory::Pushed CopySet(CompareSide from, CompareSide to);
+    // The set as read at connect or at the last store or recall.
+    EditHistory::Pushed RevertToUnit();
+    // The step undone or redone, made so; nothing when there is none.
+    std::optional<EditHistory::Step> Undo();
+    std::optional<EditHistory::Step> Redo();
+    // The handshake has read the unit: the editor's set held for it
+    // replaces it now. False when none was held.
+    bool SendHeldSet();
+    // The unit's set has been read: a new history unless nothing changed.
+    struct SetRead {
+        EditHistory::Pushed pushed; // the editor's set kept over it, as a step
+        bool newHistory;
+    };
+    SetRead UnitSetRead(bool keepsEditorSet);
+    // The unit stored, recalled or read the working set.
+    void PresetShown();
+
     // The window closes: the unit is told, the link closed, and nothing
     // reaches the view any more.
     void Shutdown();
@@ -110,9 +146,8 @@ public:
     // The user cancelled the password prompt: the link that ends is no loss.
     void UnlockCancelled();
     // The editor's set the handshake is to replace the unit's with, once
-    // connected; taken once.
+    // connected (SendHeldSet sends it).
     bool HoldsSetForUnit() const { return imageForUnit.has_value(); }
-    std::optional<PresetImage> TakeSetForUnit();
 
     // After a lost link the port is tried again whenever it is there,
     // until a link is back or the user connects or disconnects.
@@ -151,6 +186,8 @@ public:
     QStringList ApplyReadBackDifferences() const { return applyReadBackDifferences; }
 
 private:
+    // The held set, once connected; taken once.
+    std::optional<PresetImage> TakeSetForUnit();
     void StartReconnect(const QString& port);
     void TryReconnect();
     // Whether the lost port is there again, without waiting for it.
@@ -199,6 +236,7 @@ private:
     bool shutDown = false;
     PresetWork presets;
     EditHistory edits;
+    PresetRecord seen {};
 
     ConnectionState linkState = ConnectionState::OffLine;
     bool changedOffLine = false;

@@ -48,8 +48,7 @@ struct WorkRecorder : WorkView {
     void RefreshPages() override
     {
         // As the window does: the editor's set replaces the unit's once read.
-        if (const std::optional<PresetImage> set = work->TakeSetForUnit())
-            work->Unit().ApplyPresetImage(set->data(), set->size());
+        work->SendHeldSet();
         ++refreshes;
     }
     void ShowMessage(const QString& text, const QString& detail) override
@@ -344,4 +343,49 @@ TEST_F(UnitWorkTest, ADownloadOverStoredPresetsIsBackedUpAndReadBack)
     SpinFor(200);
     EXPECT_FALSE(stepRan);
     EXPECT_EQ(view.backups.size(), 1);
+}
+
+// Undo, redo and the compare sets in the core: each sends only the values it
+// changes, through the one sink.
+TEST(UnitWorkScriptedTest, UndoRedoAndCompareSendOnlyWhatDiffers)
+{
+    FakeLinkLog log;
+    WorkRecorder view;
+    UnitWork work(view, FakeLinkFactory(log));
+    view.work = &work;
+    std::vector<LCmd> sent;
+    work.SetCommandSink([&](const LCmd& command, bool) { sent.push_back(command); });
+    work.StartHistory();
+    const std::uint8_t start = work.Unit().Record().inAGain;
+    const auto gains = [&] {
+        std::vector<int> out;
+        for (const LCmd& command : std::exchange(sent, {}))
+            out.push_back(command.code == Cmd::Gain ? command.payload.back() : -1);
+        return out;
+    };
+
+    work.Unit().SetGain(ChannelOfTag(Flat::InA), 30);
+    EXPECT_EQ(work.TakeChange(0), EditHistory::Pushed::New);
+    EXPECT_EQ(gains(), std::vector<int> { 30 });
+
+    // B still holds the set from before the edit.
+    work.CompareClick();
+    EXPECT_EQ(gains(), std::vector<int> { start });
+    EXPECT_EQ(work.Presets().Sets().LiveSide(), CompareSide::B);
+    ASSERT_TRUE(work.Undo()); // back to A
+    EXPECT_EQ(gains(), std::vector<int> { 30 });
+    EXPECT_EQ(work.Presets().Sets().LiveSide(), CompareSide::A);
+    ASSERT_TRUE(work.Undo()); // the edit
+    EXPECT_EQ(gains(), std::vector<int> { start });
+    EXPECT_EQ(work.Unit().Record().inAGain, start);
+    ASSERT_TRUE(work.Redo());
+    EXPECT_EQ(gains(), std::vector<int> { 30 });
+    // Nothing is left over for the history to take.
+    EXPECT_EQ(work.TakeChange(0), EditHistory::Pushed::Nothing);
+
+    // Revert: the unit's set, as one step of its own.
+    EXPECT_EQ(work.RevertToUnit(), EditHistory::Pushed::New);
+    EXPECT_EQ(gains(), std::vector<int> { start });
+    ASSERT_TRUE(work.Undo());
+    EXPECT_EQ(gains(), std::vector<int> { 30 });
 }

@@ -166,9 +166,8 @@ void TfmMain::UseUnit(LUnitControl* store)
     unit = &unitWork->Unit();
     RefreshFromModel();
     // Another store is another history.
-    ClearHistory();
-    historyRecord = unit->Record();
-    work.Sets().Reset(historyRecord);
+    history->clear();
+    unitWork->StartHistory();
     ShowCompareSide();
     ShowTitle();
 }

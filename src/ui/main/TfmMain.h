@@ -434,8 +434,6 @@ private:
     void ApplyHistoryStep(bool undo);
     void ClearHistory();
     void SaveSettings() const;
-    void ShowSet(const PresetRecord& set);
-    void SwapCompareSets();
     // The unit's set has been read: a new history unless nothing changed.
     void UnitSetRead(bool keepsEditorSet);
     void ShowTitle();
@@ -508,8 +506,6 @@ private:
     QTimer* tmTakeChange = nullptr;
     // The core's compare sets, unit's set and open file.
     PresetWork& work;
-    // The working set as the history last saw it.
-    PresetRecord historyRecord {};
     int pendingGesture = 0;
     bool showingSet = false;
     // The port of the last link that came on line.

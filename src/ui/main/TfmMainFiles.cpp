@@ -212,7 +212,7 @@ void TfmMain::OpenPresetPath(const QString& path)
     unit->ApplyPresetImage(opened.image.data(), opened.image.size());
     tmTakeChange->stop();
     pendingGesture = 0;
-    historyRecord = unit->Record();
+    unitWork->MarkSeen();
     work.FileOpened(path, unit->Record(), unit->ToPresetImage());
     RememberFile(path);
     // Opening is one step of the history, undone like any other, and the

@@ -45,8 +45,7 @@ void TfmMain::BuildHistory()
     tmTakeChange->setInterval(0);
     connect(tmTakeChange, &QTimer::timeout, this, &TfmMain::TakeChange);
     connect(history, &QUndoStack::indexChanged, this, &TfmMain::ShowTitle);
-    historyRecord = unit->Record();
-    work.Sets().Reset(historyRecord);
+    unitWork->StartHistory();
 
     auto* undo = Find<QAction>(QStringLiteral("Undo"));
     auto* redo = Find<QAction>(QStringLiteral("Redo"));
@@ -102,22 +101,19 @@ void TfmMain::ChangeSent()
 void TfmMain::TakeChange()
 {
     tmTakeChange->stop();
-    const PresetRecord before = historyRecord;
-    historyRecord = unit->Record();
-    PushStep(before, std::exchange(pendingGesture, 0));
+    const int gesture = std::exchange(pendingGesture, 0);
+    MirrorEdit(unitWork->TakeChange(gesture), gesture != 0);
 }
 
 void TfmMain::PushStep(const PresetRecord& before, int gesture)
 {
-    const EditHistory::Pushed pushed = unitWork->Edits().PushSet(before, unit->Record(), gesture);
-    if (pushed == EditHistory::Pushed::Nothing)
-        return;
-    MirrorEdit(pushed, gesture != 0);
-    ShowTitle();
+    MirrorEdit(unitWork->PushChange(before, gesture), gesture != 0);
 }
 
 void TfmMain::MirrorEdit(EditHistory::Pushed pushed, bool joinable, const QString& text)
 {
+    if (pushed == EditHistory::Pushed::Nothing)
+        return;
     MirrorStep::Merge merge = MirrorStep::Merge::None;
     if (pushed == EditHistory::Pushed::Merged)
         merge = MirrorStep::Merge::Joined;
@@ -125,25 +121,24 @@ void TfmMain::MirrorEdit(EditHistory::Pushed pushed, bool joinable, const QStrin
         merge = MirrorStep::Merge::Dropped;
     history->push(
         new MirrorStep([this](bool undo) { ApplyHistoryStep(undo); }, joinable, merge, text));
+    ShowTitle();
 }
 
 void TfmMain::ApplyHistoryStep(bool undo)
 {
-    EditHistory& edits = unitWork->Edits();
-    const std::optional<EditHistory::Step> step = undo ? edits.Undo() : edits.Redo();
+    // What the core sends to make the step's set the working set is no new change.
+    showingSet = true;
+    const std::optional<EditHistory::Step> step = undo ? unitWork->Undo() : unitWork->Redo();
+    if (step)
+        RefreshFromModel();
+    showingSet = false;
     if (!step)
         return;
-    if (step->kind == EditHistory::Kind::Compare) {
-        SwapCompareSets();
-        return;
-    }
-    // Undone, the file goes back before the set; redone, after it.
-    if (undo && step->fileBefore)
-        ApplyFileState(*step->fileBefore);
-    if (!step->fields.empty())
-        ShowSet(undo ? step->before : step->after);
-    if (!undo && step->fileAfter)
-        ApplyFileState(*step->fileAfter);
+    if (step->kind == EditHistory::Kind::Compare)
+        ShowCompareSide();
+    if (step->fileBefore || step->fileAfter)
+        RefreshPresetBoxes();
+    ShowTitle();
 }
 
 void TfmMain::ClearHistory()
@@ -152,48 +147,38 @@ void TfmMain::ClearHistory()
     history->clear();
 }
 
-void TfmMain::ShowSet(const PresetRecord& set)
-{
-    showingSet = true;
-    unit->ApplyDifference(set);
-    historyRecord = unit->Record();
-    RefreshFromModel();
-    showingSet = false;
-    ShowTitle();
-}
-
 void TfmMain::CompareClick()
 {
     TakeChange();
-    SwapCompareSets();
-    unitWork->Edits().PushCompare();
-    MirrorEdit(EditHistory::Pushed::New, false);
-}
-
-void TfmMain::SwapCompareSets()
-{
-    ShowSet(work.Sets().Switch(unit->Record()));
+    showingSet = true;
+    MirrorEdit(unitWork->CompareClick(), false);
+    RefreshFromModel();
+    showingSet = false;
+    ShowTitle();
     ShowCompareSide();
 }
 
 void TfmMain::CopySetClick(CompareSide from, CompareSide to)
 {
     TakeChange();
-    // Onto the live set it is a change like any other; onto the other set
-    // nothing is heard, so nothing is sent.
-    if (const std::optional<PresetRecord> live = work.Sets().Copy(from, to, unit->Record())) {
-        const PresetRecord before = unit->Record();
-        ShowSet(*live);
-        PushStep(before, 0);
-    }
+    showingSet = true;
+    const EditHistory::Pushed pushed = unitWork->CopySet(from, to);
+    if (pushed != EditHistory::Pushed::Nothing)
+        RefreshFromModel();
+    showingSet = false;
+    MirrorEdit(pushed, false);
+    ShowTitle();
 }
 
 void TfmMain::RevertToUnitClick()
 {
     TakeChange();
-    const PresetRecord before = unit->Record();
-    ShowSet(work.Sets().UnitSet());
-    PushStep(before, 0);
+    showingSet = true;
+    const EditHistory::Pushed pushed = unitWork->RevertToUnit();
+    RefreshFromModel();
+    showingSet = false;
+    MirrorEdit(pushed, false);
+    ShowTitle();
 }
 
 void TfmMain::UnitSetRead(bool keepsEditorSet)
@@ -202,19 +187,13 @@ void TfmMain::UnitSetRead(bool keepsEditorSet)
         return;
     tmTakeChange->stop();
     pendingGesture = 0;
-    const PresetRecord read = unit->Record();
+    const UnitWork::SetRead read = unitWork->UnitSetRead(keepsEditorSet);
     if (keepsEditorSet) {
-        // The editor's set was sent over the unit's: that is the work to keep.
-        PushStep(historyRecord, 0);
-        historyRecord = read;
+        MirrorEdit(read.pushed, false);
         return;
     }
-    // A read that brings nothing new (as after a store) keeps the history.
-    const bool changed = !ChangedFields(historyRecord, read).empty();
-    historyRecord = read;
-    work.UnitSetRead(read, changed);
-    if (changed) {
-        ClearHistory();
+    if (read.newHistory) {
+        history->clear();
         ShowCompareSide();
     }
     ShowTitle();

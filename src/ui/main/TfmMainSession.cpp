@@ -294,15 +294,9 @@ TfmMain::ConnectChoice TfmMain::AskConnectChoice()
 void TfmMain::RefreshPages()
 {
     // The handshake has read the unit: now the editor's set replaces it.
-    const std::optional<PresetImage> setForUnit = unitWork->TakeSetForUnit();
-    const bool keepsEditorSet = setForUnit.has_value();
-    if (keepsEditorSet) {
-        const PresetImage& image = *setForUnit;
-        work.Sets().SetUnitSet(unit->Record());
-        showingSet = true;
-        unit->ApplyPresetImage(image.data(), image.size());
-        showingSet = false;
-    }
+    showingSet = true;
+    const bool keepsEditorSet = unitWork->SendHeldSet();
+    showingSet = false;
     RefreshFromModel();
     UnitSetRead(keepsEditorSet);
     ShowUnitOutOfRange(RecordRangeFaults(unit->Record(), true));
@@ -491,10 +485,7 @@ void TfmMain::ScanFinished(bool found)
 void TfmMain::ShowPreset(int number, const QString&)
 {
     currentPreset = number;
-    // Stored or read: the unit holds this set now, and the name a store
-    // gives it is no edit of the user's.
-    work.PresetShown(unit->Record());
-    historyRecord.name = unit->Record().name;
+    unitWork->PresetShown();
     RefreshPresetBoxes();
 }
 
