@@ -20,7 +20,7 @@
 namespace {
 
 QString root;
-bool failed = false;
+bool writeFailed = false;
 
 void Write(const char* target, const char* name, const ByteVector& bytes)
 {
@@ -31,7 +31,7 @@ void Write(const char* target, const char* name, const ByteVector& bytes)
     if (!file.open(QIODevice::WriteOnly)
         || file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
-        failed = true;
+        writeFailed = true;
     }
 }
 
@@ -279,5 +279,5 @@ int main(int argc, char** argv)
     HostFrames();
     SessionScripts();
     Texts();
-    return failed ? 1 : 0;
+    return writeFailed ? 1 : 0;
 }

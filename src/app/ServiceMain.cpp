@@ -2,7 +2,9 @@
 // events over a WebSocket and a page for the phone.
 
 #include "link/RoomsFile.h"
+#include "service/ServiceHouse.h"
 #include "service/ServiceHttp.h"
+#include "service/ServiceSchedule.h"
 #include "service/ServiceTokens.h"
 #include "service/ServiceVenue.h"
 
@@ -84,7 +86,9 @@ constexpr char kHelpMore[] = R"(
 API:
   JSON. Every /api request needs the header "Authorization: Bearer TOKEN".
   GET  /api/rooms                      every room: name, port, online, version,
-                                       preset, locked, lastSeen, drift
+                                       preset, locked, lastSeen, drift (false
+                                       or the keys that differ from the house
+                                       preset), housePreset, houseProblem
   GET  /api/rooms/ROOM                 the same, the running preset as text
                                        (as tunsora-cli export) and the presets
   POST /api/rooms/ROOM/recall          {"preset": "F02"}
@@ -95,8 +99,19 @@ API:
   POST /api/rooms/ROOM/backup          the user presets into a backup
   GET  /api/rooms/ROOM/backups         the room's backups
   POST /api/rooms/ROOM/restore         {"backup": NAME or "LATEST"}
+  POST /api/rooms/ROOM/restore-house   send what differs from the room's house
+                                       preset ([house] in the rooms file)
   GET  /api/rooms/ROOM/response.png    ?channel=mic&width=800&height=400
   GET  /api/events                     WebSocket: {"watch": ["Room 1"]}
+
+House presets and schedule (sections of the rooms file):
+  [house]     ROOM = FILE.prs        the preset the room should be running; its
+                                     drift is checked every --watch seconds
+  [schedule]  WHEN HH:MM = recall CODE in ROOMS
+              WHEN HH:MM = restore house in ROOMS
+                                     WHEN: daily, mon-fri, sat,sun...; local
+                                     time; a room off line is tried once more
+                                     when it comes back
 
 Security:
   The token file is made on first start (256 random bits, mode 0600). A read
@@ -145,7 +160,12 @@ int main(int argc, char* argv[])
         "read-token-file", "A token that allows GET requests only.", "FILE");
     const QCommandLineOption stateDir("state-dir",
         "Where the token and the backups are kept (default ~/.local/share/tunsora).", "DIR");
-    parser.addOptions({ rooms, listen, tokenFile, readTokenFile, stateDir });
+    const QCommandLineOption watch("watch",
+        QString("Read each house room's running preset every SECONDS (default %1, 1 to 86400) "
+                "to see whether it drifted from its house preset.")
+            .arg(ServiceHouse::kDefaultWatchSeconds),
+        "SECONDS", QString::number(ServiceHouse::kDefaultWatchSeconds));
+    parser.addOptions({ rooms, listen, tokenFile, readTokenFile, stateDir, watch });
     parser.addHelpOption();
     parser.addVersionOption();
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -168,6 +188,13 @@ int main(int argc, char* argv[])
     quint16 port = 0;
     if (!ParseListen(parser.value(listen), address, port)) {
         Say("tunsora-service: --listen takes ADDR:PORT, e.g. 127.0.0.1:8750 or [::1]:8750");
+        return Usage;
+    }
+
+    bool watchOk = false;
+    const int watchSeconds = parser.value(watch).toInt(&watchOk);
+    if (!watchOk || watchSeconds < 1 || watchSeconds > 86400) {
+        Say("tunsora-service: --watch takes SECONDS from 1 to 86400");
         return Usage;
     }
 
@@ -217,7 +244,13 @@ int main(int argc, char* argv[])
             .arg(file.rooms.size())
             .arg(file.rooms.size() == 1 ? "" : "s")
             .arg(parser.value(listen), backups));
+    ServiceHouse house(venue, watchSeconds);
+    house.onLog = Say;
+    ServiceSchedule schedule(venue, file.schedule);
+    schedule.onLog = Say;
     const std::unique_ptr<QSocketNotifier> quitter = QuitOnSignals();
     venue.Start();
+    house.Start();
+    schedule.Start();
     return app.exec();
 }

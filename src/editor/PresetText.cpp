@@ -190,7 +190,7 @@ const char* const kChannelKeys[][2] = {
     { "effect", "Effect" },
 };
 
-const char* const kWords[][2] = {
+const char* const kKeyPartWords[][2] = {
     { "inv", "invert" },
     { "fbt", "FBT" },
     { "lowcut", "low cut" },
@@ -205,11 +205,11 @@ const char* const kWords[][2] = {
     { "backup", "parameter backup" },
 };
 
-QString Word(const QString& part)
+QString KeyPartInWords(const QString& part)
 {
     if (part.startsWith("peq") && part.size() > 3)
         return "PEQ band " + part.mid(3);
-    for (const auto& word : kWords) {
+    for (const auto& word : kKeyPartWords) {
         if (part == QLatin1String(word[0]))
             return QString::fromLatin1(word[1]);
     }
@@ -381,7 +381,7 @@ QString ParameterOfKey(const QString& key)
         parts.removeFirst();
     QStringList words;
     for (const QString& part : parts)
-        words << Word(part);
+        words << KeyPartInWords(part);
     return words.join("  ");
 }
 

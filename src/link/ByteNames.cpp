@@ -106,3 +106,23 @@ QByteArray EncodeFileName(const QString& name)
     }
     return out;
 }
+
+QString RoomNameKey(const QString& name)
+{
+    // Qt folds a lone surrogate to U+FFFD, so the bytes kept as U+DC80..U+DCFF
+    // pass unfolded.
+    QString key;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= name.size(); ++i) {
+        const bool kept = i < name.size() && name[i].unicode() >= 0xDC80
+            && name[i].unicode() <= 0xDCFF
+            && (i == 0 || !QChar::isHighSurrogate(name[i - 1].unicode()));
+        if (i < name.size() && !kept)
+            continue;
+        key += name.mid(start, i - start).toCaseFolded();
+        if (kept)
+            key += name[i];
+        start = i + 1;
+    }
+    return key;
+}

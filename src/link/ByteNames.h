@@ -11,3 +11,7 @@
 // comes back as the same bytes.
 QString DecodeFileName(const QByteArray& bytes);
 QByteArray EncodeFileName(const QString& name);
+
+// A name as rooms are told apart (the rooms file, the schedule): without
+// case, byte for byte where the name holds bytes kept by DecodeFileName.
+QString RoomNameKey(const QString& name);

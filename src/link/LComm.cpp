@@ -471,7 +471,7 @@ void LComm::WriteBytes(const std::uint8_t* bytes, std::size_t length)
 {
     if (bytes == nullptr && length != 0)
         return;
-    LComm::WriteBuffer(ByteVector(bytes, bytes + length));
+    WriteBuffer(ByteVector(bytes, bytes + length));
 }
 
 void LComm::WriteBuffer(const ByteVector& bytes)

@@ -88,8 +88,9 @@ public:
         QSerialPort::Parity parity = QSerialPort::NoParity,
         QSerialPort::StopBits stopBits = QSerialPort::OneStop);
     virtual void Close();
-    virtual void WriteBytes(const std::uint8_t* bytes, std::size_t length);
-    virtual void WriteBuffer(const ByteVector& bytes);
+    // Write now, past any queue a subclass keeps: not virtual, so they mean that everywhere.
+    void WriteBytes(const std::uint8_t* bytes, std::size_t length);
+    void WriteBuffer(const ByteVector& bytes);
     // Worker thread: one received byte.
     virtual void OnByte(std::uint8_t byte);
     // Posts MsgLinkError to the owner.

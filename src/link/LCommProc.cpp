@@ -95,7 +95,7 @@ void LCommProc::Send(const ByteVector& frame, bool append)
         busy = true;
         sentAt = std::chrono::steady_clock::now();
     }
-    LComm::WriteBuffer(frame);
+    WriteBuffer(frame);
 }
 
 void LCommProc::SendNext()
@@ -122,7 +122,7 @@ bool LCommProc::WriteNextQueued()
         }
         sentAt = std::chrono::steady_clock::now();
     }
-    LComm::WriteBuffer(next);
+    WriteBuffer(next);
     return true;
 }
 

@@ -7,6 +7,7 @@
 // FILE.prs"), a "[schedule]" section what to do when (ParseScheduleLine).
 // Those who only run rooms leave both aside.
 
+#include "link/ByteNames.h"
 #include "link/Schedule.h"
 
 #include <QList>
@@ -41,10 +42,6 @@ struct RoomsFile {
 // would be a room not backed up.
 RoomsFile ParseRooms(const QByteArray& text, const QString& fileName);
 RoomsFile ReadRoomsFile(const QString& path);
-
-// A name as rooms are told apart: without case, byte for byte where the file
-// held bytes that are not UTF-8.
-QString RoomNameKey(const QString& name);
 
 // The room's name as a file name: '/', '\' and control characters become
 // '_', trailing dots and spaces are dropped, a dot after a dot and leading

@@ -1,8 +1,7 @@
 #include "link/Schedule.h"
 
+#include "link/ByteNames.h"
 #include "link/PresetCodes.h"
-
-#include "link/RoomsFile.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>

@@ -264,7 +264,7 @@ void ServiceHttp::RoomCall(Call& call, ServiceRoom& room, const QString& action)
     };
     static const Route kRoutes[] = { { "", "GET" }, { "backups", "GET" }, { "response.png", "GET" },
         { "recall", "POST" }, { "set", "POST" }, { "preset", "PUT" }, { "store", "POST" },
-        { "backup", "POST" }, { "restore", "POST" } };
+        { "backup", "POST" }, { "restore", "POST" }, { "restore-house", "POST" } };
     const Route* route = nullptr;
     for (const Route& r : kRoutes) {
         if (action == QLatin1String(r.action))
@@ -307,7 +307,8 @@ void ServiceHttp::RoomCall(Call& call, ServiceRoom& room, const QString& action)
     const QByteArray body = call.request.body();
     QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    const bool emptyAllowed = action == QLatin1String("backup");
+    const bool emptyAllowed
+        = action == QLatin1String("backup") || action == QLatin1String("restore-house");
     if (!(emptyAllowed && body.trimmed().isEmpty())) {
         if (error.error != QJsonParseError::NoError) {
             call.Error(400,
@@ -447,6 +448,12 @@ void ServiceHttp::Write(
         if (!only({}))
             return;
         room.Backup(done);
+        return;
+    }
+    if (action == QLatin1String("restore-house")) {
+        if (!only({}))
+            return;
+        room.RestoreHouse(done);
         return;
     }
     // restore

@@ -63,6 +63,7 @@ ServiceRoom::~ServiceRoom()
 void ServiceRoom::Start()
 {
     started = true;
+    ReloadHouse();
     retry.start();
     TryConnect();
 }
@@ -245,10 +246,10 @@ QJsonObject ServiceRoom::Summary() const
     }
     o["locked"] = online && (session.IsLocked() || unlockPending);
     o["lastSeen"] = TimeValue(lastSeen);
-    // No house preset is set for any room yet, so nothing can drift from one.
-    o["drift"] = false;
+    AddHouse(o);
     o["reason"] = online ? QJsonValue() : QJsonValue(offlineReason);
-    o["busy"] = current != nullptr;
+    // The watch's reads are no one's work to wait for.
+    o["busy"] = current != nullptr && current->kind != Kind::Read;
     return o;
 }
 
@@ -455,6 +456,11 @@ void ServiceRoom::StartNext()
         case Kind::Store:
             BeginBackup("store " + UserSlotCode(current->number), current->number);
             break;
+        case Kind::Read:
+            refreshMark = refreshes;
+            step = Step::Reread;
+            session.ReadRunningPreset();
+            break;
         case Kind::Backup: BeginBackup("backup", -1); break;
         case Kind::Restore: BeginBackup("restore " + current->name, -1); break;
         }
@@ -604,7 +610,8 @@ void ServiceRoom::Finish(const WriteResult& given)
     if (!backupPath.isEmpty() && !result.extra.contains("backup"))
         result.extra["backup"] = QFileInfo(backupPath).fileName();
     backupPath.clear();
-    Log(done->what + ": " + (result.error.isEmpty() ? QString("done") : result.error));
+    if (done->kind != Kind::Read || !result.error.isEmpty())
+        Log(done->what + ": " + (result.error.isEmpty() ? QString("done") : result.error));
     if (done->done)
         done->done(result);
     NoteChange();

@@ -6,6 +6,7 @@
 // interface; the HTTP and WebSocket parts never touch the session.
 
 #include "link/RoomsFile.h"
+#include "service/ServiceHouse.h"
 #include "session/DeviceSession.h"
 #include "session/SessionView.h"
 #include "unit/Backups.h"
@@ -76,6 +77,21 @@ public:
     void Restore(const QString& backupName, const UnitSlots& unitSlots, WriteDone done);
     std::size_t WritesWaiting() const { return writes.size(); }
 
+    // The house preset (ServiceRoomHouse.cpp). Its file is read at Start and
+    // again by ReloadHouse, a line logged when what is wrong with it changes.
+    bool HasHouse() const { return !room.housePreset.isEmpty(); }
+    const HousePreset& House() const { return house; }
+    void ReloadHouse();
+    // false, or the keys that differ from the house preset; false also when
+    // the running preset is not known or the house file cannot be used.
+    QJsonValue Drift() const;
+    // Reads the running preset, then sends only what differs from the house
+    // preset: 404 without one, 409 when its file cannot be used.
+    void RestoreHouse(WriteDone done);
+    // Reads the running preset again, as a write that logs nothing when it
+    // works; false, and nothing asked, while another write is on or waiting.
+    bool ReadRunning(WriteDone done);
+
     // Levels are asked for only while at least one client watches.
     void AddWatcher();
     void RemoveWatcher();
@@ -101,7 +117,7 @@ public:
     void SessionIdle() override;
 
 private:
-    enum class Kind { Recall, Set, Apply, Store, Backup, Restore };
+    enum class Kind { Recall, Set, Apply, Store, Backup, Restore, Read };
     struct Write {
         Kind kind = Kind::Recall;
         int number = 0; // preset number or user index
@@ -123,6 +139,7 @@ private:
     void Finish(const WriteResult& result);
     QString NotReadyReason() const;
     bool SessionQuiet() const;
+    void AddHouse(QJsonObject& summary) const;
 
     void TryConnect();
     bool PortIsBack();
@@ -130,6 +147,7 @@ private:
     void Log(const QString& text);
 
     Room room;
+    HousePreset house;
     QString backupFolder;
     DeviceSession session;
 

@@ -10,6 +10,8 @@ ServiceVenue::ServiceVenue(
         r->onChanged = [this, r] {
             if (onChanged)
                 onChanged(*r);
+            for (const auto& listener : changeListeners)
+                listener(*r);
         };
         r->onLevels = [this, r](const LevelPositions& levels) {
             if (onLevels)
@@ -21,6 +23,11 @@ ServiceVenue::ServiceVenue(
         };
         rooms.push_back(std::move(made));
     }
+}
+
+void ServiceVenue::AddChangeListener(std::function<void(ServiceRoom& room)> listener)
+{
+    changeListeners.push_back(std::move(listener));
 }
 
 void ServiceVenue::Start()

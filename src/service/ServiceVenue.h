@@ -30,8 +30,12 @@ public:
     std::function<void(ServiceRoom& room)> onChanged;
     std::function<void(ServiceRoom& room, const LevelPositions& levels)> onLevels;
     std::function<void(const QString& line)> onLog;
+    // More parts that follow every room's changes (the schedule), each
+    // after onChanged; a listener that may die first checks that it lives.
+    void AddChangeListener(std::function<void(ServiceRoom& room)> listener);
 
 private:
+    std::vector<std::function<void(ServiceRoom& room)>> changeListeners;
     std::vector<std::unique_ptr<ServiceRoom>> rooms;
     QString backupFolder;
 };

@@ -35,3 +35,14 @@ UserSlot MakeUserSlot(int presetNumber, const DeviceBlock& block)
     std::copy(block.begin(), block.begin() + (kUserSlotSize - 1), slot.begin() + 1);
     return slot;
 }
+
+SlotState UnitSlotState(const UnitSlots& userSlots, int userIndex)
+{
+    const UserSlot& slot = userSlots[static_cast<std::size_t>(userIndex)];
+    if (std::all_of(
+            slot.begin(), slot.end(), [](std::uint8_t b) { return b == kUnitEmptyLineByte; }))
+        return SlotState::Empty;
+    if (slot[0] == userIndex + kFirstUserPreset && slot[1 + kBlockStatusOffset] == kBlockStored)
+        return SlotState::Stored;
+    return SlotState::Foreign;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
-// The processor's own form of one preset and the upload copy of a user preset.
+// The processor's own form of one preset, the upload copy of a user preset and the
+// sixteen such copies a unit file holds, one a line.
 
 #include "unit/PresetRecord.h"
 
@@ -27,6 +28,8 @@ constexpr std::size_t kBlockSpareOffset = 221;
 using UserSlot = std::array<std::uint8_t, kUserSlotSize>;
 // The sixteen lines of a unit file, U01..U16.
 using UnitSlots = std::array<UserSlot, kUserPresetCount>;
+// Every byte of a line whose user preset is not stored.
+constexpr std::uint8_t kUnitEmptyLineByte = 'd';
 
 // A block travels in six pieces: a piece number n, then block bytes 40 * n
 // onward; pieces 0..4 carry 40 bytes, piece 5 the rest.
@@ -43,3 +46,7 @@ bool ReadDeviceBlock(const std::uint8_t* data, std::size_t size, PresetRecord& r
 
 // The upload copy of block for user preset number (4..19).
 UserSlot MakeUserSlot(int presetNumber, const DeviceBlock& block);
+
+// A line of a unit file: filler, a stored preset of its own slot, or neither.
+enum class SlotState { Stored, Empty, Foreign };
+SlotState UnitSlotState(const UnitSlots& userSlots, int userIndex);

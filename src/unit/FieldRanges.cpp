@@ -1,6 +1,5 @@
 #include "unit/FieldRanges.h"
 
-#include "unit/PresetFiles.h"
 #include "unit/PresetNames.h"
 
 #include <QCoreApplication>

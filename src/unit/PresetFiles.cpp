@@ -128,17 +128,6 @@ ByteVector BuildUnitFile(const LUnitControl& unit)
     return bytes;
 }
 
-SlotState UnitSlotState(const UnitSlots& userSlots, int userIndex)
-{
-    const UserSlot& slot = userSlots[static_cast<std::size_t>(userIndex)];
-    if (std::all_of(
-            slot.begin(), slot.end(), [](std::uint8_t b) { return b == kUnitEmptyLineByte; }))
-        return SlotState::Empty;
-    if (slot[0] == userIndex + kFirstUserPreset && slot[1 + kBlockStatusOffset] == kBlockStored)
-        return SlotState::Stored;
-    return SlotState::Foreign;
-}
-
 ByteVector BuildUnitFile(const UnitSlots& userSlots)
 {
     ByteVector bytes(kUnitFileMagic, kUnitFileMagic + kUnitMagicSize);

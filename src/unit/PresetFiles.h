@@ -25,8 +25,6 @@ constexpr std::size_t kUnitFileSize = kUnitMagicSize + kUserPresetCount * kUnitL
 // line is not needed.
 constexpr std::size_t kUnitFileMinSize = kUnitFileSize - 2; // 3598
 constexpr char kUnitFileMagic[] = "***TunsoraFile**";
-// Line of a user preset that is not stored.
-constexpr std::uint8_t kUnitEmptyLineByte = 'd';
 
 constexpr char kMsgPresetFileUnmatched[] = " The unit type is unmatched!! ";
 constexpr char kMsgUnitFileShort[] = " The file can not be loaded all presets !! ";
@@ -81,9 +79,6 @@ ByteVector BuildUnitFile(const LUnitControl& unit);
 // The same from the 16 lines of a unit file: stored lines as given, others
 // as filler.
 ByteVector BuildUnitFile(const UnitSlots& userSlots);
-// A line of a unit file: filler, a stored preset of its own slot, or neither.
-enum class SlotState { Stored, Empty, Foreign };
-SlotState UnitSlotState(const UnitSlots& userSlots, int userIndex);
 // Line k is read at 16 + 224 * k; length and magic are checked, and the
 // values of the stored lines against their ranges (outOfRange).
 UnitFileResult ParseUnitFile(const std::uint8_t* data, std::size_t size);

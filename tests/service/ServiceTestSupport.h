@@ -64,6 +64,8 @@ protected:
     quint16 port = 0;
     QNetworkAccessManager network;
     QStringList logLines;
+    // The [house] file of each room with a unit, by position; none when empty.
+    QStringList housePresets;
 
     // Units for the first count rooms; one more room whose port is not there.
     void StartVenue(int count, const std::vector<SimOptions>& options = {})
@@ -75,7 +77,8 @@ protected:
             if (static_cast<std::size_t>(i) < options.size())
                 unit->options = options[static_cast<std::size_t>(i)];
             ASSERT_TRUE(unit->Start());
-            rooms.append({ QString("Room %1").arg(i + 1), unit->link, i + 1, {}, 0 });
+            rooms.append(
+                { QString("Room %1").arg(i + 1), unit->link, i + 1, housePresets.value(i), 0 });
             units.push_back(std::move(unit));
         }
         rooms.append({ "Gone", dir.filePath("no-such-port"), count + 1, {}, 0 });

@@ -2,14 +2,16 @@
 """The venue page in headless Chromium at a phone's size, against
 tunsora-service with two tunsora-sim units and one room whose port is not
 there: the rooms appear, a recall from the page reaches the unit (its frame
-log shows it), the level bars move, the page fits the phone and speaks
-Chinese when asked. Screenshots go to --screenshots."""
+log shows it), the level bars move, a knob turned on the unit shows as drift
+from the house preset and the page's restore sends it back, the page fits
+the phone and speaks Chinese when asked. Screenshots go to --screenshots."""
 
 import argparse
 import json
 import os
 import re
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -86,8 +88,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--service", required=True)
     parser.add_argument("--sim", required=True)
+    parser.add_argument("--cli", help="tunsora-cli (default: beside --sim)")
     parser.add_argument("--screenshots", help="folder for the pictures")
     args = parser.parse_args()
+    cli = args.cli or os.path.join(os.path.dirname(args.sim), "tunsora-cli")
 
     folder = tempfile.mkdtemp(prefix="tunsora-page-")
     passed = False
@@ -95,17 +99,20 @@ def main():
     driver = None
     try:
         first, first_link, first_log = start_unit(args.sim, folder, "unit1")
-        second, second_link, _ = start_unit(args.sim, folder, "unit2")
+        second, second_link, second_log = start_unit(args.sim, folder, "unit2")
         processes += [first, second]
+        # VIP 2's house preset is what its unit runs now.
+        subprocess.run([cli, "save", "-o", os.path.join(folder, "vip2.prs"), "--port", second_link],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         rooms = os.path.join(folder, "rooms.txt")
         with open(rooms, "w", encoding="utf-8") as f:
-            f.write("[rooms]\nRoom 1 = %s\nVIP 2 = %s\nBar = %s\n"
+            f.write("[rooms]\nRoom 1 = %s\nVIP 2 = %s\nBar = %s\n[house]\nVIP 2 = vip2.prs\n"
                     % (first_link, second_link, os.path.join(folder, "no-such-port")))
         port = free_port()
         state = os.path.join(folder, "state")
         service = subprocess.Popen(
             [args.service, "--rooms", rooms, "--listen", "127.0.0.1:%d" % port,
-             "--state-dir", state],
+             "--state-dir", state, "--watch", "1"],
             stderr=open(os.path.join(folder, "service.log"), "w"))
         processes.append(service)
         token_file = os.path.join(state, "token")
@@ -164,6 +171,28 @@ def main():
         mute.click()
         wait_for("the mute in the frame log", lambda: re.search(r"0x35 \S+ 01", open(first_log).read()))
         wait.until(lambda d: d.find_element(By.ID, "mute").get_attribute("aria-pressed") == "true")
+
+        # No house preset, no button.
+        assert not driver.find_element(By.ID, "house").is_displayed()
+        # A hand on VIP 2's mic knob: the watch sees it, the page's restore sends it back.
+        driver.find_element(By.ID, "back").click()
+        [c for c in driver.find_elements(By.CSS_SELECTOR, "#rooms .card")
+         if c.get_attribute("data-room") == "VIP 2"][0].click()
+        wait.until(lambda d: d.find_element(By.ID, "house").is_displayed())
+        wait.until(lambda d: "vip2.prs" in d.find_element(By.ID, "houseText").text)
+        gains = len(re.findall(r"0x34 ", open(second_log).read()))
+        second.send_signal(signal.SIGUSR1)
+        wait.until(lambda d: "mic.gain" in d.find_element(By.ID, "houseText").text)
+        assert "Differs from house preset" in driver.find_element(By.ID, "state").text
+        if args.screenshots:
+            driver.save_screenshot(os.path.join(args.screenshots, "service-house.png"))
+        driver.execute_script("window.confirm = () => true")
+        driver.find_element(By.ID, "restoreHouse").click()
+        wait_for("the restore in the frame log",
+                 lambda: len(re.findall(r"0x34 ", open(second_log).read())) == gains + 1)
+        wait.until(lambda d: "Runs its house preset" in d.find_element(By.ID, "houseText").text)
+        assert "Differs" not in driver.find_element(By.ID, "state").text
+        assert [r for r in api(port, token, "rooms") if r["name"] == "VIP 2"][0]["drift"] is False
 
         # Chinese, kept for the next visit.
         Select(driver.find_element(By.ID, "lang")).select_by_value("zh-Hant")

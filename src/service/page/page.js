@@ -16,7 +16,12 @@ const TEXTS = {
     confirmRecall: "", failed: "Could not do that", wrongToken: "The token was not accepted. Type it again.",
     eventsLost: "Live updates lost; trying again…", noPreset: "No preset known",
     backedUp: "Backup taken: {name}", nothingToBackUp: "Nothing to back up: no stored user preset.",
-    restored: "Restored.", notReachable: "The service cannot be reached.", empty: "(empty)"
+    restored: "Restored.", notReachable: "The service cannot be reached.", empty: "(empty)",
+    restoreHouse: "Restore house preset", houseBad: "House preset not usable",
+    houseFile: "House preset: {file}", houseRuns: "Runs its house preset ({file}).",
+    driftKeys: "Differs from its house preset in: {keys}",
+    confirmRestoreHouse: "Send the house preset {file} to {room}? Only the values that differ are changed.",
+    houseRestored: "House preset restored."
   },
   "zh-Hant": {
     title: "包廂", back: "‹ 包廂", askToken: "服務的權杖（請向技術人員索取）", useToken: "使用",
@@ -29,7 +34,11 @@ const TEXTS = {
     confirmRestore: "將 {backup} 還原到 {room}？機器上所有使用者預設都會被取代。",
     failed: "無法完成", wrongToken: "權杖不被接受，請重新輸入。", eventsLost: "即時更新中斷，正在重試…",
     noPreset: "預設不明", backedUp: "已備份：{name}", nothingToBackUp: "沒有需要備份的使用者預設。",
-    restored: "已還原。", notReachable: "無法連上服務。", empty: "（空）"
+    restored: "已還原。", notReachable: "無法連上服務。", empty: "（空）",
+    restoreHouse: "還原店內預設", houseBad: "店內預設無法使用", houseFile: "店內預設：{file}",
+    houseRuns: "正在使用店內預設（{file}）。", driftKeys: "與店內預設不同之處：{keys}",
+    confirmRestoreHouse: "將店內預設 {file} 送到 {room}？只會改變不同的數值。",
+    houseRestored: "已還原店內預設。"
   },
   "zh-Hans": {
     title: "包厢", back: "‹ 包厢", askToken: "服务的令牌（请向技术人员索取）", useToken: "使用",
@@ -42,7 +51,11 @@ const TEXTS = {
     confirmRestore: "将 {backup} 还原到 {room}？机器上所有用户预设都会被替换。",
     failed: "无法完成", wrongToken: "令牌不被接受，请重新输入。", eventsLost: "实时更新中断，正在重试…",
     noPreset: "预设未知", backedUp: "已备份：{name}", nothingToBackUp: "没有需要备份的用户预设。",
-    restored: "已还原。", notReachable: "无法连接服务。", empty: "（空）"
+    restored: "已还原。", notReachable: "无法连接服务。", empty: "（空）",
+    restoreHouse: "还原店内预设", houseBad: "店内预设无法使用", houseFile: "店内预设：{file}",
+    houseRuns: "正在使用店内预设（{file}）。", driftKeys: "与店内预设不同之处：{keys}",
+    confirmRestoreHouse: "将店内预设 {file} 发送到 {room}？只会改变不同的数值。",
+    houseRestored: "已还原店内预设。"
   }
 };
 const BAR_TITLES = ["MIC", "IN L", "IN R", "OUT L", "OUT R", "CNT", "WOOF", "AUX L", "AUX R"];
@@ -170,7 +183,8 @@ function cardContent(card, room) {
     reason.textContent = room.reason;
     card.append(reason);
   }
-  for (const [flag, key] of [[room.locked, "locked"], [room.drift, "drift"], [room.busy, "busy"]]) {
+  for (const [flag, key] of [[room.locked, "locked"], [room.drift, "drift"],
+    [room.houseProblem, "houseBad"], [room.busy, "busy"]]) {
     if (!flag) continue;
     const badge = document.createElement("span");
     badge.className = "badge";
@@ -197,9 +211,15 @@ function updateRoom(room) {
   if (card) cardContent(card, room); else renderRooms();
   if (openRoom === room.name) {
     cardContent($("state"), room);
+    renderHouse(room);
     // Another client or the unit changed it: read the values again.
     if (detail && (!detail.preset !== !room.preset || (room.preset && detail.preset &&
-        room.preset.number !== detail.preset.number) || room.online !== detail.online)) loadDetail();
+        room.preset.number !== detail.preset.number) || room.online !== detail.online ||
+        JSON.stringify(room.drift) !== JSON.stringify(detail.drift))) loadDetail();
+    if (detail) {
+      detail.drift = room.drift;
+      detail.houseProblem = room.houseProblem;
+    }
   }
 }
 
@@ -283,6 +303,7 @@ async function openDetail(name) {
   $("technician").open = false;
   showLevels(new Array(9).fill(0));
   cardContent($("state"), rooms.get(name));
+  renderHouse(rooms.get(name));
   watch();
   await loadDetail();
 }
@@ -318,8 +339,21 @@ function valueOf(key) {
   return (running && running[key]) || (detail.device && detail.device[key]) || null;
 }
 
+// Only for a room with a house preset: what it runs against it, and the button.
+function renderHouse(room) {
+  $("house").hidden = !room.housePreset;
+  if (!room.housePreset) return;
+  const file = room.housePreset;
+  $("houseText").textContent = room.houseProblem ? room.houseProblem
+    : !room.ready ? t("houseFile", { file })
+    : Array.isArray(room.drift) ? t("driftKeys", { keys: room.drift.join(", ") })
+    : t("houseRuns", { file });
+  $("restoreHouse").disabled = !room.ready || !!room.houseProblem;
+}
+
 function renderDetail() {
   cardContent($("state"), detail);
+  renderHouse(detail);
   const ready = !!detail.ready;
   const presets = $("presets");
   presets.replaceChildren();
@@ -449,6 +483,11 @@ function start() {
       showNote(answer.backup ? t("backedUp", { name: answer.backup }) : t("nothingToBackUp"));
       loadBackups();
     }
+  });
+  $("restoreHouse").addEventListener("click", async () => {
+    const room = rooms.get(openRoom) || detail;
+    if (!room || !confirm(t("confirmRestoreHouse", { file: room.housePreset, room: openRoom }))) return;
+    if (await write("restore-house", {})) showNote(t("houseRestored"));
   });
   $("technician").addEventListener("toggle", () => { if ($("technician").open) loadBackups(); });
   buildLevels();

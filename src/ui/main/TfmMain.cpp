@@ -9,6 +9,7 @@
 #include "ui/eq/TMyPEQHpLp.h"
 #include "ui/main/LMyTrackBar.h"
 #include "ui/main/LedLamp.h"
+#include "ui/main/TfmMainStrips.h"
 #include "ui/main/UpDown.h"
 
 #include <QAction>
@@ -108,9 +109,20 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
         size = size.boundedTo(shown->availableSize() * 9 / 10);
     resize(size);
 
+    // Looked up once: a drag asks on every mouse move.
+    auto cutFaders = std::make_shared<QHash<int, QPointer<QSlider>>>();
+    for (int tag = 0; tag < kChannelTagCount; ++tag) {
+        for (const CutSide side : { CutSide::LowCut, CutSide::HighCut }) {
+            if (const StripRow* strip = Strips::Cut(tag, side))
+                cutFaders->insert(2 * tag + static_cast<int>(side),
+                    Find<LMyTrackBar>(QLatin1String(strip->control.name)));
+        }
+    }
     eqEditor = new EqEditor(this,
         { [this]() -> LUnitControl& { return *unit; }, [this](int tag) { return PlotOf(tag); },
-            [this] { return refreshing; } });
+            [cutFaders](int tag, CutSide side) -> QSlider* {
+                return cutFaders->value(2 * tag + static_cast<int>(side)).data();
+            } });
     for (const int tag : { Flat::InA, Flat::InB, Flat::Out1, Flat::Out2, Flat::Out3, Flat::Out5 })
         eqEditor->BuildPage(EqSlot(tag), tag);
     // The form's caption; the language table renames some of the groups.
@@ -496,13 +508,18 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* event)
 {
     // A control's tool tip: its help with the value its box shows.
     if (event->type() == QEvent::ToolTip) {
-        const QString name = watched->objectName();
-        QString text = BoxText(QStringLiteral("ed") + name.mid(2));
+        const StripRow* strip = Strips::Of(watched->objectName());
+        const bool ownsStrip = strip != nullptr && strip->control.name != nullptr
+            && watched->objectName() == QLatin1String(strip->control.name);
+        QString text;
+        if (ownsStrip && strip->box != nullptr)
+            text = BoxText(QLatin1String(strip->box));
         if (auto* combo = qobject_cast<QComboBox*>(watched))
             text = combo->currentText();
-        const QString meter = BoxText(QStringLiteral("ed")
-            + name.mid(2).replace(QStringLiteral("Delay"), QStringLiteral("Meter")));
-        if (name.contains(QStringLiteral("Delay")) && !meter.isEmpty())
+        const QString meter = ownsStrip && strip->meter != nullptr
+            ? BoxText(QLatin1String(strip->meter))
+            : QString();
+        if (!meter.isEmpty())
             text += QStringLiteral(" / ") + meter.trimmed();
         const QString tip = ToolTipText(watched, text);
         if (!tip.isEmpty()) {

@@ -120,6 +120,7 @@ public:
     Plot* PlotOf(int tag) const;
     QWidget* EqSlot(int tag) const;
 
+    // While the refresh writes the pages. No handler asks: none runs then.
     bool Refreshing() const { return refreshing; }
     int CurrentPreset() const { return currentPreset; }
     ConnectionState CurrentLinkState() const { return shownState; }
@@ -141,6 +142,8 @@ public:
     // Every control the refresh shows, the strips' and the rest, in the
     // order it shows them.
     static const std::vector<ShownRow>& RefreshOrder();
+    // The page tables (TfmMainStrips.cpp).
+    struct Strips;
 
     // The working set was changed while no link was open; a connect clears it.
     bool ChangedOffLine() const { return unitWork->ChangedOffLine(); }
@@ -272,8 +275,6 @@ private:
         EntryHandler enter;
     };
     static const EntryRow* FindEntryRow(const QString& name);
-    // The page tables (TfmMainStrips.cpp).
-    struct Strips;
 
     // Window frame (TfmMain.cpp).
     void BuildMenus();
@@ -319,7 +320,7 @@ private:
     // Handlers (TfmMainHandlers.cpp, TfmMainDynamics.cpp).
     void tbInAGainChange(LMyTrackBar* sender);
     void tbInAGainBackupChange(LMyTrackBar* sender);
-    void GainChange(LMyTrackBar* sender, bool fromCopy);
+    void GainChange(LMyTrackBar* sender);
     void plInAMuteClick();
     void cbMicInvClick(QCheckBox* sender);
     void cbOut1InvClick(QCheckBox* sender);
@@ -332,10 +333,11 @@ private:
     void tbOut3LpFreqChange(LMyTrackBar* sender);
     void cbInAHpTypeChange(QComboBox* sender);
     void cbOut3LpTypeChange(QComboBox* sender);
+    void CutFaderChange(LMyTrackBar* sender, CutSide side);
     void StoreCutFilter(int tag, CutSide side, CutFilter filter);
     void tbOut1LDelayChange(LMyTrackBar* sender);
     void tbInADelayChange(LMyTrackBar* sender);
-    void ShowDelay(LMyTrackBar* sender, const QString& channelPart);
+    void ShowDelay(LMyTrackBar* sender, const StripRow& strip);
     void DelayHoldDown(bool mouse);
     void DelayHoldUp(LMyTrackBar* sender, bool mouse);
     bool Held() const { return keyHeld || mouseHeld; }
@@ -344,7 +346,7 @@ private:
     void tbInARvbGainChange(LMyTrackBar* sender);
     void tbInARvbPreDelayChange(LMyTrackBar* sender);
     void tbInAEffectBackupChange(LMyTrackBar* sender);
-    void EffectLevelChange(LMyTrackBar* sender, bool fromCopy);
+    void EffectLevelChange(LMyTrackBar* sender);
     void tbInARvbHighCutChange(LMyTrackBar* sender);
 
     void tbOut1LimitChange(LMyTrackBar* sender);
@@ -364,7 +366,7 @@ private:
     std::optional<int> udInALimitBackupChangingEx(UpDown& sender, int requested);
     std::optional<int> udInAEffectLimitChangingEx(UpDown& sender, int requested);
     std::optional<int> udInAEffectLimitBackupChangingEx(UpDown& sender, int requested);
-    std::optional<int> LimitChanging(UpDown& sender, int requested, bool fromCopy);
+    std::optional<int> LimitChanging(UpDown& sender, int requested);
     std::optional<int> udOut3AgcChangingEx(UpDown& sender, int requested);
     void edOut3AgcExit(ValueEdit* sender);
     void edOut3AgcKeyDown(ValueEdit* sender);
@@ -412,14 +414,13 @@ private:
     QString FileDialogFolder() const;
 
     // Refresh steps (TfmMainRefresh.cpp).
-    void SetRefreshing(bool on);
     void RefreshPresetBoxes();
     void ShowRow(const ShownRow& row, std::uint32_t raw);
-    void ShowCutFreq(const QString& faderName, std::uint32_t freq);
+    void ShowFaderRow(const StripRow& strip, std::uint32_t raw);
+    void ShowFader(const StripRow& strip, int raw);
+    void ShowUpDown(const StripRow& strip, int raw);
+    void ShowStripValue(const StripRow& strip, int raw);
     void ShowCutType(const QString& listName, std::uint32_t type);
-    void SetFaderRaw(const QString& name, int raw);
-    void SetFaderPosition(LMyTrackBar* fader, int position);
-    void SetUpDownRaw(const QString& name, int raw);
     void ShowMuteLook(bool muted);
 
     // History, compare and unsaved work (TfmMainHistory.cpp).
