@@ -80,7 +80,7 @@ DeviceSession::DeviceSession(SessionView& view, SessionLinkFactory makeLink)
     : view(view)
     , makeLink(std::move(makeLink))
 {
-    unit.SetCommandSink([this](const LCmd& command, bool append) { SendCommand(command, append); });
+    BindUnitStore();
     reaper.setSingleShot(true);
     reaper.setInterval(0);
     QObject::connect(&reaper, &QTimer::timeout, [this] { retired.clear(); });
@@ -189,10 +189,20 @@ void DeviceSession::DiscardLink()
     attemptOpen = false;
 }
 
+void DeviceSession::BindUnitStore()
+{
+    unit.SetCommandSink([this](const LCmd& command, bool append) {
+        if (storeSink)
+            storeSink(command, append);
+        else
+            SendCommand(command, append);
+    });
+}
+
 void DeviceSession::ResetUnitStore()
 {
     unit = LUnitControl();
-    unit.SetCommandSink([this](const LCmd& command, bool append) { SendCommand(command, append); });
+    BindUnitStore();
     unit.SetUnitId(unitId);
 }
 

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // True when every stored line of a unit file is the user preset of its own
@@ -73,9 +74,13 @@ public:
     DeviceSession(const DeviceSession&) = delete;
     DeviceSession& operator=(const DeviceSession&) = delete;
 
-    // The unit store; every command it builds goes out through SendCommand.
+    // The unit store; every command it builds goes to the store sink, or
+    // out through SendCommand when none is set.
     LUnitControl& Unit() { return unit; }
     const LUnitControl& Unit() const { return unit; }
+    // Whoever owns the working set's commands (the editor's history, the
+    // off-line flag); it stays when the store is renewed on a new identify.
+    void SetStoreSink(CommandSink sink) { storeSink = std::move(sink); }
 
     // The port the next OpenLink opens: a system location or any device path.
     QString PortText() const { return portText; }
@@ -219,6 +224,8 @@ private:
     // The port of this attempt cannot be opened: the user is told why.
     void PortNotOpened(const QString& reason);
     void ResetUnitStore();
+    // The store's commands go to the store sink, or to the link.
+    void BindUnitStore();
     void Dispatch(const LCmd& frame);
 
     // Scan.
@@ -276,6 +283,7 @@ private:
     SessionView& view;
     SessionLinkFactory makeLink;
     LUnitControl unit;
+    CommandSink storeSink;
 
     std::unique_ptr<SessionLink> link;
     QString linkFailure;
