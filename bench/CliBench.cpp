@@ -2,12 +2,15 @@
 // baud pace): `apply` from process start to exit, and `upload -o` from
 // process start until the unit file is on disk, each against the wire time of
 // the bytes that went over the line (counted on the same command against the
-// same processor in this process). Then the memory of a tunsora-sim process
-// over many applies.
+// same processor in this process). Then each workflow against the least
+// exchange it needs (LeastExchange.h): save, apply --changed of an equal file
+// and of one with five differences, and a download with its backup and
+// read-back. Then the memory of a tunsora-sim process over many applies.
 //
-//     bench_cli [--runs N] [--applies N]
+//     bench_cli [--runs N] [--applies N] [--least]
 
 #include "BenchSupport.h"
+#include "LeastExchange.h"
 #include "catalog/Commands.h"
 #include "link/Bytes.h"
 #include "session/DeviceSession.h"
@@ -26,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -105,9 +109,11 @@ struct Timed {
 
 // From the start of the process to its exit, or to the moment the file
 // `until` exists (a QSaveFile appears whole, by rename) if one is given.
-Timed RunCli(const QStringList& args, const QString& until = {})
+Timed RunCli(const QStringList& args, const QString& until = {},
+    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess cli;
+    cli.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
     cli.start(CliPath(), args);
@@ -317,6 +323,179 @@ bool BenchUpload(int runs)
     return ratio <= kUploadGoal;
 }
 
+// A workflow against the least exchange it needs.
+struct LeastCase {
+    const char* label;
+    QStringList args; // without --port
+    QStringList simArgs; // besides --wire-speed
+    std::vector<UserSlot> preload; // what --load gives the sim
+    // The frames the workflow cannot do without, worked out on a copy of the
+    // unit as it starts; returns their time at the sim's pace.
+    std::function<least::Timing(Simulator& unit, least::Exchange& exchange)> needs;
+    double goalMs = 0.0; // a ceiling of its own besides the ratio; 0 for none
+};
+
+constexpr double kLeastGoal = 1.10;
+
+// Frames the unit took in on one run, the goodbyes (nobody waits for them) left out.
+int CountedFrames(const SimOptions& options, const QStringList& args,
+    const QProcessEnvironment& env, QString& error)
+{
+    SimServer sim(options);
+    if (!sim.Start(&error))
+        return -1;
+    const Timed t = RunCli(args + QStringList { "--port", sim.SlavePath() }, {}, env);
+    if (!t.ok) {
+        error = t.error;
+        return -1;
+    }
+    int frames = 0;
+    for (const ReceivedFrame& frame : sim.ReceivedFrames())
+        frames += frame.command.code != Cmd::EndLink ? 1 : 0;
+    return frames;
+}
+
+bool BenchLeast(const LeastCase& c, int runs)
+{
+    QTemporaryDir home;
+    // Backups and step records of these runs only.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    SimOptions options;
+    options.preload = c.preload;
+    Simulator unit;
+    for (const UserSlot& slot : c.preload)
+        unit.LoadUserSlot(slot);
+    least::Exchange exchange;
+    const least::Timing need = c.needs(unit, exchange);
+    QString error;
+    const int frames = CountedFrames(options, c.args, env, error);
+    if (frames < 0) {
+        std::printf("%s: the counting run failed: %s\n", c.label, qPrintable(error));
+        return false;
+    }
+    double sum = 0.0;
+    for (int r = 0; r < runs; ++r) {
+        SimProcess sim(c.simArgs);
+        if (sim.port.isEmpty()) {
+            std::printf("%s: tunsora-sim did not start\n", c.label);
+            return false;
+        }
+        const Timed t = RunCli(c.args + QStringList { "--port", sim.port }, {}, env);
+        if (!t.ok) {
+            std::printf("%s: run %d failed: %s\n", c.label, r + 1, qPrintable(t.error));
+            return false;
+        }
+        sum += t.ms;
+    }
+    const double measured = sum / runs;
+    const double ratio = measured / need.ms;
+    const bool met = ratio <= kLeastGoal && (c.goalMs <= 0 || measured <= c.goalMs);
+    std::printf("%s:\n", c.label);
+    std::printf("  least exchange %d frames, %zu bytes both ways (%s): %.1f ms at the sim's pace\n",
+        need.frames, need.bytes, qPrintable(exchange.what), need.ms);
+    std::printf("  the tool sent %d frames (goodbyes left out); process start to exit %.1f ms, "
+                "mean of %d\n",
+        frames, measured, runs);
+    const QString ceiling = c.goalMs > 0 ? QString(" and <= %1 ms").arg(c.goalMs) : QString();
+    std::printf(
+        "  ratio %.3f, goal <= %.2f%s: %s\n", ratio, kLeastGoal, qPrintable(ceiling), Verdict(met));
+    std::fflush(stdout);
+    return met;
+}
+
+// The running preset with five values changed: its name and four gains.
+PresetRecord FiveChanged(const PresetRecord& running)
+{
+    PresetRecord record = running;
+    record.name = MakePresetName("Five");
+    record.inAGain = static_cast<std::uint8_t>(running.inAGain == 40 ? 41 : 40);
+    record.inBGain = static_cast<std::uint8_t>(running.inBGain == 40 ? 41 : 40);
+    record.out1Gain = static_cast<std::uint8_t>(running.out1Gain == 40 ? 41 : 40);
+    record.out2Gain = static_cast<std::uint8_t>(running.out2Gain == 40 ? 41 : 40);
+    return record;
+}
+
+bool BenchLeastRows(int runs)
+{
+    QTemporaryDir dir;
+    const Simulator fresh;
+    const std::uint8_t id = fresh.UnitId();
+    const QString equal = dir.filePath("equal.prs");
+    const QString five = dir.filePath("five.prs");
+    const PresetImage fiveImage = ToPresetImage(FiveChanged(fresh.Running()));
+    const std::vector<UserSlot> stored = bench::RoomSlots(0);
+    const std::vector<UserSlot> other = bench::RoomSlots(60);
+    const QString storedFile = dir.filePath("stored.unt");
+    const QString otherFile = dir.filePath("other.unt");
+    UnitSlots otherSlots {};
+    for (UserSlot& slot : otherSlots)
+        slot.fill(kUnitEmptyLineByte);
+    std::copy(other.begin(), other.end(), otherSlots.begin());
+    for (const auto& [path, bytes] :
+        { std::pair { equal, BuildPresetFile(ToPresetImage(fresh.Running())) },
+            std::pair { five, BuildPresetFile(fiveImage) },
+            std::pair { storedFile, bench::UnitFileOf(stored) },
+            std::pair { otherFile, bench::UnitFileOf(other) } }) {
+        if (!ReplaceFile(path, bytes).isEmpty()) {
+            std::printf("cannot write %s\n", qPrintable(path));
+            return false;
+        }
+    }
+    const auto handshakeAndWorkingSet = [id](Simulator& unit, least::Exchange& e) {
+        e.Add(least::Handshake(id), "identify, version, lock state");
+        e.Add(least::WorkingSetRead(id), "6 running-preset pieces");
+        return least::Time(unit, e);
+    };
+    const LeastCase cases[] = {
+        { "save -o", { "save", "-o", dir.filePath("saved.prs") }, {}, {}, handshakeAndWorkingSet,
+            450.0 },
+        { "apply --changed of a file equal to the unit", { "apply", equal, "--changed" }, {}, {},
+            handshakeAndWorkingSet, 450.0 },
+        { "apply --changed of a file with five differences", { "apply", five, "--changed" }, {}, {},
+            [id, fiveImage](Simulator& unit, least::Exchange& e) {
+                e.Add(least::Handshake(id), "identify, version, lock state");
+                e.Add(least::WorkingSetRead(id), "6 running-preset pieces");
+                const std::vector<LCmd> changes = least::DifferenceCommands(unit, fiveImage);
+                e.Add(changes, QString("%1 commands for the differences").arg(changes.size()));
+                return least::Time(unit, e);
+            },
+            0.0 },
+        { "download of 16 presets over 16 stored, with its backup and read-back",
+            { "download", otherFile }, { "--load", storedFile }, stored,
+            [id, otherSlots](Simulator& unit, least::Exchange& e) {
+                // Each step's reads worked out on the unit as that step finds it.
+                least::Exchange backup;
+                backup.Add(least::Handshake(id), "identify, version, lock state once");
+                backup.Add(least::StoredFlagsRead(id), "stored flags");
+                backup.Add(least::StoredPresetsRead(unit), "the stored presets (backup)");
+                least::Timing t = least::Time(unit, backup);
+                least::Exchange write;
+                write.Add(least::UnitFileWrite(id, otherSlots), "reset and the file's pieces");
+                const least::Timing w = least::Time(unit, write);
+                least::Exchange check;
+                check.Add(least::StoredFlagsRead(id), "stored flags");
+                check.Add(least::StoredPresetsRead(unit), "the stored presets (read-back)");
+                const least::Timing r = least::Time(unit, check);
+                for (const least::Exchange* part : { &backup, &write, &check })
+                    e.Add(part->frames, part->what);
+                t.ms += w.ms + r.ms;
+                t.frames += w.frames + r.frames;
+                t.bytes += w.bytes + r.bytes;
+                return t;
+            },
+            0.0 },
+    };
+    std::printf("each workflow against the least exchange it needs, at line speed (tunsora-sim "
+                "--wire-speed):\n");
+    bool met = true;
+    for (const LeastCase& c : cases)
+        met = BenchLeast(c, runs) && met;
+    return met;
+}
+
 // Resident memory of another process, from /proc.
 double ResidentMb(qint64 pid)
 {
@@ -407,7 +586,9 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     const QCommandLineOption runs { "runs", "Runs of apply and of upload.", "N", "3" };
     const QCommandLineOption applies { "applies", "Applies into tunsora-sim.", "N", "1000" };
-    parser.addOptions({ runs, applies });
+    const QCommandLineOption leastOnly { "least",
+        "Only the workflows against their least exchange." };
+    parser.addOptions({ runs, applies, leastOnly });
     parser.addHelpOption();
     parser.process(app);
     const int runCount = std::max(1, parser.value(runs).toInt());
@@ -417,9 +598,16 @@ int main(int argc, char** argv)
                 "answer (%.4f ms a byte)\n",
         kByteMs);
     std::fflush(stdout);
+    if (parser.isSet(leastOnly)) {
+        const bool met = BenchLeastRows(runCount);
+        std::printf("all goals: %s\n", Verdict(met));
+        return 0;
+    }
     bool met = BenchApply(runCount);
     std::fflush(stdout);
     met = BenchUpload(runCount) && met;
+    std::fflush(stdout);
+    met = BenchLeastRows(runCount) && met;
     std::fflush(stdout);
     met = BenchSimMemory(applyCount) && met;
     std::printf("all goals: %s\n", Verdict(met));

@@ -60,15 +60,13 @@ public:
         editor = new EqEditor(window.get(),
             { [this]() -> LUnitControl& { return unit; },
                 [this](int tag) { return plots[static_cast<std::size_t>(tag)].get(); },
-                [this] { return refreshing; } });
+                [](int, CutSide) -> QSlider* { return nullptr; } });
         editor->BuildPage(place, 0);
         window->resize(920, 700);
         window->show();
         draw = window->findChild<LMyFFTDraw*>(EqEditor::PlotName(0));
         draw->installEventFilter(&counter);
-        refreshing = true;
         editor->RefreshPeqGroup(0);
-        refreshing = false;
         editor->RedrawResponsePlots();
         QCoreApplication::processEvents();
     }
@@ -93,7 +91,6 @@ public:
     LUnitControl unit;
     std::array<std::unique_ptr<Plot>, 7> plots;
     long commands = 0;
-    bool refreshing = false;
     PaintCounter counter;
     std::unique_ptr<QWidget> window;
     EqEditor* editor = nullptr;

@@ -7,13 +7,21 @@
 // Without a display, and for comparison: from QApplication in this process
 // to the first paint of the window.
 //
+// Exec to connected: tunsora-editor --port on a unit served here at line
+// speed, until the unit has told its version (the moment the lock query, the
+// editor's next frame, came in less that frame's own time on the wire),
+// against the wire time of the handshake's identify and version at the
+// sim's pace; what the editor reads after it is listed too.
+//
 // Memory, in this process as `tunsora-editor --demo` runs: the simulated
 // unit, the main window at 1920x1080, connected, every page shown once; then
 // the level meter open on the connected session for --minutes (default 1),
 // resident memory read every few seconds.
 //
-//     bench_startup [--runs N] [--minutes M]
+//     bench_startup [--runs N] [--minutes M] [--connect-only]
 
+#include "LeastExchange.h"
+#include "catalog/Commands.h"
 #include "session/DeviceSession.h"
 #include "sim/SimServer.h"
 #include "ui/dialogs/DialogSet.h"
@@ -29,11 +37,13 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTime>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -44,6 +54,7 @@ namespace {
 constexpr double kStartGoalMs = 200.0;
 constexpr double kMemoryGoalMb = 70.0;
 constexpr double kFlatGoalMb = 2.0;
+constexpr double kConnectGoal = 1.10;
 
 const char* Verdict(bool met)
 {
@@ -150,6 +161,121 @@ void StartupFigures(int runs)
         Verdict(median < kStartGoalMs));
 }
 
+struct ConnectRun {
+    double execToFirstMs = -1; // exec to the identify being in at the unit
+    double execToConnectedMs = -1;
+    std::map<std::uint8_t, int> readsAfter; // frames after the version, by code
+};
+
+// One start of the editor with --port on unit; -1 figures when it never connected.
+ConnectRun ExecToConnected(const QString& program, const QString& configHome, SimServer& unit)
+{
+    unit.ClearReceived();
+    QProcess editor;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    editor.setProcessEnvironment(env);
+    const QTime start = QTime::currentTime();
+    editor.start(program, { QStringLiteral("--port"), unit.SlavePath() });
+    ConnectRun run;
+    QElapsedTimer guard;
+    guard.start();
+    // What it reads once connected: until the line has been quiet a while, or
+    // for three seconds (the limiter lamps are asked for all the time).
+    qint64 connectedAt = -1;
+    std::size_t seen = 0;
+    QElapsedTimer quiet;
+    quiet.start();
+    while (!guard.hasExpired(15000) && editor.state() != QProcess::NotRunning) {
+        editor.waitForFinished(20);
+        const std::size_t count = unit.ReceivedCount();
+        if (count != seen) {
+            seen = count;
+            quiet.restart();
+        }
+        if (connectedAt >= 0 && (quiet.hasExpired(1000) || guard.elapsed() > connectedAt + 3000))
+            break;
+        if (run.execToConnectedMs >= 0)
+            continue;
+        for (const ReceivedFrame& frame : unit.ReceivedFrames()) {
+            if (frame.command.code == Cmd::Identify && run.execToFirstMs < 0)
+                run.execToFirstMs = start.msecsTo(frame.time);
+            if (frame.command.code != Cmd::LockParamQuery)
+                continue;
+            const double frameMs = static_cast<double>(frame.bytes.size()) * 10.0 * 1000.0 / 9600.0;
+            run.execToConnectedMs = start.msecsTo(frame.time) - frameMs;
+            connectedAt = guard.elapsed();
+            break;
+        }
+    }
+    bool after = false;
+    for (const ReceivedFrame& frame : unit.ReceivedFrames()) {
+        if (after)
+            ++run.readsAfter[frame.command.code];
+        after = after || frame.command.code == Cmd::VersionQuery;
+    }
+    editor.kill();
+    editor.waitForFinished(5000);
+    return run;
+}
+
+void ConnectFigures(int runs)
+{
+    SimOptions options;
+    options.wireSpeed = true;
+    SimServer unit(options);
+    QString error;
+    if (!unit.Start(&error)) {
+        std::printf("exec to connected: no simulated unit: %s\n", qPrintable(error));
+        return;
+    }
+    Simulator copy;
+    least::Exchange handshake;
+    handshake.Add(
+        { CM_MCS_CMD(copy.UnitId(), Cmd::Identify), CM_MCS_CMD(copy.UnitId(), Cmd::VersionQuery) },
+        "identify, version");
+    const least::Timing wire = least::Time(copy, handshake);
+    QTemporaryDir config;
+    const QString program = QCoreApplication::applicationDirPath() + "/tunsora-editor";
+    // One start not counted: the binaries and libraries come into the page cache.
+    ExecToConnected(program, config.path(), unit);
+    std::vector<double> total;
+    std::vector<double> first;
+    ConnectRun last;
+    for (int i = 0; i < runs; ++i) {
+        last = ExecToConnected(program, config.path(), unit);
+        if (last.execToConnectedMs < 0) {
+            std::printf("exec to connected: run %d never connected\n", i + 1);
+            return;
+        }
+        total.push_back(last.execToConnectedMs);
+        first.push_back(last.execToFirstMs);
+    }
+    const double median = Median(total);
+    const double ratio = median / wire.ms;
+    std::printf("exec of tunsora-editor --port to connected (the unit's version in), against "
+                "tunsora-sim --wire-speed, median of %d:\n",
+        runs);
+    std::printf("  handshake %d frames, %zu bytes both ways (%s): %.1f ms at the sim's pace\n",
+        wire.frames, wire.bytes, qPrintable(handshake.what), wire.ms);
+    std::printf("  exec to the identify at the unit %.1f ms, exec to connected %.1f ms\n",
+        Median(first), median);
+    std::printf(
+        "  ratio %.2f, goal <= %.2f: %s\n", ratio, kConnectGoal, Verdict(ratio <= kConnectGoal));
+    QStringList reads;
+    for (const auto& [code, count] : last.readsAfter) {
+        const CommandRow* row = FindCommand(code);
+        reads << QString("%1 %2").arg(count).arg(
+            row != nullptr ? QString::fromLatin1(row->logName) : QString::number(code, 16));
+    }
+    std::printf("  sent after the version within 3 s (what the window shows, its idle poll and "
+                "limiter lamps): %s\n",
+        qPrintable(reads.join(", ")));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -163,7 +289,9 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     const QCommandLineOption runs { "runs", "Starts of the editor timed.", "N", "10" };
     const QCommandLineOption minutes { "minutes", "Length of the level-meter session.", "M", "1" };
-    parser.addOptions({ runs, minutes });
+    const QCommandLineOption connectOnly { "connect-only",
+        "Only the start-up figures: exec to the first paint and to connected." };
+    parser.addOptions({ runs, minutes, connectOnly });
     parser.addHelpOption();
     parser.process(app);
     const double sessionMinutes = std::max(0.1, parser.value(minutes).toDouble());
@@ -189,6 +317,9 @@ int main(int argc, char** argv)
 
     StartupFigures(std::max(1, parser.value(runs).toInt()));
     std::fflush(stdout);
+    ConnectFigures(std::max(1, parser.value(runs).toInt()));
+    if (parser.isSet(connectOnly))
+        return 0;
 
     window.setGeometry(QRect(0, 0, 1920, 1080));
     window.Session().ConnectClick({ unit->SlavePath() });

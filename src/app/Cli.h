@@ -3,29 +3,10 @@
 // Sub-commands of tunsora-cli. Each takes the arguments after its own name
 // and returns the exit status.
 
-#include "unit/FieldRanges.h"
+#include "app/CliCommon.h"
 
 #include <QStringList>
 
-#include <optional>
-
-class QCommandLineParser;
-
-namespace CliExit {
-constexpr int Ok = 0;
-constexpr int Usage = 1;
-constexpr int Unit = 2; // no answer, mismatch or password refused
-constexpr int File = 3;
-constexpr int Differ = 4; // diff: the two differ
-constexpr int Signal = 128; // + the number of the signal that ended the run
-} // namespace CliExit
-
-// "SIGINT", "SIGTERM", "SIGHUP".
-QString SignalName(int signal);
-// "tunsora-cli: interrupted by SIGTERM; " + left.
-QString InterruptedLine(int signal, const QString& left);
-
-class QString;
 struct PresetRecord;
 
 // Files only: new, show, response, sheet.
@@ -57,20 +38,3 @@ bool ResponseDrawsImage(const QStringList& args);
 int WriteResponseImage(const QString& path, const QString& sizeText, int channelTag,
     const PresetRecord& record, const QString& name, const PresetRecord* overlay,
     const QString& overlayName);
-// By the name's extension, else by the unit file's magic.
-bool LooksLikeUnitFile(const QString& path);
-
-// Parses args as the named command, with -h/--help and count positional
-// arguments that help describes; on --help or a parse error prints and returns
-// the exit status to end with.
-std::optional<int> ParseArgs(QCommandLineParser& parser, const QString& name,
-    const QStringList& args, const QString& help, int count = 1);
-
-// Each value outside its range on stderr, for the commands that read a file
-// but send nothing.
-void WarnOutOfRange(const QString& where, const RangeFaults& faults);
-
-// Prints to stderr with a trailing newline.
-void PrintError(const QString& text);
-// A written file's path on stdout, as the bytes the user gave.
-void PrintPath(const QString& path);

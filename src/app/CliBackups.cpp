@@ -33,20 +33,6 @@ bool Interrupted(int code)
     return code > CliExit::Signal;
 }
 
-int Report(const std::vector<ParamDiff>& diffs, const QString& what)
-{
-    if (diffs.empty()) {
-        PrintError("tunsora-cli: read back, " + what + " as sent");
-        return CliExit::Ok;
-    }
-    PrintError(QString("tunsora-cli: read back, %1 differ%2:")
-                   .arg(diffs.size() == 1 ? "1 value" : QString("%1 values").arg(diffs.size()),
-                       diffs.size() == 1 ? "s" : ""));
-    for (const ParamDiff& diff : diffs)
-        PrintError("  " + DiffLine(diff));
-    return CliExit::Unit;
-}
-
 } // namespace
 
 int TakeBackup(DeviceJobOptions& options, const GuardedStep& step)
@@ -99,7 +85,7 @@ int VerifyDownload(const DeviceJobOptions& options)
         PrintError("tunsora-cli: the presets could not be read back");
         return code;
     }
-    return Report(diffs, "every user preset");
+    return ReportReadBack(diffs, "every user preset");
 }
 
 int VerifyApply(const DeviceJobOptions& options)
@@ -120,5 +106,5 @@ int VerifyApply(const DeviceJobOptions& options)
         PrintError("tunsora-cli: the running preset could not be read back");
         return code;
     }
-    return Report(diffs, "the running preset");
+    return ReportReadBack(diffs, "the running preset");
 }

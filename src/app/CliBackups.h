@@ -1,10 +1,11 @@
 #pragma once
 
 // The steps around a device command that erases or changes presets: a backup
-// of the unit before it, a read-back after it. Each runs its own connection.
+// of the unit before it, a read-back after it. Each runs its own connection
+// (a single unit's download does both on its own, CliDeviceRun).
 
 #include "app/CliDeviceRun.h"
-#include "app/CliRooms.h"
+#include "app/StopSignals.h"
 #include "workflow/StepBackups.h"
 
 #include <QSocketNotifier>

@@ -23,17 +23,34 @@ constexpr std::uint32_t kResendLimit = 4;
 // the full answer time-out, for a unit that is busy.
 constexpr std::uint32_t kFirstResendWaitMs = 300;
 
-DeviceSession::ConnectRead ConnectReadFor(DeviceJob job, const DeviceJobOptions& options)
+// What each job uses of the unit beyond who it is and whether it is locked.
+// Every answer more is one more that the line can lose, and time.
+unsigned ConnectNeedsFor(DeviceJob job, const DeviceJobOptions& options)
 {
     switch (job) {
+    // Everything it prints: the running preset's number and name, and every
+    // user preset's state and name.
+    case DeviceJob::Info: return DeviceSession::NeedEverything;
+    // The running preset: saved, compared with the file, or (a store) its
+    // name command carries some of its values.
+    case DeviceJob::Save:
+    case DeviceJob::Store: return DeviceSession::NeedWorkingSet;
     case DeviceJob::Apply:
-        return options.changedOnly ? DeviceSession::ConnectRead::Everything
-                                   : DeviceSession::ConnectRead::Nothing;
+        return options.changedOnly ? DeviceSession::NeedWorkingSet : DeviceSession::NeedNothing;
+    // Which user presets there are to read.
+    case DeviceJob::Upload: return DeviceSession::NeedStoredFlags;
+    // Whether a backup is needed.
+    case DeviceJob::Download:
+        return options.backupFirst ? DeviceSession::NeedStoredFlags : DeviceSession::NeedNothing;
+    // These read what they need after their own step, or nothing.
+    case DeviceJob::Scan:
+    case DeviceJob::Recall:
+    case DeviceJob::FactoryDefault:
     case DeviceJob::Unlock:
-    case DeviceJob::Download: return DeviceSession::ConnectRead::Nothing;
-    case DeviceJob::Upload: return DeviceSession::ConnectRead::StoredFlags;
-    default: return DeviceSession::ConnectRead::Everything;
+    case DeviceJob::Lock:
+    case DeviceJob::Levels: return DeviceSession::NeedNothing;
     }
+    return DeviceSession::NeedEverything;
 }
 
 // "no answer to VERSION QUERY": the step the unit left unanswered.
@@ -62,6 +79,20 @@ RunOutput& StandardOutput()
     return standard;
 }
 
+int ReportReadBack(const std::vector<ParamDiff>& diffs, const QString& what)
+{
+    if (diffs.empty()) {
+        PrintError("tunsora-cli: read back, " + what + " as sent");
+        return CliExit::Ok;
+    }
+    PrintError(QString("tunsora-cli: read back, %1 differ%2:")
+                   .arg(diffs.size() == 1 ? "1 value" : QString("%1 values").arg(diffs.size()),
+                       diffs.size() == 1 ? "s" : ""));
+    for (const ParamDiff& diff : diffs)
+        PrintError("  " + DiffLine(diff));
+    return CliExit::Unit;
+}
+
 CliDeviceRun::CliDeviceRun(DeviceJob job, DeviceJobOptions options, RunOutput& output)
     : job(job)
     , options(std::move(options))
@@ -75,15 +106,12 @@ CliDeviceRun::CliDeviceRun(DeviceJob job, DeviceJobOptions options, RunOutput& o
     // answers in a row are not rare over a few hundred exchanges.
     session.SetResendLimit(kResendLimit);
     session.SetFirstResendWait(kFirstResendWaitMs);
-    // Each answer more is one more that the line can lose: nothing is asked
-    // for that the job does not use. Applying a preset, unlocking and a
-    // download need nothing read from the unit (only apply --changed compares
-    // with the running preset), an upload only which presets are stored; the
-    // file is written as soon as an upload's last piece is in.
-    session.SetConnectRead(ConnectReadFor(job, this->options));
+    session.SetConnectNeeds(ConnectNeedsFor(job, this->options));
     session.SetLimitFlagPollEnabled(false);
-    // The tool reads every user preset back itself after a download.
-    session.SetReadAfterDownload(false);
+    // Nobody here sees what the editor reads again after a step: the tool
+    // reads every user preset back itself after a download.
+    session.SetReadAfterStep(false);
+    // The file is written as soon as an upload's last piece is in.
     session.SetUploadSaveDelay(0);
     watchdog.setSingleShot(true);
     watchdog.setInterval(kWatchdogMs);
@@ -124,6 +152,8 @@ QString CliDeviceRun::LeftByInterrupt() const
     case DeviceJob::Save:
     case DeviceJob::Upload: return "no file was written";
     case DeviceJob::Download:
+        if (stage == Stage::Backup)
+            return "no backup was taken and the unit was not changed";
         if (!stepStarted)
             return "the unit was not changed";
         return session.DownloadCounter() == DeviceSession::kTransferDone
@@ -162,6 +192,12 @@ void CliDeviceRun::Quit()
     if (interruptSignal > 0 && !interruptSaid && !options.fetched) {
         interruptSaid = true;
         Say(InterruptedLine(interruptSignal, LeftByInterrupt()));
+    } else if (interruptSignal == 0 && exitCode != CliExit::Ok) {
+        // What failed before or after a download on its connection.
+        if (stage == Stage::Backup)
+            Say("tunsora-cli: the backup could not be taken; the unit was not changed");
+        else if (stage == Stage::ReadBackFlags || stage == Stage::ReadBackPresets)
+            Say("tunsora-cli: the presets could not be read back");
     }
     loop.exit(exitCode);
 }
@@ -178,15 +214,89 @@ void CliDeviceRun::SessionIdle()
     const bool idle = session.PendingAfterAck() == DeviceSession::AckNone;
     if (phase == Phase::Connecting && idle && session.ConnectReadDone() && session.IsConnected()) {
         phase = Phase::Acting;
-        refreshesAtStart = refreshes;
         QTimer::singleShot(0, &loop, [this] { StartJob(); });
         return;
     }
-    if (phase == Phase::Acting && idle && JobDone()) {
+    if (phase == Phase::Acting && idle && stage == Stage::ReadBackFlags
+        && session.ConnectReadDone()) {
+        QTimer::singleShot(0, &loop, [this] {
+            if (phase != Phase::Acting || stage != Stage::ReadBackFlags)
+                return;
+            const LUnitControl& unit = session.Unit();
+            bool anyStored = false;
+            for (int i = 0; i < kUserPresetCount; ++i)
+                anyStored = anyStored || unit.IsStored(i);
+            if (!anyStored) {
+                CheckReadBack(unit);
+                return;
+            }
+            stage = Stage::ReadBackPresets;
+            session.UploadClick();
+        });
+        return;
+    }
+    if (phase == Phase::Acting && idle && stage == Stage::Step && JobDone()) {
         // Ended well: the unit holds what the step meant it to.
         record.End();
-        Finish(CliExit::Ok);
+        if (job == DeviceJob::Download && options.readBack)
+            StartReadBack();
+        else
+            Finish(CliExit::Ok);
     }
+}
+
+void CliDeviceRun::StartDownload()
+{
+    if (!options.backupFirst) {
+        BeginDownload();
+        return;
+    }
+    if (!StepBackups::Needed(session.Unit(), *options.backupFirst)) {
+        Say("tunsora-cli: no stored user preset would be lost; no backup needed");
+        BeginDownload();
+        return;
+    }
+    stage = Stage::Backup;
+    session.UploadClick();
+}
+
+void CliDeviceRun::BeginDownload()
+{
+    stage = Stage::Step;
+    BeginRecord();
+    stepStarted = true;
+    session.DownloadClick();
+}
+
+void CliDeviceRun::KeepBackup(const LUnitControl& unit)
+{
+    const KeptBackup kept = StepBackups().Keep(
+        unit, { session.PortText(), session.VersionText(), {} }, *options.backupFirst);
+    // Said already: nothing more about a backup that could not be taken.
+    stage = Stage::Step;
+    if (!kept.problem.isEmpty()) {
+        Say(kept.problem);
+        Say("tunsora-cli: the unit was not changed (give --no-backup to go on without one)");
+        Finish(CliExit::File);
+        return;
+    }
+    options.backup = kept.path;
+    Say("tunsora-cli: backup " + kept.path);
+    BeginDownload();
+}
+
+// The unit's own stored flags first: a preset it did not keep is one that differs.
+void CliDeviceRun::StartReadBack()
+{
+    stage = Stage::ReadBackFlags;
+    readBack.ExpectDownload(options.unitFile);
+    session.ReadNow(DeviceSession::NeedStoredFlags);
+}
+
+void CliDeviceRun::CheckReadBack(const LUnitControl& unit)
+{
+    stage = Stage::Step;
+    Finish(ReportReadBack(readBack.Check(unit), "every user preset"));
 }
 
 void CliDeviceRun::NoticeUnfinished()
@@ -215,7 +325,7 @@ void CliDeviceRun::StartJob()
         return;
     if (options.noticeUnfinished)
         NoticeUnfinished();
-    if (job == DeviceJob::Download || job == DeviceJob::FactoryDefault)
+    if (job == DeviceJob::FactoryDefault)
         BeginRecord();
     LUnitControl& unit = session.Unit();
     switch (job) {
@@ -261,10 +371,7 @@ void CliDeviceRun::StartJob()
         session.UploadClick();
         break;
     }
-    case DeviceJob::Download:
-        stepStarted = true;
-        session.DownloadClick();
-        break;
+    case DeviceJob::Download: StartDownload(); break;
     case DeviceJob::FactoryDefault:
         stepStarted = true;
         session.FactoryDefaultClick();
@@ -295,12 +402,12 @@ void CliDeviceRun::Apply(LUnitControl& unit)
 
 bool CliDeviceRun::JobDone() const
 {
-    const bool reread = refreshes > refreshesAtStart;
     switch (job) {
+    // Done with the unit's answer: nothing is read after the step.
     case DeviceJob::Apply:
-    case DeviceJob::Store: return true;
+    case DeviceJob::Store:
     case DeviceJob::Recall:
-    case DeviceJob::FactoryDefault: return reread;
+    case DeviceJob::FactoryDefault: return true;
     // The download ends with the unit's answer to the switch to F01.
     case DeviceJob::Download: return session.DownloadCounter() == DeviceSession::kTransferDone;
     default: return false;
@@ -499,7 +606,17 @@ void CliDeviceRun::DrawProgress()
 
 void CliDeviceRun::SaveUnitFile(const LUnitControl& unit)
 {
-    if (job != DeviceJob::Upload || phase == Phase::Finishing)
+    if (phase == Phase::Finishing)
+        return;
+    if (stage == Stage::Backup) {
+        KeepBackup(unit);
+        return;
+    }
+    if (stage == Stage::ReadBackPresets) {
+        CheckReadBack(unit);
+        return;
+    }
+    if (job != DeviceJob::Upload)
         return;
     if (options.fetched) {
         options.fetched(unit, session.PortText(), session.VersionText());

@@ -3,10 +3,13 @@
 // One device command of tunsora-cli: the session on a port, its messages and
 // progress on stderr, and the wait until the command's chain has finished.
 
+#include "editor/PresetText.h"
 #include "session/DeviceSession.h"
 #include "session/SessionView.h"
 #include "unit/PresetFiles.h"
 #include "unit/PresetRecord.h"
+#include "workflow/ReadBack.h"
+#include "workflow/StepBackups.h"
 #include "workflow/StepJournal.h"
 
 #include <QEventLoop>
@@ -17,6 +20,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 enum class DeviceJob {
     Scan,
@@ -51,6 +55,10 @@ public:
 // stdout and stderr of the tool itself.
 RunOutput& StandardOutput();
 
+// "read back, every user preset as sent", or each difference, on stderr;
+// the exit status.
+int ReportReadBack(const std::vector<ParamDiff>& diffs, const QString& what);
+
 struct DeviceJobOptions {
     QStringList ports; // tried in this order
     QString output; // save, upload
@@ -59,6 +67,11 @@ struct DeviceJobOptions {
     UnitSlots unitFile {}; // download
     QString source; // download: the file's path, or the backup's
     QString backup; // download, factory default: the backup taken before
+    // download: the backup to take first on the same connection, if the step
+    // would lose a stored preset; unset: none, or taken already.
+    std::optional<GuardedStep> backupFirst;
+    // download: read every user preset back on the same connection after it.
+    bool readBack = false;
     // At the connection, tell of a download or factory default on the port
     // that did not end.
     bool noticeUnfinished = false;
@@ -94,7 +107,6 @@ public:
     void AddLogLine(const QString& name) override;
     void ShowScanStatus(const QString& text, int position, int count) override;
     void ScanFinished(bool found) override;
-    void RefreshPages() override { ++refreshes; }
     void ShowProgress(const QString& status, int maximum) override;
     void SetProgressPosition(int position) override;
     void HideProgress() override;
@@ -111,8 +123,16 @@ private:
     // needs each port once, and "no device" only when the last round failed.
     QSet<QString> shownScanStatus;
     enum class Phase { Connecting, Acting, Finishing };
+    // Within a download that takes its backup and reads back on one connection.
+    enum class Stage { Step, Backup, ReadBackFlags, ReadBackPresets };
 
     void StartJob();
+    // A download: its backup first when one is needed, then the step.
+    void StartDownload();
+    void BeginDownload();
+    void KeepBackup(const LUnitControl& unit);
+    void StartReadBack();
+    void CheckReadBack(const LUnitControl& unit);
     void BeginRecord();
     void NoticeUnfinished();
     QString LeftByInterrupt() const;
@@ -138,9 +158,9 @@ private:
     QTimer watchdog;
     QTimer goodbye;
     Phase phase = Phase::Connecting;
+    Stage stage = Stage::Step;
+    ReadBack readBack;
     int exitCode = 0;
-    int refreshes = 0;
-    int refreshesAtStart = 0;
     int levelLines = 0;
     static constexpr int kScanRounds = 3;
     int scanRounds = 0;

@@ -94,22 +94,6 @@ bool PaintsPictures(const QStringList& args)
 
 } // namespace
 
-void PrintError(const QString& text)
-{
-    // File names in a message keep the bytes they were given as.
-    const QByteArray line = EncodeFileName(text) + '\n';
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
-    std::fflush(stderr);
-}
-
-void PrintPath(const QString& path)
-{
-    // As the bytes of the name, so a script can use it whatever its encoding.
-    const QByteArray line = EncodeFileName(path) + '\n';
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
-    std::fflush(stdout);
-}
-
 int main(int argc, char** argv)
 {
     // Only the commands that paint need QtGui's application, and they need

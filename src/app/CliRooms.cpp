@@ -6,6 +6,9 @@
 
 #include "app/Cli.h"
 #include "app/CliBackups.h"
+#include "app/CliDeviceRun.h"
+#include "app/CliJobs.h"
+#include "app/StopSignals.h"
 #include "editor/PresetText.h"
 #include "link/RoomsFile.h"
 #include "unit/LUnitControl.h"

@@ -4,6 +4,7 @@
 #include "link/RoomsFile.h"
 #include "service/ServiceHouse.h"
 #include "service/ServiceHttp.h"
+#include "service/ServiceMqtt.h"
 #include "service/ServiceSchedule.h"
 #include "service/ServiceTokens.h"
 #include "service/ServiceVenue.h"
@@ -116,6 +117,20 @@ House presets and schedule (sections of the rooms file):
                                      time; a room off line is tried once more
                                      when it comes back
 
+MQTT:
+  With --mqtt. PREFIX is --mqtt-prefix, ROOM the room's name with every
+  character but A-Z a-z 0-9 _ - as "_" ("Room 1" is Room_1).
+  PREFIX/service/status                online / offline (retained; the last will)
+  PREFIX/ROOM/state                    the room's card: online, version, preset,
+                                       locked, drift (retained JSON)
+  PREFIX/ROOM/values                   {"mute": 0, "mic.gain": 40, ...} (retained)
+  PREFIX/ROOM/levels                   {"levels": [...]} while watched
+  PREFIX/ROOM/levels/watch             1 (retained) for the levels, 0 to stop
+  PREFIX/ROOM/preset/set               F01..F04 or U01..U16: a recall
+  PREFIX/ROOM/set                      {"key": "mute", "raw": 1} as the API's set
+  homeassistant/...                    discovery: preset, mute, mic and music
+                                       level, online and drift of every room
+
 Security:
   The token file is made on first start (256 random bits, mode 0600). A read
   token allows GET requests only. The page at / needs no token: open
@@ -127,6 +142,7 @@ Files:
   STATE/token                          the token (unless --token-file)
   STATE/backups/                       the backups taken before a store over
                                        a stored preset and before a restore
+  STATE/unfinished/                    the record of a restore cut short
 )";
 
 QString DefaultStateDir()
@@ -149,7 +165,7 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(
         "tunsora-service: holds every room of a rooms file on line and serves them over HTTP: a "
         "JSON API under /api (bearer token), events at /api/events (WebSocket) and a page for "
-        "phones at /.");
+        "phones at /; with --mqtt also on an MQTT broker.");
     const QCommandLineOption rooms(
         "rooms", "The rooms file (NAME = PORT, one room a line).", "FILE");
     const QCommandLineOption listen("listen",
@@ -168,7 +184,17 @@ int main(int argc, char* argv[])
                 "to see whether it drifted from its house preset.")
             .arg(ServiceHouse::kDefaultWatchSeconds),
         "SECONDS", QString::number(ServiceHouse::kDefaultWatchSeconds));
-    parser.addOptions({ rooms, listen, tokenFile, readTokenFile, stateDir, watch });
+    const QCommandLineOption mqtt("mqtt",
+        "Also publish the rooms on this MQTT broker: mqtt://[USER@]HOST:PORT, or mqtts:// for TLS.",
+        "URL");
+    const QCommandLineOption mqttPassword(
+        "mqtt-password-file", "The broker password of USER, on the first line of FILE.", "FILE");
+    const QCommandLineOption mqttPrefix(
+        "mqtt-prefix", "The first level of every topic (default tunsora).", "PREFIX", "tunsora");
+    const QCommandLineOption mqttCa(
+        "mqtt-ca-file", "mqtts://: the broker's CA certificates (default the system's).", "FILE");
+    parser.addOptions({ rooms, listen, tokenFile, readTokenFile, stateDir, watch, mqtt,
+        mqttPassword, mqttPrefix, mqttCa });
     parser.addHelpOption();
     parser.addVersionOption();
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -232,6 +258,20 @@ int main(int argc, char* argv[])
     }
     const ServiceTokens tokens(token.token, readToken);
 
+    MqttSettings mqttSettings;
+    if (parser.isSet(mqtt)) {
+        QString problem;
+        mqttSettings = ReadMqttSettings(parser.value(mqtt), parser.value(mqttPassword),
+            parser.value(mqttPrefix), parser.value(mqttCa), problem);
+        if (!problem.isEmpty()) {
+            Say("tunsora-service: " + problem);
+            return Usage;
+        }
+    } else if (parser.isSet(mqttPassword) || parser.isSet(mqttPrefix) || parser.isSet(mqttCa)) {
+        Say("tunsora-service: the --mqtt-... options need --mqtt URL");
+        return Usage;
+    }
+
     const QString backups = state + "/backups";
     ServiceVenue venue(file.rooms, backups);
     venue.onLog = Say;
@@ -243,6 +283,22 @@ int main(int argc, char* argv[])
         return Failed;
     }
     http.bind(server);
+    // After the HTTP side, which it hooks into, and gone before it.
+    std::unique_ptr<ServiceMqtt> broker;
+    if (parser.isSet(mqtt)) {
+        const QString clash = MqttTopicClash(venue);
+        if (!clash.isEmpty()) {
+            Say("tunsora-service: " + clash);
+            return Failed;
+        }
+        broker = std::make_unique<ServiceMqtt>(venue, mqttSettings);
+        broker->onLog = Say;
+        QString problem;
+        if (!broker->Start(problem)) {
+            Say("tunsora-service: " + problem);
+            return Failed;
+        }
+    }
     Say(QString("tunsora-service: %1 room%2, serving on %3, backups in %4")
             .arg(file.rooms.size())
             .arg(file.rooms.size() == 1 ? "" : "s")

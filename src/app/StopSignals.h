@@ -10,7 +10,7 @@
 
 // Each such request calls interrupt with the signal (SIGINT, SIGTERM, SIGHUP; on Windows
 // SIGINT for Ctrl-C, SIGBREAK for Ctrl-Break, SIGTERM for a closing console) from the
-// event loop of the calling thread, for as long as the notifier lives. SignalName (Cli.h)
+// event loop of the calling thread, for as long as the notifier lives. SignalName (CliCommon.h)
 // names them.
 std::unique_ptr<QSocketNotifier> InterruptOnSignals(std::function<void(int signal)> interrupt);
 

@@ -4,7 +4,7 @@
 #include "editor/PresetText.h"
 #include "link/PresetCodes.h"
 #include "paint/ResponsePicture.h"
-#include "service/JsonCheck.h"
+#include "service/WriteChecks.h"
 #include "session/DeviceSession.h"
 #include "unit/PresetFiles.h"
 
@@ -17,7 +17,6 @@
 #include <QTcpSocket>
 #include <QUrlQuery>
 
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -49,16 +48,6 @@ constexpr QSize kDefaultPicture(800, 400);
 constexpr QSize kSmallestPicture(200, 100);
 constexpr QSize kLargestPicture(4000, 4000);
 
-// The API takes the codes as the page shows them, in capitals.
-std::optional<int> ParsePresetCode(const QString& code, bool userOnly)
-{
-    if (code != code.toUpper())
-        return std::nullopt;
-    const std::optional<int> number = PresetCodeNumber(code);
-    if (!number || (userOnly && *number < kFirstUserPreset))
-        return std::nullopt;
-    return number;
-}
 bool IsLatin1(const QString& text)
 {
     for (const QChar c : text) {
@@ -66,25 +55,6 @@ bool IsLatin1(const QString& text)
             return false;
     }
     return true;
-}
-
-// The JSON value as a whole number, when it is one.
-std::optional<qint64> WholeNumber(const QJsonValue& value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double d = value.toDouble();
-    if (std::floor(d) != d || std::fabs(d) > 1e12)
-        return std::nullopt;
-    return static_cast<qint64>(d);
-}
-
-// A text as the pages show it, compared without spaces or case.
-QString Folded(const QString& text)
-{
-    QString out = text.toLower();
-    out.remove(' ');
-    return out;
 }
 
 } // namespace
@@ -317,29 +287,17 @@ void ServiceHttp::RoomCall(Call& call, ServiceRoom& room, const QString& action)
     }
     // A text preset is checked by its own reader; every other body is an object.
     const QByteArray body = call.request.body();
-    QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    QJsonObject object;
     const bool emptyAllowed
         = action == QLatin1String("backup") || action == QLatin1String("restore-house");
     if (!(emptyAllowed && body.trimmed().isEmpty())) {
-        if (error.error != QJsonParseError::NoError) {
-            call.Error(400,
-                QString("the body is not JSON: %1 at %2")
-                    .arg(error.errorString())
-                    .arg(error.offset));
-            return;
-        }
-        if (!document.isObject()) {
-            call.Error(400, "the body must be a JSON object");
-            return;
-        }
-        const QString twice = DuplicateKey(body);
-        if (!twice.isEmpty()) {
-            call.Error(400, "duplicate key: " + twice);
+        const QString problem = CheckJsonObject(body, object);
+        if (!problem.isEmpty()) {
+            call.Error(400, problem);
             return;
         }
     }
-    Write(call, room, action, document.object());
+    Write(call, room, action, object);
 }
 
 void ServiceHttp::Write(
@@ -358,72 +316,30 @@ void ServiceHttp::Write(
     };
     // Members other than these are a mistake of the client's, not something to skip.
     const auto only = [&call, &body](const QStringList& allowed) {
-        for (const QString& key : body.keys()) {
-            if (!allowed.contains(key)) {
-                call.Error(400, "unknown member: " + key);
-                return false;
-            }
-        }
-        return true;
+        const QString problem = CheckOnlyMembers(body, allowed);
+        if (!problem.isEmpty())
+            call.Error(400, problem);
+        return problem.isEmpty();
     };
     if (action == QLatin1String("recall")) {
-        if (!only({ "preset" }))
-            return;
-        const std::optional<int> number = ParsePresetCode(body.value("preset").toString(), false);
-        if (!number) {
-            call.Error(400, "preset: F01..F04 or U01..U16 expected");
+        int number = 0;
+        const QString problem = CheckRecall(body, number);
+        if (!problem.isEmpty()) {
+            call.Error(400, problem);
             return;
         }
-        room.Recall(*number, done);
+        room.Recall(number, done);
         return;
     }
     if (action == QLatin1String("set")) {
-        if (!only({ "key", "raw", "text" }))
-            return;
-        const QString key = body.value("key").toString();
-        const FieldInfo* field = FindField(key.toStdString());
-        if (field == nullptr || !body.value("key").isString()) {
-            call.Error(400, "unknown key: " + key);
-            return;
-        }
-        if (field->scale == FieldScale::Name || key == QLatin1String("backup")) {
-            call.Error(400, key + ": not set this way");
+        const FieldInfo* field = nullptr;
+        std::uint32_t raw = 0;
+        const QString problem = CheckSet(body, field, raw);
+        if (!problem.isEmpty()) {
+            call.Error(400, problem);
             return;
         }
-        if (body.contains("raw") == body.contains("text")) {
-            call.Error(400, key + ": give either raw or text");
-            return;
-        }
-        std::optional<std::uint32_t> raw;
-        if (body.contains("raw")) {
-            const std::optional<qint64> n = WholeNumber(body.value("raw"));
-            if (!n) {
-                call.Error(400, key + ": raw must be a whole number");
-                return;
-            }
-            if (*n < field->minRaw || *n > field->maxRaw) {
-                call.Error(400,
-                    QString("%1: %2 is out of range %3")
-                        .arg(key)
-                        .arg(*n)
-                        .arg(FieldRangeText(*field)));
-                return;
-            }
-            raw = static_cast<std::uint32_t>(*n);
-        } else {
-            const QString text = Folded(body.value("text").toString());
-            for (std::uint32_t r = field->minRaw; r <= field->maxRaw && !raw; ++r) {
-                if (Folded(ScaleText(field->scale, r)) == text)
-                    raw = r;
-            }
-            if (!raw || !body.value("text").isString()) {
-                call.Error(400,
-                    QString("%1: \"%2\" is not a value of this control, range %3")
-                        .arg(key, body.value("text").toString(), FieldRangeText(*field)));
-                return;
-            }
-        }
-        room.Set(*field, *raw, done);
+        room.Set(*field, raw, done);
         return;
     }
     if (action == QLatin1String("preset")) {

@@ -4,9 +4,8 @@
 #include "editor/PresetText.h"
 #include "link/NetworkPort.h"
 #include "unit/LUnitControl.h"
-#include "unit/PresetFiles.h"
-#include "unit/UnitBackup.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,20 +20,12 @@ QJsonValue TimeValue(const QDateTime& time)
     return time.isValid() ? QJsonValue(time.toUTC().toString(Qt::ISODate)) : QJsonValue();
 }
 
-bool AnyStored(const LUnitControl& unit)
-{
-    for (int i = 0; i < kUserPresetCount; ++i) {
-        if (unit.IsStored(i))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 ServiceRoom::ServiceRoom(const Room& room, const QString& backupFolder, SessionLinkFactory makeLink)
     : room(room)
-    , backupFolder(backupFolder)
+    , backups(backupFolder)
+    , journal(StepRecordFolderBeside(backupFolder))
     , session(*this, std::move(makeLink))
 {
     // Nobody here looks at limiter lamps; a query every 300 ms on every
@@ -124,6 +115,7 @@ void ServiceRoom::ShowLinkState(ConnectionState state)
         since = QDateTime::currentDateTimeUtc();
         lastSeen = since;
         Log("on line, " + session.VersionText());
+        NoticeUnfinished();
         if (watchers > 0)
             session.StartLevelPoll();
     } else if (state == ConnectionState::OffLine) {
@@ -289,12 +281,7 @@ const PresetRecord& ServiceRoom::Running() const
 
 std::vector<BackupInfo> ServiceRoom::Backups() const
 {
-    std::vector<BackupInfo> mine;
-    for (const BackupInfo& info : ListBackups(backupFolder)) {
-        if (info.port == room.port)
-            mine.push_back(info);
-    }
-    return mine;
+    return backups.List(room.port);
 }
 
 void ServiceRoom::NoteChange()
@@ -453,31 +440,28 @@ void ServiceRoom::StartNext()
             AdvanceSoon();
             break;
         }
-        case Kind::Store:
-            BeginBackup("store " + UserSlotCode(current->number), current->number);
-            break;
+        case Kind::Store: BeginBackup(GuardedStep::Store(current->number)); break;
         case Kind::Read:
             refreshMark = refreshes;
             step = Step::Reread;
             session.ReadRunningPreset();
             break;
-        case Kind::Backup: BeginBackup("backup", -1); break;
-        case Kind::Restore: BeginBackup("restore " + current->name, -1); break;
+        case Kind::Backup: BeginBackup(GuardedStep::Backup()); break;
+        case Kind::Restore: BeginBackup(GuardedStep::Restore(current->name)); break;
         }
     }
 }
 
-void ServiceRoom::BeginBackup(const QString& reason, int storeIndex)
+void ServiceRoom::BeginBackup(const GuardedStep& guarded)
 {
-    backupReason = reason;
-    backupStoreIndex = storeIndex;
+    backupStep = guarded;
     backupPath.clear();
-    const LUnitControl& unit = session.Unit();
     // A unit with nothing stored (or a store onto an empty slot) loses nothing.
-    if (!AnyStored(unit) || (storeIndex >= 0 && !unit.IsStored(storeIndex))) {
+    if (!StepBackups::Needed(session.Unit(), guarded)) {
         AfterBackup();
         return;
     }
+    // The unit's presets as it holds them now, not as last read.
     step = Step::BackupUpload;
     session.UploadClick();
 }
@@ -487,10 +471,11 @@ void ServiceRoom::SaveUnitFile(const LUnitControl& unit)
     if (!current)
         return;
     if (step == Step::BackupUpload) {
-        const BackupResult kept = BackUpUnit(backupFolder, unit, session.PortText(),
-            session.VersionText(), backupReason, backupStoreIndex, room.name);
-        if (!kept.ok) {
-            Finish({ 500, "the backup could not be written, nothing was changed: " + kept.message,
+        // Asked again over what the upload read: what it found decides.
+        const KeptBackup kept = backups.Keep(
+            unit, { session.PortText(), session.VersionText(), room.name }, backupStep);
+        if (!kept.problem.isEmpty()) {
+            Finish({ 500, "the backup could not be written, nothing was changed: " + kept.problem,
                 {} });
             return;
         }
@@ -502,16 +487,13 @@ void ServiceRoom::SaveUnitFile(const LUnitControl& unit)
         QTimer::singleShot(0, &writeTimer, [this] { AfterBackup(); });
         return;
     }
-    if (step == Step::ReadBack) {
-        const UnitSlots readBack = ParseUnitFile(BuildUnitFile(unit)).userSlots;
-        const std::vector<ParamDiff> diffs = DiffDownloaded(current->unitSlots, readBack);
+    if (step == Step::ReadingBack) {
+        const std::vector<ParamDiff> diffs = readBack.Check(unit);
         if (diffs.empty()) {
             Finish({ 200, {}, {} });
             return;
         }
-        QJsonArray lines;
-        for (const ParamDiff& diff : diffs)
-            lines.append(DiffLine(diff));
+        const QJsonArray lines = QJsonArray::fromStringList(DifferenceLines(diffs));
         Finish({ 502,
             QString("read back, %1 value%2 differ%3")
                 .arg(diffs.size())
@@ -542,14 +524,40 @@ void ServiceRoom::AfterBackup()
         Finish({ 200, {}, extra });
         break;
     }
-    case Kind::Restore:
-        step = Step::Download;
-        refreshMark = refreshes;
-        downloadSlots = current->unitSlots;
-        session.DownloadClick(true);
-        break;
+    case Kind::Restore: StartRestoreDownload(); break;
     default: break;
     }
+}
+
+void ServiceRoom::StartRestoreDownload()
+{
+    // Before the reset goes out. Without the record the restore still runs:
+    // the backup just taken keeps what the unit had.
+    const QString problem = journal.BeginDownload(session.PortText(), current->unitSlots,
+        backupPath, QDir(backups.Folder()).filePath(current->name));
+    if (!problem.isEmpty())
+        Log(problem + "; a restore cut short will not be told of later");
+    readBack.ExpectDownload(current->unitSlots);
+    step = Step::Download;
+    refreshMark = refreshes;
+    downloadSlots = current->unitSlots;
+    session.DownloadClick(true);
+}
+
+void ServiceRoom::SetProgressPosition(int)
+{
+    // The preset being written, so that a restore cut short says how far it got.
+    if (current && step == Step::Download) {
+        const QString problem = journal.FollowDownload(session.DownloadCounter());
+        if (!problem.isEmpty())
+            Log(problem);
+    }
+}
+
+void ServiceRoom::NoticeUnfinished()
+{
+    if (const std::optional<StepRecord> earlier = journal.Unfinished(session.PortText()))
+        Log(InterruptedStepText(*earlier));
 }
 
 bool ServiceRoom::SessionQuiet() const
@@ -590,7 +598,9 @@ void ServiceRoom::Advance()
     case Step::Download:
         if (refreshes > refreshMark && session.DownloadCounter() == DeviceSession::kTransferDone) {
             downloadSlots.reset();
-            step = Step::ReadBack;
+            // Every preset is on the unit: nothing is left half done.
+            journal.End();
+            step = Step::ReadingBack;
             session.UploadClick();
         }
         break;
@@ -606,6 +616,8 @@ void ServiceRoom::Finish(const WriteResult& given)
     std::unique_ptr<Write> done = std::move(current);
     step = Step::None;
     downloadSlots.reset();
+    // A restore cut short keeps its record; only its read-back is dropped.
+    readBack.Clear();
     WriteResult result = given;
     if (!backupPath.isEmpty() && !result.extra.contains("backup"))
         result.extra["backup"] = QFileInfo(backupPath).fileName();

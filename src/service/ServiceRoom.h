@@ -9,8 +9,10 @@
 #include "service/ServiceHouse.h"
 #include "session/DeviceSession.h"
 #include "session/SessionView.h"
-#include "unit/Backups.h"
 #include "unit/PresetRecord.h"
+#include "workflow/ReadBack.h"
+#include "workflow/StepBackups.h"
+#include "workflow/StepJournal.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -117,6 +119,7 @@ public:
     void SaveUnitFile(const LUnitControl& unit) override;
     void ShowUnlockPrompt() override;
     void ShowLevels(const LevelPositions& positions) override;
+    void SetProgressPosition(int position) override;
     void SessionIdle() override;
 
 private:
@@ -131,14 +134,16 @@ private:
         WriteDone done;
     };
     // Where the write in progress stands.
-    enum class Step { None, Commands, Reread, BackupUpload, Download, ReadBack };
+    enum class Step { None, Commands, Reread, BackupUpload, Download, ReadingBack };
 
     void Enqueue(Write write);
     void StartNext();
     void Advance();
     void AdvanceSoon();
-    void BeginBackup(const QString& reason, int storeIndex);
+    void BeginBackup(const GuardedStep& guarded);
     void AfterBackup();
+    void StartRestoreDownload();
+    void NoticeUnfinished();
     void Finish(const WriteResult& result);
     QString NotReadyReason() const;
     bool SessionQuiet() const;
@@ -151,7 +156,10 @@ private:
 
     Room room;
     HousePreset house;
-    QString backupFolder;
+    StepBackups backups;
+    // The restore is a download: one cut short is told of at the next connection.
+    StepJournal journal;
+    ReadBack readBack;
     DeviceSession session;
 
     QTimer retry;
@@ -173,8 +181,7 @@ private:
     int refreshes = 0;
     int refreshMark = 0;
     std::optional<UnitSlots> downloadSlots;
-    QString backupReason;
-    int backupStoreIndex = -1;
+    GuardedStep backupStep;
     QString backupPath;
     QTimer writeTimer;
     bool advanceQueued = false;

@@ -80,7 +80,7 @@ DeviceSession::DeviceSession(SessionView& view, SessionLinkFactory makeLink)
     : view(view)
     , makeLink(std::move(makeLink))
 {
-    unit.SetCommandSink([this](const LCmd& command, bool append) { SendCommand(command, append); });
+    BindUnitStore();
     reaper.setSingleShot(true);
     reaper.setInterval(0);
     QObject::connect(&reaper, &QTimer::timeout, [this] { retired.clear(); });
@@ -189,10 +189,20 @@ void DeviceSession::DiscardLink()
     attemptOpen = false;
 }
 
+void DeviceSession::BindUnitStore()
+{
+    unit.SetCommandSink([this](const LCmd& command, bool append) {
+        if (storeSink)
+            storeSink(command, append);
+        else
+            SendCommand(command, append);
+    });
+}
+
 void DeviceSession::ResetUnitStore()
 {
     unit = LUnitControl();
-    unit.SetCommandSink([this](const LCmd& command, bool append) { SendCommand(command, append); });
+    BindUnitStore();
     unit.SetUnitId(unitId);
 }
 
@@ -486,6 +496,7 @@ void DeviceSession::OnVersion(const LCmd& frame)
     state = ConnectionState::OnLine;
     // A unit that fell silent on another port of the scan is not this one.
     lastStall.reset();
+    connectReading = false;
     connectReadDone = false;
     view.ShowLinkState(state);
     Send(Cmd::LockParamQuery);
@@ -512,22 +523,48 @@ void DeviceSession::OnLockParam(const LCmd& frame)
 
 void DeviceSession::ReadAfterUnlock()
 {
-    if (connectRead == ConnectRead::Nothing) {
-        connectReadDone = true;
+    reading = connectNeeds;
+    connectReading = true;
+    ReadConnectNeed(NeedStoredFlags, false);
+}
+
+void DeviceSession::ReadNow(unsigned needs)
+{
+    if (!IsConnected())
         return;
+    reading = needs & NeedEverything;
+    connectReading = true;
+    connectReadDone = false;
+    SetTimeout(kAnswerTimeoutMs);
+    ReadConnectNeed(NeedStoredFlags);
+}
+
+void DeviceSession::ReadConnectNeed(unsigned from, bool append)
+{
+    const unsigned due = reading & ~(from - 1);
+    if ((due & NeedStoredFlags) != 0) {
+        Send(Cmd::StoredFlagsQuery, append);
+    } else if ((due & NeedPresetNumber) != 0) {
+        Send(Cmd::PresetNumberQuery, append);
+    } else if ((due & NeedNames) != 0) {
+        SendByte(Cmd::ReadName, 0, append);
+    } else if ((due & NeedWorkingSet) != 0) {
+        SendByte(Cmd::ReadWorkingBlock, 0, append);
+    } else {
+        connectReading = false;
+        connectReadDone = true;
     }
-    Send(Cmd::StoredFlagsQuery, false);
 }
 
 void DeviceSession::OnSaveFlag(const LCmd& frame)
 {
-    const bool flagsOnly = !connectReadDone && connectRead == ConnectRead::StoredFlags;
-    if (!flagsOnly)
-        Send(Cmd::PresetNumberQuery);
     unit.SetStoredFlags(frame.payload);
     SetDefaultNames();
-    if (flagsOnly)
-        connectReadDone = true;
+    // Outside a connect (after a download, a reset, a lock) the whole chain follows.
+    if (connectReading)
+        ReadConnectNeed(NeedPresetNumber);
+    else
+        Send(Cmd::PresetNumberQuery);
 }
 
 void DeviceSession::SetDefaultNames()
@@ -540,7 +577,10 @@ void DeviceSession::SetDefaultNames()
 void DeviceSession::OnPresetNumber(const LCmd& frame)
 {
     currentPreset = At(frame.payload, 0);
-    SendByte(Cmd::ReadName, 0);
+    if (connectReading)
+        ReadConnectNeed(NeedNames);
+    else
+        SendByte(Cmd::ReadName, 0);
 }
 
 void DeviceSession::OnPresetName(const LCmd& frame)
@@ -556,10 +596,12 @@ void DeviceSession::OnPresetName(const LCmd& frame)
         if (currentPreset == slot + kFirstUserPreset)
             unit.SetPresetName(name);
     }
-    if (slot + 1 >= kUserPresetCount)
-        SendByte(Cmd::ReadWorkingBlock, 0);
-    else
+    if (slot + 1 < kUserPresetCount)
         SendByte(Cmd::ReadName, static_cast<std::uint8_t>(slot + 1));
+    else if (connectReading)
+        ReadConnectNeed(NeedWorkingSet);
+    else
+        SendByte(Cmd::ReadWorkingBlock, 0);
 }
 
 void DeviceSession::OnPresetData(const LCmd& frame)
@@ -568,6 +610,8 @@ void DeviceSession::OnPresetData(const LCmd& frame)
     unit.ReceivePresetData(frame.payload);
     if (block >= kLastPiece) {
         view.ShowPreset(currentPreset, PresetNameBytes(unit.Name()));
+        // The running preset is the last thing a connect reads.
+        connectReading = false;
         connectReadDone = true;
         view.RefreshPages();
         StartLimitFlagPoll();
@@ -587,6 +631,8 @@ void DeviceSession::OnAck(const LCmd&)
     afterAck = AckNone;
     switch (due) {
     case AckRecall:
+        if (!readAfterStep)
+            break;
         SetTimeout(kAnswerTimeoutMs);
         SendByte(Cmd::ReadWorkingBlock, 0);
         break;

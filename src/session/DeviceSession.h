@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // True when every stored line of a unit file is the user preset of its own
@@ -73,9 +74,13 @@ public:
     DeviceSession(const DeviceSession&) = delete;
     DeviceSession& operator=(const DeviceSession&) = delete;
 
-    // The unit store; every command it builds goes out through SendCommand.
+    // The unit store; every command it builds goes to the store sink, or
+    // out through SendCommand when none is set.
     LUnitControl& Unit() { return unit; }
     const LUnitControl& Unit() const { return unit; }
+    // Whoever owns the working set's commands (the editor's history, the
+    // off-line flag); it stays when the store is renewed on a new identify.
+    void SetStoreSink(CommandSink sink) { storeSink = std::move(sink); }
 
     // The port the next OpenLink opens: a system location or any device path.
     QString PortText() const { return portText; }
@@ -89,20 +94,33 @@ public:
     // Re-sends of an unanswered frame once the unit is identified (kResendLimit
     // unless set); the scan keeps its own.
     void SetResendLimit(std::uint32_t count) { resendLimit = count; }
-    // What connecting reads once the unit is identified and unlocked. The
-    // editor reads everything: stored flags, running preset number, names and
-    // the running preset. A command-line job reads only what it needs.
-    enum class ConnectRead { Everything, StoredFlags, Nothing };
-    void SetConnectRead(ConnectRead what) { connectRead = what; }
+    // What connecting reads once the unit is identified and unlocked, each
+    // once and in this order. The editor reads everything it shows; a
+    // command-line job names only what it uses.
+    enum ConnectNeed : unsigned {
+        NeedNothing = 0,
+        NeedStoredFlags = 1u << 0,
+        NeedPresetNumber = 1u << 1,
+        NeedNames = 1u << 2, // the sixteen user preset names
+        NeedWorkingSet = 1u << 3, // the running preset's six pieces
+        NeedEverything = NeedStoredFlags | NeedPresetNumber | NeedNames | NeedWorkingSet,
+    };
+    void SetConnectNeeds(unsigned needs) { connectNeeds = needs & NeedEverything; }
+    unsigned ConnectNeeds() const { return connectNeeds; }
+    // Reads what needs names now, as a connect does (the unit idle and
+    // connected); ConnectReadDone() again once it is in.
+    void ReadNow(unsigned needs);
     // Re-sends after this shorter wait first, once the unit is identified (0,
     // the default: the answer time-out for every re-send).
     void SetFirstResendWait(std::uint32_t ms) { firstResendWait = ms; }
     // Off: the limiter lamps are never asked for (nobody sees them).
     void SetLimitFlagPollEnabled(bool on);
-    // Off: a download ends with the switch to F01 and reads nothing back (its
-    // caller reads every user preset back itself). On (the default) the
-    // running preset, stored flags and names are read again, as the editor shows them.
-    void SetReadAfterDownload(bool on) { readAfterDownload = on; }
+    // Off: a recall, a download or a factory default reads nothing back once
+    // the unit has done it (the caller reads what it needs itself); a download
+    // that wrote U16 still ends with the switch to F01. On (the default) the
+    // running preset, stored flags and names are read again, as the editor
+    // shows them.
+    void SetReadAfterStep(bool on) { readAfterStep = on; }
     // The reading that connecting does has finished in this connection.
     bool ConnectReadDone() const { return connectReadDone; }
     // How long an upload waits after its last piece before the unit file is
@@ -206,6 +224,8 @@ private:
     // The port of this attempt cannot be opened: the user is told why.
     void PortNotOpened(const QString& reason);
     void ResetUnitStore();
+    // The store's commands go to the store sink, or to the link.
+    void BindUnitStore();
     void Dispatch(const LCmd& frame);
 
     // Scan.
@@ -230,8 +250,11 @@ private:
     void OnLimitFlag(const LCmd& frame);
     void SetDefaultNames();
     void StartLimitFlagPoll();
-    // Unlocked: go on reading what the editor shows, unless told not to.
+    // Unlocked: go on reading what connectNeeds names.
     void ReadAfterUnlock();
+    // The first read of `reading` from `from` on; the reading is done when
+    // none is left.
+    void ReadConnectNeed(unsigned from, bool append = true);
 
     // Timers.
     void OnComScan();
@@ -260,6 +283,7 @@ private:
     SessionView& view;
     SessionLinkFactory makeLink;
     LUnitControl unit;
+    CommandSink storeSink;
 
     std::unique_ptr<SessionLink> link;
     QString linkFailure;
@@ -269,10 +293,14 @@ private:
     PendingFrames pending;
     bool answerRetired = false;
     bool idlePollEnabled = true;
-    ConnectRead connectRead = ConnectRead::Everything;
+    unsigned connectNeeds = NeedEverything;
+    unsigned reading = NeedNothing; // what is being read now
+    // The reads of `reading` are under way; the chains they share with
+    // store, recall and download go on as those need.
+    bool connectReading = false;
     bool connectReadDone = false;
     bool limitFlagPollEnabled = true;
-    bool readAfterDownload = true;
+    bool readAfterStep = true;
     std::uint32_t resendLimit = kResendLimit;
     std::uint32_t firstResendWait = 0;
     std::optional<Stall> lastStall;

@@ -212,6 +212,9 @@ void DeviceSession::SendNextStored()
         SetProgress(downloadCounter);
     }
     EndDownloadProgress();
+    // Its caller reads back what it needs itself.
+    if (!readAfterStep)
+        return;
     SetTimeout(kAnswerTimeoutMs);
     Send(Cmd::StoredFlagsQuery);
 }
@@ -248,7 +251,7 @@ void DeviceSession::OnDownloadPreset(const LCmd& frame)
         return;
     }
     EndDownloadProgress();
-    if (!readAfterDownload) {
+    if (!readAfterStep) {
         SetTimeout(kRecallTimeoutMs);
         currentPreset = 0;
         SendByte(Cmd::Recall, 0);
@@ -313,6 +316,8 @@ void DeviceSession::FactoryDefaultClick(bool confirmed)
 
 void DeviceSession::OnAckFactoryDefault()
 {
+    if (!readAfterStep)
+        return;
     SetTimeout(kAnswerTimeoutMs);
     Send(Cmd::StoredFlagsQuery);
 }

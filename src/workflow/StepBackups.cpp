@@ -19,6 +19,16 @@ GuardedStep GuardedStep::Store(int userIndex)
     return { QStringLiteral("store ") + UserSlotCode(userIndex), userIndex };
 }
 
+GuardedStep GuardedStep::Restore(const QString& backupName)
+{
+    return { QStringLiteral("restore ") + backupName, -1 };
+}
+
+GuardedStep GuardedStep::Backup()
+{
+    return { QStringLiteral("backup"), -1 };
+}
+
 UnitSlots UserSlotsOf(const LUnitControl& unit)
 {
     UnitSlots lines {};
@@ -69,6 +79,16 @@ KeptBackup StepBackups::Keep(const LUnitControl& unit, const BackupSource& sourc
 std::vector<BackupInfo> StepBackups::List() const
 {
     return ListBackups(Folder());
+}
+
+std::vector<BackupInfo> StepBackups::List(const QString& port) const
+{
+    std::vector<BackupInfo> mine;
+    for (BackupInfo& info : ListBackups(Folder())) {
+        if (info.port == port)
+            mine.push_back(std::move(info));
+    }
+    return mine;
 }
 
 std::optional<BackupInfo> StepBackups::Find(const QString& which) const

@@ -2,8 +2,8 @@
 
 // The backup before a step that erases user presets (a download, a factory
 // default, a store over a stored preset): whether one is needed, and the
-// unit's user presets written into it. The editor, the command line and its
-// rooms runner all keep their backups here.
+// unit's user presets written into it. The editor, the command line, its
+// rooms runner and the venue service's rooms all keep their backups here.
 
 #include "unit/Backups.h"
 #include "unit/DeviceBlock.h"
@@ -18,12 +18,16 @@ class LUnitControl;
 
 // A step that erases user presets, as the backup's note names it.
 struct GuardedStep {
-    QString reason; // "download", "factory-default", "store U05"
+    QString reason; // "download", "factory-default", "store U05", "restore NAME", "backup"
     int storeIndex = -1; // a store: only that user preset is lost
 
     static GuardedStep Download();
     static GuardedStep FactoryDefault();
     static GuardedStep Store(int userIndex);
+    // The venue service's: a download of the backup backupName, and a
+    // backup asked for on its own, which loses nothing but is named alike.
+    static GuardedStep Restore(const QString& backupName);
+    static GuardedStep Backup();
 };
 
 // The unit a backup is taken from.
@@ -60,6 +64,8 @@ public:
 
     // Oldest first.
     std::vector<BackupInfo> List() const;
+    // Those of one port as the session names it (a room's), oldest first.
+    std::vector<BackupInfo> List(const QString& port) const;
     // "LATEST" or a backup's file name, with or without ".unt".
     std::optional<BackupInfo> Find(const QString& which) const;
 

@@ -2,6 +2,15 @@
 
 #include "session/DeviceSession.h"
 
+#include <QDir>
+
+QString StepRecordFolderBeside(const QString& backupFolder)
+{
+    if (backupFolder.isEmpty())
+        return StepRecordFolder();
+    return QDir::cleanPath(backupFolder + QStringLiteral("/../unfinished"));
+}
+
 StepJournal::StepJournal(QString given)
     : folder(given)
     , recorder(std::move(given))

@@ -12,6 +12,11 @@
 
 #include <optional>
 
+// The records' folder beside a folder of backups, as StepRecordFolder() is
+// beside BackupFolder(): a program that keeps its backups elsewhere (the
+// venue service's state folder) keeps its records next to them.
+QString StepRecordFolderBeside(const QString& backupFolder);
+
 class StepJournal {
 public:
     // folder empty: StepRecordFolder() as it is at each use.

@@ -171,6 +171,56 @@ TEST_F(CliDevice, ApplyAndUnlockReadNothingMoreFromTheUnit)
     }
 }
 
+// Each command reads, once, only what it uses of the unit after the
+// handshake: stored flags (0x22), the preset number (0x14), the sixteen
+// names (0x29) and the running preset's six pieces (0x27).
+TEST_F(CliDevice, EachCommandReadsOnlyWhatItUses)
+{
+    StartSim();
+    ASSERT_EQ(OnSim({ "save", "-o", Path("running") }).exitCode, 0);
+    ASSERT_EQ(OnSim({ "store", "U02", "Two", "--no-backup" }).exitCode, 0);
+    ASSERT_EQ(OnSim({ "upload", "-o", Path("room") }).exitCode, 0);
+    sim.reset();
+    ASSERT_TRUE(WriteAll(Path("pin"), "12AB\n"));
+    struct Case {
+        const char* name;
+        QStringList args;
+        int flags, number, names, pieces;
+    };
+    const QList<Case> cases {
+        { "info", { "info" }, 1, 1, 16, 6 },
+        { "save", { "save", "-o", Path("again.prs") }, 0, 0, 0, 6 },
+        { "apply --changed", { "apply", Path("running.prs"), "--changed" }, 0, 0, 0, 6 },
+        { "apply", { "apply", Path("running.prs") }, 0, 0, 0, 0 },
+        { "store", { "store", "U03", "Three", "--no-backup" }, 0, 0, 0, 6 },
+        // Nothing again after a step: nobody here sees it.
+        { "recall", { "recall", "U01" }, 0, 0, 0, 0 },
+        { "factory-default", { "factory-default", "--yes", "--no-backup" }, 0, 0, 0, 0 },
+        // The read-back's stored flags; the download itself reads nothing.
+        { "download", { "download", Path("room.unt"), "--no-backup" }, 1, 0, 0, 0 },
+        // The stored flags for the backup and for the read-back, on one connection.
+        { "download with its backup", { "download", Path("room.unt") }, 2, 0, 0, 0 },
+        { "levels", { "levels", "--count", "1" }, 0, 0, 0, 0 },
+        { "lock", { "lock", "--new-password-file", Path("pin") }, 0, 0, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString log = Path(QString("%1.log").arg(c.name));
+        StartSim({ "--log", log });
+        const CliRun run = OnSim(c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        sim.reset();
+        const QByteArray lines = ReadAll(log);
+        const auto count
+            = [&lines](const char* code) { return lines.count(QByteArray(" 0x") + code + " "); };
+        EXPECT_EQ(count("22"), c.flags);
+        EXPECT_EQ(count("14"), c.number);
+        EXPECT_EQ(count("29"), c.names);
+        EXPECT_EQ(count("27"), c.pieces);
+        EXPECT_EQ(count("10"), 1) << "one connection";
+    }
+}
+
 TEST_F(CliDevice, StoreRecallAndWholeUnitTransfer)
 {
     StartSim();

@@ -77,9 +77,12 @@ TEST_F(ServiceScheduleTest, EntriesFireAtTheirMinuteOfTheGivenClock)
             return gain == house.inAGain;
         },
         10000));
+    // The unit acts on a recall before the service hears its answer and logs it.
     ASSERT_TRUE(SpinUntil(
         [&] {
             return logLines.filter(QRegularExpression("^schedule line 8 .*Room 2: done")).size()
+                == 1
+                && logLines.filter(QRegularExpression("^schedule line 7 .*Room 1: done")).size()
                 == 1;
         },
         5000));

@@ -8,6 +8,7 @@
 #include "../support/SimSession.h"
 #include "sim/SimServer.h"
 #include "unit/PresetFiles.h"
+#include "unit/PresetNames.h"
 
 using Codes = std::vector<std::uint8_t>;
 
@@ -191,6 +192,59 @@ TEST_P(SessionSimTest, HandshakeOnTheWire)
     const LCmd bye = sim->ReceivedCommands().back();
     EXPECT_EQ(bye.code, Cmd::EndLink);
     EXPECT_EQ(bye.unitId, 255);
+}
+
+// A connect reads what it is told to, each once and in the editor's order;
+// what it reads is in the unit store, what it leaves out is not asked for.
+TEST_P(SessionSimTest, ConnectReadsWhatItIsToldOnceAndInOrder)
+{
+    using S = DeviceSession;
+    const Codes handshake { Cmd::Identify, Cmd::VersionQuery, Cmd::LockParamQuery };
+    const Codes names(16, Cmd::ReadName);
+    const Codes pieces(6, Cmd::ReadWorkingBlock);
+    const auto join = [](std::initializer_list<Codes> parts) {
+        Codes all;
+        for (const Codes& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    struct Case {
+        const char* name;
+        unsigned needs;
+        Codes reads;
+    };
+    const Case cases[] = {
+        { "nothing", S::NeedNothing, {} },
+        { "running preset", S::NeedWorkingSet, pieces },
+        { "stored flags", S::NeedStoredFlags, { Cmd::StoredFlagsQuery } },
+        { "flags and names", S::NeedStoredFlags | S::NeedNames,
+            join({ { Cmd::StoredFlagsQuery }, names }) },
+        { "number and running preset", S::NeedPresetNumber | S::NeedWorkingSet,
+            join({ { Cmd::PresetNumberQuery }, pieces }) },
+        { "everything", S::NeedEverything,
+            join({ { Cmd::StoredFlagsQuery, Cmd::PresetNumberQuery }, names, pieces }) },
+    };
+    SimOptions options;
+    options.preload = { StoredSlot(2, "Third", 30) };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view = RecorderView {};
+        Start(options);
+        // The unit runs something other than the default, so a missed read shows.
+        sim->WithDevice([](Simulator& unit) { unit.TurnMicLevelKnob(); });
+        session->SetConnectNeeds(c.needs);
+        session->ConnectClick({ Port() });
+        ASSERT_TRUE(SpinUntil([&] { return session->ConnectReadDone() && Idle(); }, kSafetyMs))
+            << view.messages.join(", ").toStdString();
+        EXPECT_EQ(WireCodes(), join({ handshake, c.reads }));
+        PresetRecord running;
+        sim->WithDevice([&running](Simulator& unit) { running = unit.Running(); });
+        const bool readRunning = (c.needs & S::NeedWorkingSet) != 0;
+        EXPECT_EQ(session->Unit().Record().inAGain == running.inAGain, readRunning);
+        EXPECT_EQ(session->Unit().IsStored(2), (c.needs & S::NeedStoredFlags) != 0);
+        EXPECT_EQ(PresetNameBytes(session->Unit().UserName(2)).trimmed() == "Third",
+            (c.needs & S::NeedNames) != 0);
+    }
 }
 
 TEST_P(SessionSimTest, LockedUnitTakesOnlyItsPassword)

@@ -124,3 +124,48 @@ TEST(StepBackups, AFailedWriteSaysWhyAndHoldsNothing)
     EXPECT_FALSE(kept.problem.isEmpty());
     EXPECT_FALSE(kept.before);
 }
+
+TEST(StepBackups, TheServicesStepsNameTheirReason)
+{
+    EXPECT_EQ(GuardedStep::Restore(QStringLiteral("2026-12-31T12-00-00-ttyUSB0.unt")).reason,
+        "restore 2026-12-31T12-00-00-ttyUSB0.unt");
+    EXPECT_EQ(GuardedStep::Restore(QStringLiteral("x.unt")).storeIndex, -1);
+    EXPECT_EQ(GuardedStep::Backup().reason, "backup");
+    // A backup asked for is taken whenever anything is stored, as before a download.
+    LUnitControl unit;
+    EXPECT_FALSE(StepBackups::Needed(unit, GuardedStep::Backup()));
+    StoreSlots(unit, { 9 });
+    EXPECT_TRUE(StepBackups::Needed(unit, GuardedStep::Backup()));
+    EXPECT_TRUE(StepBackups::Needed(unit, GuardedStep::Restore(QStringLiteral("x.unt"))));
+}
+
+TEST(StepBackups, AListOfOnePortLeavesTheOthersOut)
+{
+    QTemporaryDir dir;
+    LUnitControl unit;
+    StoreSlots(unit, { 0 });
+    const StepBackups backups(dir.path());
+    BackupSource other = kSource;
+    other.port = QStringLiteral("/dev/ttyUSB1");
+    // Another port whose file name part is the same must not count either.
+    BackupSource alike = kSource;
+    alike.port = QStringLiteral("/other/ttyUSB0");
+    const QString first
+        = backups.Write(unit, kSource, GuardedStep::Download(), kNoon.addSecs(-60)).path;
+    ASSERT_FALSE(backups.Write(unit, other, GuardedStep::Download(), kNoon).path.isEmpty());
+    ASSERT_FALSE(
+        backups.Write(unit, alike, GuardedStep::Download(), kNoon.addSecs(30)).path.isEmpty());
+    const QString last
+        = backups.Write(unit, kSource, GuardedStep::Backup(), kNoon.addSecs(60)).path;
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(last.isEmpty());
+
+    const std::vector<BackupInfo> mine = backups.List(kSource.port);
+    ASSERT_EQ(mine.size(), 2U);
+    EXPECT_EQ(mine[0].path, first);
+    EXPECT_EQ(mine[1].path, last);
+    EXPECT_EQ(mine[1].reason, "backup");
+    EXPECT_EQ(backups.List(other.port).size(), 1U);
+    EXPECT_TRUE(backups.List(QStringLiteral("/dev/ttyUSB9")).empty());
+    EXPECT_EQ(backups.List().size(), 4U);
+}

@@ -1,6 +1,7 @@
 #include "workflow/StepJournal.h"
 
 #include "WorkflowTestUnits.h"
+#include "unit/Backups.h"
 #include "unit/PresetFiles.h"
 
 #include <QTemporaryDir>
@@ -87,4 +88,27 @@ TEST(StepJournal, AnUnwritableFolderIsAProblemAndNoRecord)
     StepJournal journal(blocked);
     EXPECT_FALSE(journal.BeginDownload(kPort, FileWith({ 0 }), QString(), QString()).isEmpty());
     EXPECT_FALSE(journal.Active());
+}
+
+TEST(StepJournal, RecordsBesideBackupsAreKeptInTheirSiblingFolder)
+{
+    const struct {
+        QString backups;
+        QString records;
+    } cases[] = {
+        { BackupFolder(), StepRecordFolder() },
+        { QStringLiteral("/srv/state/backups"), QStringLiteral("/srv/state/unfinished") },
+        { QStringLiteral("/srv/state/backups/"), QStringLiteral("/srv/state/unfinished") },
+        { QString(), StepRecordFolder() },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StepRecordFolderBeside(c.backups), c.records) << c.backups.toStdString();
+
+    // A journal given that folder writes its record there.
+    QTemporaryDir dir;
+    StepJournal journal(StepRecordFolderBeside(dir.filePath("backups")));
+    ASSERT_TRUE(journal.BeginDownload(kPort, FileWith({ 0 }), {}, {}).isEmpty());
+    EXPECT_TRUE(ReadStepRecord(dir.filePath("unfinished"), kPort));
+    journal.End();
+    EXPECT_FALSE(ReadStepRecord(dir.filePath("unfinished"), kPort));
 }

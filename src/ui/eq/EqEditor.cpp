@@ -1,6 +1,7 @@
 #include "ui/eq/EqEditor.h"
 
 #include "editor/ControlNames.h"
+#include "editor/PresetCurves.h"
 #include "editor/ValueScales.h"
 #include "eq/ChannelCurves.h"
 #include "eq/DragEdit.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -86,12 +88,6 @@ QString EqEditor::PlotName(int channelTag)
 QString EqEditor::PeqName(int channelTag)
 {
     return QStringLiteral("peq") + ChannelPart(channelTag) + QStringLiteral("Peq");
-}
-
-QString EqEditor::CutFaderName(int channelTag, CutSide side)
-{
-    return QStringLiteral("tb") + ChannelPart(channelTag)
-        + (side == CutSide::LowCut ? QStringLiteral("HpFreq") : QStringLiteral("LpFreq"));
 }
 
 template <class T> T* EqEditor::Find(const QString& name)
@@ -210,8 +206,6 @@ void EqEditor::Attach(TMyPEQHpLp* group)
 
 void EqEditor::peqInAPeqChange(TMyPEQHpLp* sender)
 {
-    if (correctingWooferBand)
-        return;
     const int tag = sender->Tag();
     Plot* plot = host.plotOf(tag);
     if (plot == nullptr || Find<LMyFFTDraw>(PlotName(tag)) == nullptr)
@@ -219,9 +213,9 @@ void EqEditor::peqInAPeqChange(TMyPEQHpLp* sender)
     const int row = sender->GetNowIndex();
     double frequency = sender->GetFreqValue(row);
     if (tag == kWooferTag && frequency > kWooferBandLimitHz) {
-        correctingWooferBand = true;
+        // The correction's own change report is not handled a second time.
+        const QSignalBlocker quiet(sender);
         sender->SetFreqValue(row, kWooferBandTopHz);
-        correctingWooferBand = false;
         frequency = kWooferBandTopHz;
     }
     const double gain = sender->GetGainValue(row);
@@ -229,8 +223,6 @@ void EqEditor::peqInAPeqChange(TMyPEQHpLp* sender)
     const int type = sender->GetTypeValue(row);
     const bool bypass = sender->GetBypassValue(row);
     const Band band = BandRecord(gain, frequency, sender->GetQIndex(row), type);
-    if (host.refreshing())
-        return;
     if (row < kBandSlots) {
         SetBandCurve(*plot, row, gain, frequency, q, type, bypass);
         plot->DrawTotal(tag);
@@ -328,7 +320,7 @@ void EqEditor::DragCut(const Page& page, CutSide side, int x, int y)
     const std::uint32_t type
         = (side == CutSide::LowCut ? unit.LowCut(channel) : unit.HighCut(channel)).type;
     const int position = CutFaderPosition(page.tag, side, FreqToIndex(frequency));
-    if (Find<QSlider>(CutFaderName(page.tag, side)) == nullptr)
+    if (host.cutFader(page.tag, side) == nullptr)
         page.plot->SetCutFilter(side, static_cast<int>(type), IndexToFreq(position));
     // Sent also when the fader stayed put, so every move reaches the processor.
     if (side == CutSide::LowCut)
@@ -379,7 +371,7 @@ int EqEditor::CutFaderPosition(int channelTag, CutSide side, int index)
 {
     // The fader limits the index to its range, and its own change handling
     // lays out the curve and sends the cut when it moves.
-    if (QSlider* fader = Find<QSlider>(CutFaderName(channelTag, side))) {
+    if (QSlider* fader = host.cutFader(channelTag, side)) {
         fader->setValue(index);
         return fader->value();
     }
@@ -395,6 +387,7 @@ void EqEditor::RefreshPeqGroup(int channelTag)
     if (group == nullptr)
         return;
     const ChannelIndex channel = ChannelOfTag(channelTag);
+    const QSignalBlocker quiet(group);
     for (int row = 0; row < group->GetChannelNumber(); ++row) {
         const Band band = Unit().GetBand(channel, row);
         group->SetFreqValue(row, IndexToFreq(band.freq));
@@ -412,12 +405,10 @@ void EqEditor::RefreshPeqCurves(LMyFFTDraw* plot)
     Plot* calculator = host.plotOf(tag);
     if (group == nullptr || calculator == nullptr)
         return;
-    std::vector<PeqBandRaw> bands;
-    for (int row = 0; row < group->GetChannelNumber(); ++row) {
-        const Band band = BandRecord(group->GetGainValue(row), group->GetFreqValue(row),
-            group->GetQIndex(row), group->GetTypeValue(row));
-        bands.push_back({ band.gain, band.freq, band.q, band.type, group->GetBypassValue(row) });
-    }
+    // Drawn as the command line draws a preset; the group's text plays no part.
+    std::vector<PeqBandRaw> bands = BandsOf(Unit().Record(), tag);
+    for (std::size_t row = 0; row < bands.size(); ++row)
+        bands[row].bypass = group->GetBypassValue(static_cast<int>(row));
     ::RefreshPeqCurves(*calculator, tag, bands);
 }
 

@@ -28,8 +28,8 @@ public:
         std::function<LUnitControl&()> unit;
         // The page's response calculator, or null (the aux page has none).
         std::function<Plot*(int channelTag)> plotOf;
-        // While set (the pages are being filled) changes store nothing.
-        std::function<bool()> refreshing;
+        // The fader of a page's cut, or null where the page has none.
+        std::function<QSlider*(int channelTag, CutSide side)> cutFader;
     };
 
     // Controls are looked up by name below `window`, which also owns this.
@@ -53,9 +53,11 @@ public:
     // The grabbed marker's slot, -1 when none.
     int DragSlot() const { return dragSlot; }
 
-    // Screen refresh. RefreshPeqGroup loads a page's bands from the store,
-    // bypass off, and is meant to run while refreshing is set; the curve
-    // refreshes rebuild a page's slots from its group and the store.
+    // Screen refresh. RefreshPeqGroup shows a page's bands from the store,
+    // bypass off, with the group's signals blocked: no change handling runs
+    // and nothing is stored or sent. The curve refreshes rebuild a page's
+    // slots from the store's records (a band's bypass, which only the group
+    // holds, from its box).
     void RefreshPeqGroup(int channelTag);
     void RefreshPeqCurves(LMyFFTDraw* plot);
     void RefreshLowCut(LMyFFTDraw* plot);
@@ -66,7 +68,6 @@ public:
     static int PeqBandCount(int channelTag);
     static QString PlotName(int channelTag);
     static QString PeqName(int channelTag);
-    static QString CutFaderName(int channelTag, CutSide side);
 
 private:
     struct Page {
@@ -92,7 +93,5 @@ private:
     QWidget* window;
     Host host;
     int dragSlot = -1;
-    // The peqInAPeqChange that corrects a woofer band ignores its own echo.
-    bool correctingWooferBand = false;
     QHash<QString, QPointer<QObject>> found;
 };

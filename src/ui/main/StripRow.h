@@ -2,10 +2,12 @@
 
 // The rows the channel pages are built from and refreshed from. A strip is
 // one column of a page: its caption, a fader or an up/down, and the value
-// box; the row holds each part's form name, the control's scale and the
-// record field the refresh shows in it.
+// box; the row holds each part's form name, the control's tag and scale and
+// the record field the refresh shows in it. Handlers take their boxes and
+// tags from here, never from names of their own.
 
 #include "editor/ValueScales.h"
+#include "eq/Plot.h"
 
 #include <cstddef>
 #include <optional>
@@ -27,8 +29,8 @@ struct ControlRow {
     // The PresetFields() key the refresh shows; null where the record holds
     // no such value (the control then shows 0).
     const char* field = nullptr;
-    // Its place in the refresh; 0 when only its partner on the other page
-    // moves it.
+    // Its place in the refresh; 0 when it has none of its own (a Gain-page
+    // copy of a level is shown with its page's fader).
     int step = 0;
     FaderHandler change = nullptr;
     UpDownHandler changing = nullptr;
@@ -43,6 +45,7 @@ struct TypeListRow {
     const char* name = nullptr;
     const char* field = nullptr;
     ListHandler change = nullptr;
+    CutSide side = CutSide::LowCut; // the cut the strip sets
 };
 
 struct StripRow {
@@ -74,11 +77,12 @@ template <class Row> struct Rows {
     const Row* end() const { return first + count; }
 };
 
-// What the refresh does with a control.
+// What the refresh does with a control. Each is written with its signals
+// blocked, so no change handler runs: the refresh stores and sends nothing.
 enum class Shows {
-    Fader, // moved, and its change handling runs
+    Fader, // moved; its box (and a Gain-page copy) show the value
     CutFader, // moved; its box shows the frequency
-    UpDown, // moved quietly; its box shows the value
+    UpDown, // moved; its box shows the value
     Check,
     Choice, // a radio group
     CutType, // the item of a cut strip's type list
@@ -97,4 +101,5 @@ struct ShownRow {
     const char* field; // as in ControlRow
     int step;
     int tag = 0; // PEQ groups: the channel tag; captions: the text id
+    const StripRow* strip = nullptr; // faders and up/downs: their strip
 };

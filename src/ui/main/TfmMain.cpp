@@ -9,6 +9,7 @@
 #include "ui/eq/TMyPEQHpLp.h"
 #include "ui/main/LMyTrackBar.h"
 #include "ui/main/LedLamp.h"
+#include "ui/main/TfmMainStrips.h"
 #include "ui/main/UpDown.h"
 
 #include <QAction>
@@ -54,8 +55,6 @@ constexpr char kWidestPresetName[] = "WWWWWWW";
 constexpr char kWidestMuteText[] = "MMMMMM";
 // While no port is known, the system's list is read again this often.
 constexpr int kPortWatchMs = 1500;
-// A lost unit's port is tried again at most this often.
-constexpr int kReconnectMs = 2000;
 
 } // namespace
 
@@ -66,13 +65,12 @@ int TagOf(const QObject* control)
 
 TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     : QMainWindow(parent)
-    , session(std::make_unique<DeviceSession>(*this, std::move(makeLink)))
+    , unitWork(std::make_unique<UnitWork>(*this, std::move(makeLink)))
+    , work(unitWork->Presets())
 {
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QLatin1String(kMainWindowTitle));
-    unit = &session->Unit();
-    unit->SetCommandSink(
-        [this](const LCmd& command, bool append) { SendCommand(command, append); });
+    unit = &unitWork->Unit();
     for (int tag = 0; tag < kChannelTagCount; ++tag) {
         if (tag != Flat::Out4)
             plots[static_cast<std::size_t>(tag)] = std::make_unique<Plot>();
@@ -111,9 +109,20 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
         size = size.boundedTo(shown->availableSize() * 9 / 10);
     resize(size);
 
+    // Looked up once: a drag asks on every mouse move.
+    auto cutFaders = std::make_shared<QHash<int, QPointer<QSlider>>>();
+    for (int tag = 0; tag < kChannelTagCount; ++tag) {
+        for (const CutSide side : { CutSide::LowCut, CutSide::HighCut }) {
+            if (const StripRow* strip = Strips::Cut(tag, side))
+                cutFaders->insert(2 * tag + static_cast<int>(side),
+                    Find<LMyTrackBar>(QLatin1String(strip->control.name)));
+        }
+    }
     eqEditor = new EqEditor(this,
         { [this]() -> LUnitControl& { return *unit; }, [this](int tag) { return PlotOf(tag); },
-            [this] { return refreshing; } });
+            [cutFaders](int tag, CutSide side) -> QSlider* {
+                return cutFaders->value(2 * tag + static_cast<int>(side)).data();
+            } });
     for (const int tag : { Flat::InA, Flat::InB, Flat::Out1, Flat::Out2, Flat::Out3, Flat::Out5 })
         eqEditor->BuildPage(EqSlot(tag), tag);
     // The form's caption; the language table renames some of the groups.
@@ -124,18 +133,16 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     // The captions follow every change of the language; this is the first.
     connect(&LanguageSetting::Instance(), &LanguageSetting::Changed, this, &TfmMain::ApplyCaptions);
     ApplyCaptions();
-    dialogs = std::make_unique<DialogSet>(this, *session);
+    dialogs = std::make_unique<DialogSet>(this, Session());
     // The port typed last time is this run's choice too.
     if (const QString remembered = TfmCom::RememberedPort(); !remembered.isEmpty()) {
         dialogs->AddNamedPort(remembered);
-        session->SetPortText(remembered);
+        Session().SetPortText(remembered);
     }
     ConnectMenuActions();
     // Cancelling the password prompt is the user's choice, not a lost link.
-    connect(dialogs->LockPassWord(), &TfmLockPassWord::cancelling, this, [this] {
-        StopReconnect();
-        unlockCancelled = true;
-    });
+    connect(dialogs->LockPassWord(), &TfmLockPassWord::cancelling, this,
+        [this] { unitWork->UnlockCancelled(); });
     BuildHistory();
 
     tmPortWatch = new QTimer(this);
@@ -147,21 +154,13 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     connect(dialogs->Com(), &TfmCom::RoomChosen, this, &TfmMain::ConnectTo);
     connect(dialogs->Com(), &TfmCom::PortChosen, this, &TfmMain::ChoosePort);
     setAcceptDrops(true); // preset and unit files
-    tmReconnect = new QTimer(this);
-    tmReconnect->setInterval(kReconnectMs);
-    connect(tmReconnect, &QTimer::timeout, this, &TfmMain::TryReconnect);
 }
 
 TfmMain::~TfmMain()
 {
-    session->Shutdown();
     // Nothing may reach this window any more, and the dialogs and boxes go
     // while the session they use still exists.
-    if (unit != &session->Unit())
-        unit->SetCommandSink({});
-    DeviceSession* own = session.get();
-    own->Unit().SetCommandSink(
-        [own](const LCmd& command, bool append) { own->SendCommand(command, append); });
+    unitWork->Shutdown();
     dialogs.reset();
     // The history tells of its clearing as it goes, to a window already half gone.
     delete history;
@@ -175,30 +174,14 @@ TfmMain::~TfmMain()
 
 void TfmMain::UseUnit(LUnitControl* store)
 {
-    if (unit != &session->Unit())
-        unit->SetCommandSink({});
-    unit = store != nullptr ? store : &session->Unit();
-    unit->SetCommandSink(
-        [this](const LCmd& command, bool append) { SendCommand(command, append); });
+    unitWork->UseUnit(store);
+    unit = &unitWork->Unit();
     RefreshFromModel();
     // Another store is another history.
     history->clear();
-    historyRecord = unit->Record();
-    work.Sets().Reset(historyRecord);
+    unitWork->StartHistory();
     ShowCompareSide();
     ShowTitle();
-}
-
-void TfmMain::SendCommand(const LCmd& command, bool append)
-{
-    // Every user change of the working set passes here, also without a link.
-    if (!session->HasLink())
-        changedOffLine = true;
-    ChangeSent();
-    if (commandSink)
-        commandSink(command, append);
-    else
-        session->SendCommand(command, append);
 }
 
 Plot* TfmMain::PlotOf(int tag) const
@@ -455,7 +438,7 @@ void TfmMain::ShowLanguageChoice()
 void TfmMain::ApplyCaptions()
 {
     // An open link, on line or still being tried, can be dropped.
-    const bool offersDisconnect = linkState != ConnectionState::OffLine || connectLatched;
+    const bool offersDisconnect = shownState != ConnectionState::OffLine || connectLatched;
     for (const ::Caption& caption : CaptionsFor(CurrentLanguage(), offersDisconnect))
         ApplyCaption(caption.objectName, caption.property, caption.text);
     for (const ::Caption& caption : AddedCaptionsFor())
@@ -468,10 +451,10 @@ void TfmMain::ApplyCaptions()
         RebuildRecentMenu();
     }
     // The link texts follow the language at once, not only at the next change.
-    if (tmReconnect == nullptr || linkState != ConnectionState::OffLine)
+    if (tmPortWatch == nullptr || shownState != ConnectionState::OffLine)
         return;
     if (LinkLostShown()) {
-        if (reconnectAttempt > 0)
+        if (unitWork->ReconnectAttempts() > 0)
             ShowRetryText();
         else
             ShowLinkLost(true);
@@ -517,7 +500,7 @@ void TfmMain::closeEvent(QCloseEvent* event)
     }
     SaveSettings();
     // The unit is told goodbye while the window can still be seen going.
-    session->Shutdown();
+    Session().Shutdown();
     QMainWindow::closeEvent(event);
 }
 
@@ -525,13 +508,18 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* event)
 {
     // A control's tool tip: its help with the value its box shows.
     if (event->type() == QEvent::ToolTip) {
-        const QString name = watched->objectName();
-        QString text = BoxText(QStringLiteral("ed") + name.mid(2));
+        const StripRow* strip = Strips::Of(watched->objectName());
+        const bool ownsStrip = strip != nullptr && strip->control.name != nullptr
+            && watched->objectName() == QLatin1String(strip->control.name);
+        QString text;
+        if (ownsStrip && strip->box != nullptr)
+            text = BoxText(QLatin1String(strip->box));
         if (auto* combo = qobject_cast<QComboBox*>(watched))
             text = combo->currentText();
-        const QString meter = BoxText(QStringLiteral("ed")
-            + name.mid(2).replace(QStringLiteral("Delay"), QStringLiteral("Meter")));
-        if (name.contains(QStringLiteral("Delay")) && !meter.isEmpty())
+        const QString meter = ownsStrip && strip->meter != nullptr
+            ? BoxText(QLatin1String(strip->meter))
+            : QString();
+        if (!meter.isEmpty())
             text += QStringLiteral(" / ") + meter.trimmed();
         const QString tip = ToolTipText(watched, text);
         if (!tip.isEmpty()) {

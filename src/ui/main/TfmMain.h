@@ -7,17 +7,11 @@
 #include "editor/Language.h"
 #include "editor/ValueScales.h"
 #include "eq/Plot.h"
-#include "session/DeviceSession.h"
-#include "session/SessionLink.h"
-#include "session/SessionView.h"
 #include "ui/main/StripRow.h"
 #include "unit/ChannelIndex.h"
 #include "unit/FieldRanges.h"
 #include "unit/LUnitControl.h"
-#include "workflow/PresetWork.h"
-#include "workflow/ReadBack.h"
-#include "workflow/StepBackups.h"
-#include "workflow/StepJournal.h"
+#include "workflow/UnitWork.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -47,7 +41,6 @@ class QMessageBox;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QTcpSocket;
 class QTimer;
 class QToolButton;
 class DialogSet;
@@ -61,7 +54,7 @@ constexpr int kChannelTagCount = 7;
 
 class EqEditor;
 
-class TfmMain : public QMainWindow, public SessionView {
+class TfmMain : public QMainWindow, public WorkView {
     Q_OBJECT
 
 public:
@@ -69,7 +62,8 @@ public:
     explicit TfmMain(SessionLinkFactory makeLink = MakePortLink, QWidget* parent = nullptr);
     ~TfmMain() override;
 
-    DeviceSession& Session() { return *session; }
+    DeviceSession& Session() { return unitWork->Session(); }
+    const DeviceSession& Session() const { return unitWork->Session(); }
     // The dialogs, created once right after the window itself.
     DialogSet* Dialogs() const { return dialogs.get(); }
 
@@ -79,8 +73,8 @@ public:
     void UseUnit(LUnitControl* store);
     // Where the commands of the pages and the menu go; the session's link
     // unless a sink is set (tests record them this way).
-    void SetCommandSink(CommandSink sink) { commandSink = std::move(sink); }
-    void SendCommand(const LCmd& command, bool append);
+    void SetCommandSink(CommandSink sink) { unitWork->SetCommandSink(std::move(sink)); }
+    void SendCommand(const LCmd& command, bool append) { unitWork->SendCommand(command, append); }
 
     // Connects to this port at once, without the scan window (--port).
     void ConnectTo(const QString& port);
@@ -106,8 +100,8 @@ public:
     bool CheckPortsAtStart();
     // After a lost link: the port is tried again whenever it is there,
     // until a link is back or the user connects or disconnects.
-    bool ReconnectPending() const;
-    int ReconnectAttempts() const { return reconnectAttempt; }
+    bool ReconnectPending() const { return unitWork->ReconnectPending(); }
+    int ReconnectAttempts() const { return unitWork->ReconnectAttempts(); }
     // Shows the menu items of the two service windows.
     void SetServiceMode(bool on);
 
@@ -126,9 +120,10 @@ public:
     Plot* PlotOf(int tag) const;
     QWidget* EqSlot(int tag) const;
 
+    // While the refresh writes the pages. No handler asks: none runs then.
     bool Refreshing() const { return refreshing; }
     int CurrentPreset() const { return currentPreset; }
-    ConnectionState CurrentLinkState() const { return linkState; }
+    ConnectionState CurrentLinkState() const { return shownState; }
     // The pages, menu and tool bar; off while a download writes the unit.
     bool WindowEnabled() const;
 
@@ -147,13 +142,14 @@ public:
     // Every control the refresh shows, the strips' and the rest, in the
     // order it shows them.
     static const std::vector<ShownRow>& RefreshOrder();
+    // The page tables (TfmMainStrips.cpp).
+    struct Strips;
 
     // The working set was changed while no link was open; a connect clears it.
-    bool ChangedOffLine() const { return changedOffLine; }
-    // The question a connect asks after off-line changes.
-    enum class ConnectChoice { SendEditor, TakeUnit, Cancel };
-    // Public for tests that show the real box.
-    virtual ConnectChoice AskConnectChoice();
+    bool ChangedOffLine() const { return unitWork->ChangedOffLine(); }
+    // The question a connect asks after off-line changes; public for tests
+    // that show the real box.
+    ConnectChoice AskConnectChoice() override;
     // The Ok/Cancel box behind Confirm (a test answers it).
     virtual bool AskQuestion(const QString& text);
 
@@ -218,7 +214,16 @@ public:
     void ShowLevels(const LevelPositions& positions) override;
     void ShowLimiterLamps(LimiterLamps lit) override;
     void LockSetupFinished() override;
-    void SessionIdle() override;
+    // WorkView
+    void EditSent() override { ChangeSent(); }
+    void ShowConnecting() override;
+    void ShowReconnect(bool stopped) override;
+    void BackupTaken(const QString& path, const QString& problem) override;
+    bool ConfirmDownloadLoss(const QStringList& lines) override;
+    void StepRecordProblem(const QString& problem) override;
+    void ReadBackChecked(ReadBack::Kind kind, const QStringList& differences) override;
+    void ShowUnfinishedStep(const StepRecord& earlier) override;
+    QString RoomName(const QString& port) override;
 
     // Backups, read-back and presets as text (TfmMainBackups.cpp).
     void BackupsClick();
@@ -234,12 +239,12 @@ public:
     QString RestoreQuestion(const QString& path) const;
     // What the last read-back after a download found different; empty when
     // the unit held every preset as sent.
-    QStringList ReadBackDifferences() const { return readBackDifferences; }
+    QStringList ReadBackDifferences() const { return unitWork->ReadBackDifferences(); }
     // True once a read-back after a download has been compared.
-    bool ReadBackDone() const { return readBackDone; }
+    bool ReadBackDone() const { return unitWork->ReadBackDone(); }
     // The read-back after a file was opened on line (Tools menu).
-    bool ApplyReadBackDone() const { return applyReadBackDone; }
-    QStringList ApplyReadBackDifferences() const { return applyReadBackDifferences; }
+    bool ApplyReadBackDone() const { return unitWork->ApplyReadBackDone(); }
+    QStringList ApplyReadBackDifferences() const { return unitWork->ApplyReadBackDifferences(); }
     // Public for tests that show the real list. The values a step would
     // change, with OK and Cancel; true for OK.
     virtual bool ConfirmDifferences(const QString& text, const QStringList& lines);
@@ -270,8 +275,6 @@ private:
         EntryHandler enter;
     };
     static const EntryRow* FindEntryRow(const QString& name);
-    // The page tables (TfmMainStrips.cpp).
-    struct Strips;
 
     // Window frame (TfmMain.cpp).
     void BuildMenus();
@@ -317,7 +320,7 @@ private:
     // Handlers (TfmMainHandlers.cpp, TfmMainDynamics.cpp).
     void tbInAGainChange(LMyTrackBar* sender);
     void tbInAGainBackupChange(LMyTrackBar* sender);
-    void GainChange(LMyTrackBar* sender, bool fromCopy);
+    void GainChange(LMyTrackBar* sender);
     void plInAMuteClick();
     void cbMicInvClick(QCheckBox* sender);
     void cbOut1InvClick(QCheckBox* sender);
@@ -330,10 +333,11 @@ private:
     void tbOut3LpFreqChange(LMyTrackBar* sender);
     void cbInAHpTypeChange(QComboBox* sender);
     void cbOut3LpTypeChange(QComboBox* sender);
+    void CutFaderChange(LMyTrackBar* sender, CutSide side);
     void StoreCutFilter(int tag, CutSide side, CutFilter filter);
     void tbOut1LDelayChange(LMyTrackBar* sender);
     void tbInADelayChange(LMyTrackBar* sender);
-    void ShowDelay(LMyTrackBar* sender, const QString& channelPart);
+    void ShowDelay(LMyTrackBar* sender, const StripRow& strip);
     void DelayHoldDown(bool mouse);
     void DelayHoldUp(LMyTrackBar* sender, bool mouse);
     bool Held() const { return keyHeld || mouseHeld; }
@@ -342,7 +346,7 @@ private:
     void tbInARvbGainChange(LMyTrackBar* sender);
     void tbInARvbPreDelayChange(LMyTrackBar* sender);
     void tbInAEffectBackupChange(LMyTrackBar* sender);
-    void EffectLevelChange(LMyTrackBar* sender, bool fromCopy);
+    void EffectLevelChange(LMyTrackBar* sender);
     void tbInARvbHighCutChange(LMyTrackBar* sender);
 
     void tbOut1LimitChange(LMyTrackBar* sender);
@@ -362,7 +366,7 @@ private:
     std::optional<int> udInALimitBackupChangingEx(UpDown& sender, int requested);
     std::optional<int> udInAEffectLimitChangingEx(UpDown& sender, int requested);
     std::optional<int> udInAEffectLimitBackupChangingEx(UpDown& sender, int requested);
-    std::optional<int> LimitChanging(UpDown& sender, int requested, bool fromCopy);
+    std::optional<int> LimitChanging(UpDown& sender, int requested);
     std::optional<int> udOut3AgcChangingEx(UpDown& sender, int requested);
     void edOut3AgcExit(ValueEdit* sender);
     void edOut3AgcKeyDown(ValueEdit* sender);
@@ -393,13 +397,6 @@ private:
     // The ports that could not be opened in the attempt just ended, in one
     // box, unless a unit answered meanwhile.
     void ShowPortFailures();
-    void StartReconnect(const QString& port);
-    void StopReconnect();
-    void TryReconnect();
-    // Whether the lost port is there again, without waiting for it.
-    bool PortIsBack(const QString& port);
-    // False when the user cancelled; may hold the editor's set for the unit.
-    bool PrepareConnect();
     // A message box naming each value outside its range; false when there is none.
     bool RefuseOutOfRange(const QString& path, const RangeFaults& faults);
     // The unit's values outside their range, in the status bar.
@@ -407,23 +404,6 @@ private:
     // The box shows itself and goes when closed.
     QMessageBox* ShowMessageBox(
         const QString& text, const QString& informative, const QString& detail);
-
-    // Runs step once the unit's user presets are in a backup, when it has
-    // any that the step would lose.
-    // question: the step's own question, asked before the backup is taken;
-    // step learns whether it was asked.
-    void BackupThen(const GuardedStep& guarded, std::function<void(bool asked)> step,
-        const QString& question = QString());
-    // The upload was for a backup or a read-back: handled here.
-    bool TakeUpload(const LUnitControl& store);
-    // A unit file about to be downloaded: the loss is shown first; false to stop.
-    bool PrepareDownload(const UnitSlots& file);
-    void WatchDownload(const QString& status);
-    void EndBackupWork();
-    // A download to the port that did not end, told of once connected.
-    void ShowUnfinishedStep();
-    // The download's record follows it to the preset being written.
-    void RecordDownloadStep();
 
     // Preset and unit files (TfmMainFiles.cpp).
     void bnOpenClick();
@@ -434,14 +414,13 @@ private:
     QString FileDialogFolder() const;
 
     // Refresh steps (TfmMainRefresh.cpp).
-    void SetRefreshing(bool on);
     void RefreshPresetBoxes();
     void ShowRow(const ShownRow& row, std::uint32_t raw);
-    void ShowCutFreq(const QString& faderName, std::uint32_t freq);
+    void ShowFaderRow(const StripRow& strip, std::uint32_t raw);
+    void ShowFader(const StripRow& strip, int raw);
+    void ShowUpDown(const StripRow& strip, int raw);
+    void ShowStripValue(const StripRow& strip, int raw);
     void ShowCutType(const QString& listName, std::uint32_t type);
-    void SetFaderRaw(const QString& name, int raw);
-    void SetFaderPosition(LMyTrackBar* fader, int position);
-    void SetUpDownRaw(const QString& name, int raw);
     void ShowMuteLook(bool muted);
 
     // History, compare and unsaved work (TfmMainHistory.cpp).
@@ -450,9 +429,12 @@ private:
     void ChangeSent();
     // Pushes the change from before to the working set as one step.
     void PushStep(const PresetRecord& before, int gesture);
+    // The window's undo stack follows what the core's history did.
+    void MirrorEdit(EditHistory::Pushed pushed, bool joinable, const QString& text = QString());
+    // Undoes or redoes the core's step at hand.
+    void ApplyHistoryStep(bool undo);
+    void ClearHistory();
     void SaveSettings() const;
-    void ShowSet(const PresetRecord& set);
-    void SwapCompareSets();
     // The unit's set has been read: a new history unless nothing changed.
     void UnitSetRead(bool keepsEditorSet);
     void ShowTitle();
@@ -476,12 +458,13 @@ private:
     void SetBoxText(const QString& name, const QString& text);
     QString BoxText(const QString& name) const;
 
-    std::unique_ptr<DeviceSession> session;
-    // Declared after the session: the dialogs reach it until they are gone.
+    // The session, the command sink and the connect and reconnect.
+    std::unique_ptr<UnitWork> unitWork;
+    // Declared after the work: the dialogs reach its session until they are gone.
     std::unique_ptr<DialogSet> dialogs;
     EqEditor* eqEditor = nullptr; // child of this window
+    // The work's working set, as the pages reach it.
     LUnitControl* unit = nullptr;
-    CommandSink commandSink;
     QStringList offeredPorts;
     QString lastFolder;
     bool overlaid = false;
@@ -495,76 +478,35 @@ private:
     // until the first click and after the program moved it.
     QHash<QString, int> lastSeenPosition;
     int currentPreset = 0;
-    ConnectionState linkState = ConnectionState::OffLine;
+    // The link state the window shows; the work's own drives the connect.
+    ConnectionState shownState = ConnectionState::OffLine;
     bool connectLatched = false;
-    bool changedOffLine = false;
-    // The user ends the link: going off line is no loss then.
-    bool userEndsLink = false;
-    // The user cancelled the password prompt; taken by the next link state.
-    bool unlockCancelled = false;
     bool keepsSettings = true;
     QString transientPort;
-    // The editor's set, sent once the handshake has read the unit.
-    std::optional<PresetImage> imageForUnit;
     QTimer* tmPortWatch = nullptr;
-    QTimer* tmReconnect = nullptr;
     QStringList manualFolders;
     std::function<bool(const QUrl&)> urlOpener;
-    // The port of the lost link and how often it was tried since.
-    QString reconnectPort;
-    int reconnectAttempt = 0;
-    // The lost link's port, named on the bar while it is shown.
-    QString lostPort;
-    // The answer to the off-line question, kept for each attempt until on line.
-    std::optional<ConnectChoice> reconnectChoice;
     QString chosenPort;
     struct PortFailure {
         QString port;
         QString reason;
     };
     QList<PortFailure> portFailures;
-    // Set while an automatic attempt opens its port.
-    bool reconnecting = false;
-    // A device server is asked with a connection that does not wait; once it
-    // was taken, the real one follows at the next try.
-    QTcpSocket* portProbe = nullptr;
-    bool probeAnswered = false;
 
     QTabWidget* pcMain = nullptr;
     QPlainTextEdit* Memo = nullptr;
     QLabel* lblLinkLost = nullptr;
-    // What the next finished upload is for.
-    enum class UploadUse { File, Backup, ReadBack };
-    UploadUse uploadUse = UploadUse::File;
-    std::function<void()> afterBackup;
-    GuardedStep backupStep;
-    std::optional<UnitSlots> heldBeforeStep; // the backup just taken
-    QString heldBackupPath; // and its file
-    StepJournal downloadRecord;
-    std::optional<UnitSlots> restoreSlots; // a backup to download instead of a file
-    ReadBack downloadReadBack;
     // Asked instead of the plain download question (a restore, a dropped file).
     QString downloadQuestion;
     // A unit file dropped on the window, downloaded instead of one chosen.
     QString droppedUnitFile;
-    bool downloadRunning = false;
-    bool downloadReread = false;
-    bool readBackDone = false;
-    QStringList readBackDifferences;
-    // What an opened file set, to hold against the unit's own read of it.
-    ReadBack applyReadBack;
-    QStringList applyReadBackDifferences;
-    bool applyReadBackDone = false;
-    void CheckApplyReadBack();
     QLabel* lblCompareSide = nullptr;
     QMenu* mnRecent = nullptr;
     QUndoStack* history = nullptr;
     PressWatch* presses = nullptr;
     QTimer* tmTakeChange = nullptr;
-    // The compare sets, the unit's set and the open file.
-    PresetWork work;
-    // The working set as the history last saw it.
-    PresetRecord historyRecord {};
+    // The core's compare sets, unit's set and open file.
+    PresetWork& work;
     int pendingGesture = 0;
     bool showingSet = false;
     // The port of the last link that came on line.

@@ -58,148 +58,66 @@ bool TfmMain::ConfirmDifferences(const QString& text, const QStringList& lines)
     return box.exec() == QDialog::Accepted;
 }
 
-void TfmMain::BackupThen(
-    const GuardedStep& guarded, std::function<void(bool asked)> step, const QString& question)
+void TfmMain::BackupTaken(const QString& path, const QString& problem)
 {
-    heldBeforeStep.reset();
-    heldBackupPath.clear();
-    // Off line the session says so itself; with nothing stored nothing is lost.
-    const bool needed = session->IsConnected() && StepBackups::Needed(*unit, guarded);
-    if (!needed) {
-        step(false);
-        return;
-    }
-    // Asked before the backup, not after a wasted upload.
-    const bool asked = !question.isEmpty();
-    if (asked && !Confirm(question))
-        return;
-    backupStep = guarded;
-    afterBackup = [step, asked] { step(asked); };
-    uploadUse = UploadUse::Backup;
-    session->UploadClick();
-}
-
-bool TfmMain::TakeUpload(const LUnitControl& store)
-{
-    const UploadUse use = uploadUse;
-    uploadUse = UploadUse::File;
-    if (use == UploadUse::File)
-        return false;
-    if (use == UploadUse::ReadBack) {
-        readBackDone = true;
-        readBackDifferences = DifferenceLines(downloadReadBack.Check(store));
-        if (readBackDifferences.isEmpty()) {
-            sbPanel0->setText(tr("Read back: the unit holds every preset as sent."));
-        } else {
-            ShowMessageBox(tr("Read back: the unit did not keep every preset as sent."),
-                readBackDifferences.join('\n'), QString());
-        }
-        return true;
-    }
-    std::function<void()> step = std::move(afterBackup);
-    afterBackup = nullptr;
-    const KeptBackup backup = StepBackups().Write(store,
-        { session->PortText(), session->VersionText(),
-            dialogs->Com()->RoomName(session->PortText()) },
-        backupStep);
-    if (!backup.before) {
-        restoreSlots.reset();
+    if (path.isEmpty()) {
         ShowMessageBox(tr("No backup of the unit could be written, so nothing was changed."),
-            backup.problem, QString());
-        return true;
-    }
-    heldBeforeStep = backup.before;
-    heldBackupPath = backup.path;
-    sbPanel0->setText(tr("Backup: %1").arg(QFileInfo(backup.path).fileName()));
-    // Not from inside the upload's own hand-off. A backup to restore is
-    // taken by the step or not at all.
-    QTimer::singleShot(0, this, [this, step] {
-        if (step)
-            step();
-        restoreSlots.reset();
-    });
-    return true;
-}
-
-bool TfmMain::PrepareDownload(const UnitSlots& file)
-{
-    if (heldBeforeStep) {
-        const QStringList lines = DifferenceLines(DiffUnits(*heldBeforeStep, file));
-        if (!lines.isEmpty()
-            && !ConfirmDifferences(
-                tr("The download replaces these values of the unit (they are in the "
-                   "backup just taken):"),
-                lines))
-            return false;
-    }
-    // Before the reset goes out; a file the session refuses erases nothing.
-    // Without the record the download still runs: the backup keeps the data.
-    const QString problem
-        = downloadRecord.BeginDownload(session->PortText(), file, heldBackupPath, QString());
-    if (!problem.isEmpty())
-        sbPanel0->setText(problem);
-    downloadReadBack.ExpectDownload(file);
-    readBackDone = false;
-    readBackDifferences.clear();
-    return true;
-}
-
-void TfmMain::RecordDownloadStep()
-{
-    if (downloadReadBack.Expecting())
-        downloadRecord.FollowDownload(session->DownloadCounter());
-}
-
-void TfmMain::ShowUnfinishedStep()
-{
-    const std::optional<StepRecord> earlier = downloadRecord.Unfinished(session->PortText());
-    if (!earlier)
+            problem, QString());
         return;
+    }
+    sbPanel0->setText(tr("Backup: %1").arg(QFileInfo(path).fileName()));
+}
+
+bool TfmMain::ConfirmDownloadLoss(const QStringList& lines)
+{
+    return ConfirmDifferences(tr("The download replaces these values of the unit (they are in the "
+                                 "backup just taken):"),
+        lines);
+}
+
+void TfmMain::StepRecordProblem(const QString& problem)
+{
+    sbPanel0->setText(problem);
+}
+
+void TfmMain::ReadBackChecked(ReadBack::Kind kind, const QStringList& differences)
+{
+    if (kind == ReadBack::Kind::Apply) {
+        if (differences.isEmpty()) {
+            sbPanel0->setText(tr("Read back: the unit holds the file's values."));
+        } else {
+            ShowMessageBox(tr("Read back: the unit did not keep every value of the file."),
+                differences.join('\n'), QString());
+        }
+        return;
+    }
+    if (differences.isEmpty()) {
+        sbPanel0->setText(tr("Read back: the unit holds every preset as sent."));
+    } else {
+        ShowMessageBox(tr("Read back: the unit did not keep every preset as sent."),
+            differences.join('\n'), QString());
+    }
+}
+
+void TfmMain::ShowUnfinishedStep(const StepRecord& earlier)
+{
     QString restore = tr("Download the unit file again with File > Download.");
     const StepBackups backups;
-    if (const std::optional<BackupInfo> backup = earlier->backup.isEmpty()
+    if (const std::optional<BackupInfo> backup = earlier.backup.isEmpty()
             ? std::nullopt
-            : backups.Find(QFileInfo(earlier->backup).fileName())) {
+            : backups.Find(QFileInfo(earlier.backup).fileName())) {
         restore = tr("To put it back, choose File > Backups..., select the backup of %1 and "
                      "click Restore.")
                       .arg(backup->time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    } else if (!earlier->backup.isEmpty()) {
+    } else if (!earlier.backup.isEmpty()) {
         restore = tr("The backup is no longer in %1.").arg(backups.Folder());
     }
-    ShowMessageBox(InterruptedStepText(*earlier), restore, QString());
+    ShowMessageBox(InterruptedStepText(earlier), restore, QString());
 }
 
-void TfmMain::WatchDownload(const QString& status)
+QString TfmMain::RoomName(const QString& port)
 {
-    if (status == QLatin1String(SessionText::DownloadStatus) && downloadReadBack.Expecting()) {
-        downloadRunning = true;
-        downloadReread = false;
-    }
-}
-
-void TfmMain::SessionIdle()
-{
-    if (!downloadRunning || !downloadReread
-        || session->DownloadCounter() != DeviceSession::kTransferDone
-        || session->PendingAfterAck() != DeviceSession::AckNone)
-        return;
-    downloadRunning = false;
-    // Every preset is on the unit: nothing is left half done.
-    downloadRecord.End();
-    QTimer::singleShot(0, this, [this] {
-        if (!session->IsConnected() || !downloadReadBack.Expecting())
-            return;
-        uploadUse = UploadUse::ReadBack;
-        session->UploadClick();
-    });
-}
-
-void TfmMain::EndBackupWork()
-{
-    uploadUse = UploadUse::File;
-    afterBackup = nullptr;
-    restoreSlots.reset();
-    downloadRunning = false;
+    return dialogs ? dialogs->Com()->RoomName(port) : QString();
 }
 
 void TfmMain::BackupsClick()
@@ -219,10 +137,10 @@ QString TfmMain::RestoreQuestion(const QString& path) const
             backup = info;
     }
     const QString question = QLatin1String(SessionText::ConfirmDownload);
-    if (!backup || !session->IsConnected())
+    if (!backup || !Session().IsConnected())
         return question;
-    const QString port = session->PortText();
-    const QString version = session->VersionText().trimmed();
+    const QString port = Session().PortText();
+    const QString version = Session().VersionText().trimmed();
     if (backup->port == port && backup->version.trimmed() == version)
         return question;
     // Another room or another unit: said before anything is sent.
@@ -248,13 +166,13 @@ void TfmMain::RestoreBackup(const QString& path)
     }
     if (RefuseOutOfRange(path, opened.outOfRange))
         return;
-    restoreSlots = opened.userSlots;
+    unitWork->SetRestore(opened.userSlots);
     downloadQuestion = RestoreQuestion(path);
     DownloadClick();
     downloadQuestion.clear();
     // Asked for and not taken (cancelled, or no link): not for a later download.
-    if (uploadUse != UploadUse::Backup)
-        restoreSlots.reset();
+    if (!unitWork->BackupUnderWay())
+        unitWork->SetRestore(std::nullopt);
 }
 
 TfmMain::ExportSource TfmMain::AskExportSource()

@@ -1,10 +1,12 @@
 // The limiter/compressor columns, the input and effect limits with their
 // Gain-page copies, the woofer AGC, and the boxes that take typed values.
+// Boxes and partners come from the strip rows.
 
 #include "editor/ControlNames.h"
 #include "editor/DynamicsEntry.h"
 #include "ui/main/LMyTrackBar.h"
 #include "ui/main/TfmMain.h"
+#include "ui/main/TfmMainStrips.h"
 #include "ui/main/UpDown.h"
 #include "ui/main/ValueEdit.h"
 
@@ -14,7 +16,6 @@
 
 namespace {
 
-constexpr QLatin1String kBackup("Backup");
 constexpr int kRangeShownMs = 5000;
 
 Scale ScaleOf(const QObject* control)
@@ -22,10 +23,19 @@ Scale ScaleOf(const QObject* control)
     return static_cast<Scale>(control->property("Scale").toInt());
 }
 
-// The box beside an up/down or fader: "udOut1Attack" -> "edOut1Attack".
-QString BoxOf(const QString& controlName)
+// The box beside an up/down or fader, from its strip; empty for none.
+QString BoxOf(const QObject& control)
 {
-    return QStringLiteral("ed") + controlName.mid(2);
+    const StripRow* strip = TfmMain::Strips::Of(control.objectName());
+    return strip != nullptr && strip->box != nullptr ? QLatin1String(strip->box) : QString();
+}
+
+// The up/down or fader of a box, from its strip; empty for none.
+QString ControlOf(const QObject& box)
+{
+    const StripRow* strip = TfmMain::Strips::Of(box.objectName());
+    return strip != nullptr && strip->control.name != nullptr ? QLatin1String(strip->control.name)
+                                                              : QString();
 }
 
 } // namespace
@@ -34,12 +44,10 @@ void TfmMain::tbOut1LimitChange(LMyTrackBar* sender)
 {
     const int tag = TagOf(sender);
     const int threshold = PositionToRaw(Scale::Threshold, sender->Position());
-    if (!refreshing) {
-        Compressor comp = unit->GetCompressor(ChannelOfTag(tag));
-        comp.threshold = static_cast<std::uint8_t>(threshold);
-        unit->SetCompressor(ChannelOfTag(tag), comp);
-    }
-    SetBoxText(BoxOf(sender->objectName()), FormatThreshold(threshold));
+    Compressor comp = unit->GetCompressor(ChannelOfTag(tag));
+    comp.threshold = static_cast<std::uint8_t>(threshold);
+    unit->SetCompressor(ChannelOfTag(tag), comp);
+    SetBoxText(BoxOf(*sender), FormatThreshold(threshold));
 }
 
 std::optional<int> TfmMain::udOut1AttackChangingEx(UpDown& sender, int requested)
@@ -62,18 +70,16 @@ std::optional<int> TfmMain::CompFieldChanging(UpDown& sender, int requested, Sca
 {
     const ScaleRange range = PositionRange(scale);
     const int value = std::clamp(requested, range.min, range.max);
-    SetBoxText(BoxOf(sender.objectName()), FormatValue(scale, value));
-    if (!refreshing) {
-        const ChannelIndex channel = ChannelOfTag(TagOf(&sender));
-        Compressor comp = unit->GetCompressor(channel);
-        if (scale == Scale::Attack)
-            comp.attack = static_cast<std::uint8_t>(value);
-        else if (scale == Scale::Release)
-            comp.release = static_cast<std::uint16_t>(value);
-        else
-            comp.ratio = static_cast<std::uint8_t>(value);
-        unit->SetCompressor(channel, comp);
-    }
+    SetBoxText(BoxOf(sender), FormatValue(scale, value));
+    const ChannelIndex channel = ChannelOfTag(TagOf(&sender));
+    Compressor comp = unit->GetCompressor(channel);
+    if (scale == Scale::Attack)
+        comp.attack = static_cast<std::uint8_t>(value);
+    else if (scale == Scale::Release)
+        comp.release = static_cast<std::uint16_t>(value);
+    else
+        comp.ratio = static_cast<std::uint8_t>(value);
+    unit->SetCompressor(channel, comp);
     return value;
 }
 
@@ -111,7 +117,7 @@ void TfmMain::edOut1RatioKeyDown(ValueEdit* sender)
 // bad one only puts the up/down's text back.
 void TfmMain::TypedEntry(ValueEdit* sender, Scale scale)
 {
-    auto* upDown = Find<UpDown>(QStringLiteral("ud") + sender->objectName().mid(2));
+    auto* upDown = Find<UpDown>(ControlOf(*sender));
     if (upDown == nullptr)
         return;
     TypedNumber typed;
@@ -140,31 +146,34 @@ void TfmMain::SayRange(const UpDown& upDown, const TypedNumber& typed)
 
 std::optional<int> TfmMain::udInALimitChangingEx(UpDown& sender, int requested)
 {
-    return LimitChanging(sender, requested, false);
+    return LimitChanging(sender, requested);
 }
 
 std::optional<int> TfmMain::udInALimitBackupChangingEx(UpDown& sender, int requested)
 {
-    return LimitChanging(sender, requested, true);
+    return LimitChanging(sender, requested);
 }
 
 std::optional<int> TfmMain::udInAEffectLimitChangingEx(UpDown& sender, int requested)
 {
-    return LimitChanging(sender, requested, false);
+    return LimitChanging(sender, requested);
 }
 
 std::optional<int> TfmMain::udInAEffectLimitBackupChangingEx(UpDown& sender, int requested)
 {
-    return LimitChanging(sender, requested, true);
+    return LimitChanging(sender, requested);
 }
 
 // Input limits (tags 0, 1) and the effect limit (tag 2, over the effect
-// level): the limit never goes below what it caps.
-std::optional<int> TfmMain::LimitChanging(UpDown& sender, int requested, bool fromCopy)
+// level): the limit never goes below what it caps. The page's up/down and
+// its Gain-page copy run the same steps with their roles exchanged.
+std::optional<int> TfmMain::LimitChanging(UpDown& sender, int requested)
 {
-    if (refreshing)
-        return requested;
     const QString name = sender.objectName();
+    const StripRow* own = Strips::Of(name);
+    const StripRow* copy = own != nullptr ? Strips::Partner(*own) : nullptr;
+    if (copy == nullptr)
+        return std::nullopt;
     const Scale scale = ScaleOf(&sender);
     const bool effect = scale == Scale::EffectLimit;
     const ChannelIndex channel = effect ? Channel::EffectLimit : ChannelOfTag(TagOf(&sender));
@@ -182,13 +191,12 @@ std::optional<int> TfmMain::LimitChanging(UpDown& sender, int requested, bool fr
         return std::nullopt;
     lastSeenPosition.insert(name, sender.Position());
 
-    const QString pageName = fromCopy ? name.chopped(kBackup.size()) : name;
-    MoveUpDownQuietly(Find<UpDown>(fromCopy ? pageName : pageName + kBackup), value);
+    MoveUpDownQuietly(Find<UpDown>(QLatin1String(copy->control.name)), value);
     const int raw = PositionToRaw(scale, value);
     unit->SetLimit(channel, static_cast<std::uint8_t>(raw));
     const QString text = FormatValue(scale, raw);
-    SetBoxText(BoxOf(pageName), text);
-    SetBoxText(BoxOf(pageName) + kBackup, text);
+    SetBoxText(QLatin1String(own->box), text);
+    SetBoxText(QLatin1String(copy->box), text);
     return value;
 }
 
@@ -206,22 +214,21 @@ std::optional<int> TfmMain::udOut3AgcChangingEx(UpDown& sender, int requested)
     const ScaleRange range = PositionRange(Scale::Agc);
     const int value = std::clamp(requested, range.min, range.max);
     const int raw = PositionToRaw(Scale::Agc, value);
-    if (!refreshing)
-        unit->SetAgc(static_cast<std::uint8_t>(raw));
-    SetBoxText(BoxOf(sender.objectName()), FormatAgc(raw));
+    unit->SetAgc(static_cast<std::uint8_t>(raw));
+    SetBoxText(BoxOf(sender), FormatAgc(raw));
     return value;
 }
 
 void TfmMain::edOut3AgcExit(ValueEdit* sender)
 {
     // Leaving the box drops what was typed; only Enter takes it.
-    if (auto* upDown = Find<UpDown>(QStringLiteral("udOut3Agc")))
+    if (auto* upDown = Find<UpDown>(ControlOf(*sender)))
         sender->setText(FormatAgc(PositionToRaw(Scale::Agc, upDown->Position())));
 }
 
 void TfmMain::edOut3AgcKeyDown(ValueEdit* sender)
 {
-    auto* upDown = Find<UpDown>(QStringLiteral("udOut3Agc"));
+    auto* upDown = Find<UpDown>(ControlOf(*sender));
     if (upDown == nullptr)
         return;
     const TypedNumber typed = ParseTypedAgc(sender->text());

@@ -194,7 +194,7 @@ void TfmMain::OpenPresetPath(const QString& path)
     if (RefuseOutOfRange(path, opened.outOfRange))
         return;
     // On line, the values the unit would change are shown first.
-    if (session->IsConnected()) {
+    if (Session().IsConnected()) {
         PresetRecord fromFile = unit->Record();
         ReadPresetImage(opened.image.data(), opened.image.size(), fromFile);
         QStringList lines;
@@ -212,44 +212,22 @@ void TfmMain::OpenPresetPath(const QString& path)
     unit->ApplyPresetImage(opened.image.data(), opened.image.size());
     tmTakeChange->stop();
     pendingGesture = 0;
-    historyRecord = unit->Record();
+    unitWork->MarkSeen();
     work.FileOpened(path, unit->Record(), unit->ToPresetImage());
     RememberFile(path);
     // Opening is one step of the history, undone like any other, and the
     // file's name goes and comes back with it.
     const PresetWork::FileState fileAfter = work.State();
-    auto* step = new QUndoCommand(tr("Open %1").arg(QFileInfo(path).fileName()));
-    if (!ChangedFields(before, unit->Record()).empty()) {
-        new WorkingSetStep(
-            before, unit->Record(), 0, [this](const PresetRecord& set) { ShowSet(set); }, step);
-    }
-    new StateStep([this, fileBefore] { ApplyFileState(fileBefore); },
-        [this, fileAfter] { ApplyFileState(fileAfter); }, step);
-    history->push(step);
+    MirrorEdit(unitWork->Edits().PushSet(before, unit->Record(), 0, fileBefore, fileAfter), false,
+        tr("Open %1").arg(QFileInfo(path).fileName()));
     RefreshFromModel();
-    if (session->IsConnected() && Find<QAction>(QStringLiteral("ReadBackApply"))->isChecked()) {
-        applyReadBack.ExpectApply(opened.image);
-        applyReadBackDone = false;
-        session->ReadRunningPreset();
-    }
-}
-
-void TfmMain::CheckApplyReadBack()
-{
-    applyReadBackDifferences = DifferenceLines(applyReadBack.Check(*unit));
-    applyReadBackDone = true;
-    if (applyReadBackDifferences.isEmpty()) {
-        sbPanel0->setText(tr("Read back: the unit holds the file's values."));
-    } else {
-        ShowMessageBox(tr("Read back: the unit did not keep every value of the file."),
-            applyReadBackDifferences.join('\n'), QString());
+    if (Session().IsConnected() && Find<QAction>(QStringLiteral("ReadBackApply"))->isChecked()) {
+        unitWork->ExpectApplyReadBack(opened.image);
     }
 }
 
 void TfmMain::SaveUnitFile(const LUnitControl& store)
 {
-    if (TakeUpload(store))
-        return;
     const QString path = ChooseSaveName(UnitFilter(), kUnitExtension);
     if (path.isEmpty())
         return;
@@ -294,13 +272,6 @@ void TfmMain::OpenDroppedFile(const QString& path)
 
 std::optional<UnitSlots> TfmMain::ReadUnitFile()
 {
-    if (restoreSlots) {
-        const UnitSlots restored = *restoreSlots;
-        restoreSlots.reset();
-        if (!PrepareDownload(restored))
-            return std::nullopt;
-        return restored;
-    }
     const QString path = droppedUnitFile.isEmpty() ? ChooseOpenFile(UnitFilter())
                                                    : std::exchange(droppedUnitFile, {});
     if (path.isEmpty())
@@ -312,8 +283,6 @@ std::optional<UnitSlots> TfmMain::ReadUnitFile()
         return std::nullopt;
     }
     if (RefuseOutOfRange(path, opened.outOfRange))
-        return std::nullopt;
-    if (!PrepareDownload(opened.userSlots))
         return std::nullopt;
     return opened.userSlots;
 }
@@ -337,7 +306,7 @@ void TfmMain::ExportSheetClick()
     }
     SheetInfo info;
     info.source = SheetSource();
-    info.unitVersion = session->HasLink() ? session->VersionText().trimmed() : QString();
+    info.unitVersion = Session().HasLink() ? Session().VersionText().trimmed() : QString();
     info.date = QDate::currentDate();
     info.language = CurrentLanguage();
     info.sections.push_back(section);
@@ -352,8 +321,8 @@ QString TfmMain::SheetSource() const
     // A file's name on values that are not the file's would mislabel them.
     if (const QString file = work.FileNameOf(unit->ToPresetImage()); !file.isEmpty())
         parts << file;
-    if (session->IsConnected())
-        parts << PortLabel(session->PortText());
+    if (Session().IsConnected())
+        parts << PortLabel(Session().PortText());
     if (parts.isEmpty())
         return PresetNameForDisplay(unit->Record().name);
     return parts.join(QStringLiteral(" \u2014 "));

@@ -1,12 +1,14 @@
 // Change handlers of the level, mute, polarity, balance, source, cut-filter,
-// delay, echo and reverb controls. Nothing is stored while the pages are
-// refreshed: the working set is what the refresh shows, not what it gets.
+// delay, echo and reverb controls. Each takes its boxes from its strip row.
+// None runs while the pages are refreshed: the refresh blocks the controls'
+// signals and writes the boxes itself.
 
 #include "editor/StringTable.h"
 #include "eq/FreqScale.h"
 #include "ui/main/LMyTrackBar.h"
 #include "ui/main/RadioGroup.h"
 #include "ui/main/TfmMain.h"
+#include "ui/main/TfmMainStrips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,52 +18,57 @@
 
 namespace {
 
-constexpr QLatin1String kBackup("Backup");
 // The raw value of a fader under its own family's rule.
 int RawOf(const LMyTrackBar* fader)
 {
     return PositionToRaw(static_cast<Scale>(fader->property("Scale").toInt()), fader->Position());
 }
 
+const StripRow* StripOf(const QObject* control)
+{
+    return TfmMain::Strips::Of(control->objectName());
+}
+
+QString BoxOf(const StripRow& strip)
+{
+    return QLatin1String(strip.box);
+}
+
 } // namespace
 
 void TfmMain::tbInAGainChange(LMyTrackBar* sender)
 {
-    GainChange(sender, false);
+    GainChange(sender);
 }
 
 void TfmMain::tbInAGainBackupChange(LMyTrackBar* sender)
 {
-    GainChange(sender, true);
+    GainChange(sender);
 }
 
 // The page fader and its Gain-page copy run the same steps with their roles
 // exchanged; moving either one moves the other.
-void TfmMain::GainChange(LMyTrackBar* sender, bool fromCopy)
+void TfmMain::GainChange(LMyTrackBar* sender)
 {
-    const int tag = TagOf(sender);
-    const QString page = QStringLiteral("tb") + ChannelPart(tag) + QStringLiteral("Gain");
-    const QString copy = page + kBackup;
-    const QString ownBox = QStringLiteral("ed") + (fromCopy ? copy : page).mid(2);
-    const QString otherBox = QStringLiteral("ed") + (fromCopy ? page : copy).mid(2);
-    auto* other = Find<LMyTrackBar>(fromCopy ? page : copy);
-    if (other == nullptr || Find<QLineEdit>(ownBox) == nullptr
-        || Find<QLineEdit>(otherBox) == nullptr)
+    const StripRow* own = StripOf(sender);
+    const StripRow* copy = own != nullptr ? Strips::Partner(*own) : nullptr;
+    auto* other = copy != nullptr ? Find<LMyTrackBar>(QLatin1String(copy->control.name)) : nullptr;
+    if (other == nullptr || Find<QLineEdit>(BoxOf(*own)) == nullptr
+        || Find<QLineEdit>(BoxOf(*copy)) == nullptr)
         return;
+    const int tag = own->control.tag;
     const ChannelIndex channel = ChannelOfTag(tag);
     const int gain = RawOf(sender);
-    if (!refreshing) {
-        // The input limit caps its channel's gain; outputs have no limit.
-        if (tag <= Flat::InB && unit->Limit(channel) < gain) {
-            sender->setValue(RawToPosition(Scale::ChannelGain, unit->Limit(channel)));
-            return; // the change handling of the clamped position did the rest
-        }
-        unit->SetGain(channel, static_cast<std::uint8_t>(gain));
+    // The input limit caps its channel's gain; outputs have no limit.
+    if (tag <= Flat::InB && unit->Limit(channel) < gain) {
+        sender->setValue(RawToPosition(Scale::ChannelGain, unit->Limit(channel)));
+        return; // the change handling of the clamped position did the rest
     }
+    unit->SetGain(channel, static_cast<std::uint8_t>(gain));
     const QString text = FormatGain(gain);
-    SetBoxText(ownBox, text);
+    SetBoxText(BoxOf(*own), text);
     other->setValue(sender->Position());
-    SetBoxText(otherBox, text);
+    SetBoxText(BoxOf(*copy), text);
 }
 
 void TfmMain::plInAMuteClick()
@@ -96,11 +103,11 @@ void TfmMain::cbOut1InvClick(QCheckBox* sender)
 
 void TfmMain::tbOut1BalChange(LMyTrackBar* sender)
 {
-    const int tag = TagOf(sender);
-    SetBoxText(QStringLiteral("ed") + ChannelPart(tag) + QStringLiteral("Bal"),
-        FormatBalance(RawOf(sender)));
-    if (!refreshing)
-        unit->SetBalance(ChannelOfTag(tag), static_cast<std::uint8_t>(RawOf(sender)));
+    const StripRow* strip = StripOf(sender);
+    if (strip == nullptr)
+        return;
+    SetBoxText(BoxOf(*strip), FormatBalance(RawOf(sender)));
+    unit->SetBalance(ChannelOfTag(strip->control.tag), static_cast<std::uint8_t>(RawOf(sender)));
 }
 
 void TfmMain::cbCntMicBalClick(QCheckBox* sender)
@@ -122,37 +129,36 @@ void TfmMain::rgMicFbtClick(int index)
 
 void TfmMain::tbInBDvdGainChange(LMyTrackBar* sender)
 {
-    const int source = TagOf(sender);
-    if (!refreshing)
-        unit->SetPreGain(source, static_cast<std::uint8_t>(RawOf(sender)));
-    SetBoxText(source == 0 ? QStringLiteral("edInBDvdGain") : QStringLiteral("edInBBgmGain"),
-        FormatPreGain(RawOf(sender)));
+    const StripRow* strip = StripOf(sender);
+    if (strip == nullptr)
+        return;
+    unit->SetPreGain(strip->control.tag, static_cast<std::uint8_t>(RawOf(sender)));
+    SetBoxText(BoxOf(*strip), FormatPreGain(RawOf(sender)));
 }
 
 // --- low cut and high cut ----------------------------------------------------
 
 void TfmMain::tbInAHpFreqChange(LMyTrackBar* sender)
 {
-    if (refreshing)
-        return; // the refresh writes the text and lays out the curve itself
-    const int tag = TagOf(sender);
-    CutFilter filter = unit->LowCut(ChannelOfTag(tag));
-    filter.freq = static_cast<std::uint32_t>(sender->Position());
-    SetBoxText(QStringLiteral("ed") + ChannelPart(tag) + QStringLiteral("HpFreq"),
-        FormatCutFreq(sender->Position()));
-    StoreCutFilter(tag, CutSide::LowCut, filter);
+    CutFaderChange(sender, CutSide::LowCut);
 }
 
 void TfmMain::tbOut3LpFreqChange(LMyTrackBar* sender)
 {
-    if (refreshing)
+    CutFaderChange(sender, CutSide::HighCut);
+}
+
+void TfmMain::CutFaderChange(LMyTrackBar* sender, CutSide side)
+{
+    const StripRow* strip = StripOf(sender);
+    if (strip == nullptr)
         return;
-    const int tag = TagOf(sender);
-    CutFilter filter = unit->HighCut(ChannelOfTag(tag));
+    const int tag = strip->control.tag;
+    const ChannelIndex channel = ChannelOfTag(tag);
+    CutFilter filter = side == CutSide::LowCut ? unit->LowCut(channel) : unit->HighCut(channel);
     filter.freq = static_cast<std::uint32_t>(sender->Position());
-    SetBoxText(QStringLiteral("ed") + ChannelPart(tag) + QStringLiteral("LpFreq"),
-        FormatCutFreq(sender->Position()));
-    StoreCutFilter(tag, CutSide::HighCut, filter);
+    SetBoxText(BoxOf(*strip), FormatCutFreq(sender->Position()));
+    StoreCutFilter(tag, side, filter);
 }
 
 void TfmMain::cbInAHpTypeChange(QComboBox* sender)
@@ -189,29 +195,33 @@ void TfmMain::StoreCutFilter(int tag, CutSide side, CutFilter filter)
 
 void TfmMain::tbOut1LDelayChange(LMyTrackBar* sender)
 {
-    const bool left = TagOf(sender) == 0;
-    ShowDelay(sender, left ? QStringLiteral("Out1L") : QStringLiteral("Out1R"));
-    if (!refreshing && !Held())
+    const StripRow* strip = StripOf(sender);
+    if (strip == nullptr)
+        return;
+    ShowDelay(sender, *strip);
+    // Tag 0 is the left side, 1 the right.
+    const bool left = strip->control.tag == 0;
+    if (!Held())
         unit->SetDelay(left ? Channel::Out1Left : Channel::Out1Right,
             static_cast<std::uint32_t>(RawOf(sender)));
 }
 
 void TfmMain::tbInADelayChange(LMyTrackBar* sender)
 {
-    const int tag = TagOf(sender);
-    ShowDelay(sender, ChannelPart(tag));
-    // The aux fader has no hold-back: it sends on every change.
-    const bool holdable = tag != Flat::Out4;
-    if (!refreshing && !(holdable && Held()))
-        unit->SetDelay(ChannelOfTag(tag), static_cast<std::uint32_t>(RawOf(sender)));
+    const StripRow* strip = StripOf(sender);
+    if (strip == nullptr)
+        return;
+    ShowDelay(sender, *strip);
+    if (!(strip->control.holds && Held()))
+        unit->SetDelay(ChannelOfTag(strip->control.tag), static_cast<std::uint32_t>(RawOf(sender)));
 }
 
-void TfmMain::ShowDelay(LMyTrackBar* sender, const QString& channelPart)
+void TfmMain::ShowDelay(LMyTrackBar* sender, const StripRow& strip)
 {
     const int steps = RawOf(sender);
-    SetBoxText(QStringLiteral("ed") + channelPart + QStringLiteral("Delay"), FormatDelayMs(steps));
-    SetBoxText(
-        QStringLiteral("ed") + channelPart + QStringLiteral("Meter"), FormatDelayMetres(steps));
+    SetBoxText(BoxOf(strip), FormatDelayMs(steps));
+    if (strip.meter != nullptr)
+        SetBoxText(QLatin1String(strip.meter), FormatDelayMetres(steps));
 }
 
 void TfmMain::DelayHoldDown(bool mouse)
@@ -229,60 +239,59 @@ void TfmMain::DelayHoldUp(LMyTrackBar* sender, bool mouse)
 
 void TfmMain::tbInAEchoRepeatChange(LMyTrackBar* sender)
 {
-    const int tag = TagOf(sender);
+    const StripRow* strip = StripOf(sender);
+    if (strip == nullptr)
+        return;
     const auto value = static_cast<std::uint8_t>(RawOf(sender));
-    struct EchoRow {
-        const char* box;
-        void (LUnitControl::*store)(std::uint8_t);
-        QString (*format)(int);
+    // By tag: repeat, double, level.
+    static void (LUnitControl::*const stores[])(std::uint8_t) = {
+        &LUnitControl::SetEchoRepeat,
+        &LUnitControl::SetEchoDouble,
+        &LUnitControl::SetEchoLevel,
     };
-    static const EchoRow rows[] = {
-        { "edInAEchoRepeat", &LUnitControl::SetEchoRepeat, FormatPercent },
-        { "edInAEchoDouble", &LUnitControl::SetEchoDouble, FormatPercent },
-        { "edInAEchoLevel", &LUnitControl::SetEchoLevel, FormatLevel },
-    };
+    const int tag = strip->control.tag;
     if (tag < 0 || tag > 2)
         return;
-    const EchoRow& row = rows[tag];
     // Each setter sends the whole echo, current delay included.
-    if (!refreshing)
-        (unit->*row.store)(value);
-    SetBoxText(QLatin1String(row.box), row.format(value));
+    (unit->*stores[tag])(value);
+    SetBoxText(BoxOf(*strip), FormatValue(strip->control.scale, value));
 }
 
 void TfmMain::tbInAEchoDelayChange(LMyTrackBar* sender)
 {
-    SetBoxText(QStringLiteral("edInAEchoDelay"), FormatEchoDelay(RawOf(sender)));
-    if (!refreshing && !Held())
+    if (const StripRow* strip = StripOf(sender))
+        SetBoxText(BoxOf(*strip), FormatEchoDelay(RawOf(sender)));
+    if (!Held())
         unit->SetDelay(Channel::EchoDelay, static_cast<std::uint32_t>(RawOf(sender)));
 }
 
 void TfmMain::tbInARvbGainChange(LMyTrackBar* sender)
 {
-    SetBoxText(QStringLiteral("edInARvbGain"), FormatLevel(RawOf(sender)));
-    if (!refreshing)
-        unit->SetRvbLevel(static_cast<std::uint8_t>(RawOf(sender)));
+    if (const StripRow* strip = StripOf(sender))
+        SetBoxText(BoxOf(*strip), FormatLevel(RawOf(sender)));
+    unit->SetRvbLevel(static_cast<std::uint8_t>(RawOf(sender)));
 }
 
 void TfmMain::tbInARvbPreDelayChange(LMyTrackBar* sender)
 {
+    const StripRow* strip = StripOf(sender);
+    if (strip == nullptr)
+        return;
     const auto value = static_cast<std::uint8_t>(RawOf(sender));
-    switch (TagOf(sender)) {
+    switch (strip->control.tag) {
     case 0:
-        SetBoxText(QStringLiteral("edInARvbPreDelay"), FormatEchoDelay(value));
-        if (!refreshing && !Held())
+        SetBoxText(BoxOf(*strip), FormatEchoDelay(value));
+        if (!Held())
             unit->SetRvbPreDelay(value);
         break;
     case 1:
-        if (!refreshing)
-            unit->SetRvbTime(value);
-        SetBoxText(QStringLiteral("edInARvbTime"), FormatReverbTime(value));
+        unit->SetRvbTime(value);
+        SetBoxText(BoxOf(*strip), FormatReverbTime(value));
         break;
-    case 2: EffectLevelChange(sender, false); break;
+    case 2: EffectLevelChange(sender); break;
     case 4:
-        if (!refreshing)
-            unit->SetRvbExciter(value);
-        SetBoxText(QStringLiteral("edInARvbExciter"), FormatLevel(value));
+        unit->SetRvbExciter(value);
+        SetBoxText(BoxOf(*strip), FormatLevel(value));
         break;
     default: break; // the stereo fader does nothing
     }
@@ -290,34 +299,35 @@ void TfmMain::tbInARvbPreDelayChange(LMyTrackBar* sender)
 
 void TfmMain::tbInAEffectBackupChange(LMyTrackBar* sender)
 {
-    EffectLevelChange(sender, true);
+    EffectLevelChange(sender);
 }
 
-void TfmMain::EffectLevelChange(LMyTrackBar* sender, bool fromCopy)
+// The effect level and its Gain-page copy, as the levels above.
+void TfmMain::EffectLevelChange(LMyTrackBar* sender)
 {
-    auto* other = Find<LMyTrackBar>(
-        fromCopy ? QStringLiteral("tbInAEffect") : QStringLiteral("tbInAEffectBackup"));
+    const StripRow* own = StripOf(sender);
+    const StripRow* copy = own != nullptr ? Strips::Partner(*own) : nullptr;
+    auto* other = copy != nullptr ? Find<LMyTrackBar>(QLatin1String(copy->control.name)) : nullptr;
     if (other == nullptr)
         return;
     const int level = RawOf(sender);
-    // The effect limit caps the level, also when a refresh brings a higher one.
+    // The effect limit caps the level.
     const int limit = unit->Limit(Channel::EffectLimit);
     if (level > limit) {
         sender->setValue(RawToPosition(Scale::EffectLevel, limit));
         return;
     }
-    if (!refreshing)
-        unit->SetEffectLevel(static_cast<std::uint8_t>(level));
+    unit->SetEffectLevel(static_cast<std::uint8_t>(level));
     const QString text = FormatEffectLevel(level);
-    SetBoxText(QStringLiteral("edInAEffect"), text);
-    SetBoxText(QStringLiteral("edInAEffectBackup"), text);
+    SetBoxText(BoxOf(*own), text);
+    SetBoxText(BoxOf(*copy), text);
     other->setValue(sender->Position());
 }
 
 void TfmMain::tbInARvbHighCutChange(LMyTrackBar* sender)
 {
-    SetBoxText(QStringLiteral("edInARvbHighCut"), FormatReverbHighCut(sender->Position()));
+    if (const StripRow* strip = StripOf(sender))
+        SetBoxText(BoxOf(*strip), FormatReverbHighCut(sender->Position()));
     // The reverb's high cut is always type 2; the effect plot does not draw it.
-    if (!refreshing)
-        unit->SetHighCut(Channel::Out5, 2, static_cast<std::uint32_t>(sender->Position()));
+    unit->SetHighCut(Channel::Out5, 2, static_cast<std::uint32_t>(sender->Position()));
 }

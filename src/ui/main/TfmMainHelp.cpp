@@ -109,8 +109,11 @@ void TfmMain::ShowValueTip(QLineEdit* box)
     if (!name.startsWith(QLatin1String("ed")) || qobject_cast<TMyPEQHpLp*>(box->parentWidget()))
         return;
     std::vector<QWidget*> shown { box };
-    for (const char* prefix : { "tb", "ud" }) {
-        if (auto* partner = Find<QWidget>(QLatin1String(prefix) + name.mid(2)))
+    // A strip's value box speaks for its fader or up/down too.
+    const StripRow* strip = Strips::Of(name);
+    if (strip != nullptr && strip->box != nullptr && name == QLatin1String(strip->box)
+        && strip->control.name != nullptr) {
+        if (auto* partner = Find<QWidget>(QLatin1String(strip->control.name)))
             shown.push_back(partner);
     }
     for (QWidget* widget : shown)

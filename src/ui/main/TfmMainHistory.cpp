@@ -31,23 +31,21 @@ constexpr char kGeometryKey[] = "Window/Geometry";
 constexpr char kReadBackApplyKey[] = "Files/ReadBackAfterOpen";
 constexpr char kLastPortKey[] = "ComSetup/LastPort";
 constexpr int kRecentCount = 8;
-// Two sets of a few hundred bytes a step; a drag is one step.
-constexpr int kUndoLimit = 1000;
 
 } // namespace
 
 void TfmMain::BuildHistory()
 {
     history = new QUndoStack(this);
-    history->setUndoLimit(kUndoLimit);
+    // The mirror drops its oldest steps where the core's history does.
+    history->setUndoLimit(EditHistory::kDefaultLimit);
     presses = new PressWatch(this);
     tmTakeChange = new QTimer(this);
     tmTakeChange->setSingleShot(true);
     tmTakeChange->setInterval(0);
     connect(tmTakeChange, &QTimer::timeout, this, &TfmMain::TakeChange);
     connect(history, &QUndoStack::indexChanged, this, &TfmMain::ShowTitle);
-    historyRecord = unit->Record();
-    work.Sets().Reset(historyRecord);
+    unitWork->StartHistory();
 
     auto* undo = Find<QAction>(QStringLiteral("Undo"));
     auto* redo = Find<QAction>(QStringLiteral("Redo"));
@@ -90,7 +88,7 @@ void TfmMain::BuildHistory()
 void TfmMain::ChangeSent()
 {
     // An edit while the link is lost changes what the next reconnect does.
-    if (changedOffLine && LinkLostShown())
+    if (ChangedOffLine() && LinkLostShown())
         ShowRetryText();
     if (showingSet || history == nullptr)
         return;
@@ -103,61 +101,84 @@ void TfmMain::ChangeSent()
 void TfmMain::TakeChange()
 {
     tmTakeChange->stop();
-    const PresetRecord before = historyRecord;
-    historyRecord = unit->Record();
-    PushStep(before, std::exchange(pendingGesture, 0));
+    const int gesture = std::exchange(pendingGesture, 0);
+    MirrorEdit(unitWork->TakeChange(gesture), gesture != 0);
 }
 
 void TfmMain::PushStep(const PresetRecord& before, int gesture)
 {
-    if (ChangedFields(before, unit->Record()).empty())
+    MirrorEdit(unitWork->PushChange(before, gesture), gesture != 0);
+}
+
+void TfmMain::MirrorEdit(EditHistory::Pushed pushed, bool joinable, const QString& text)
+{
+    if (pushed == EditHistory::Pushed::Nothing)
         return;
-    history->push(new WorkingSetStep(
-        before, unit->Record(), gesture, [this](const PresetRecord& set) { ShowSet(set); }));
+    MirrorStep::Merge merge = MirrorStep::Merge::None;
+    if (pushed == EditHistory::Pushed::Merged)
+        merge = MirrorStep::Merge::Joined;
+    else if (pushed == EditHistory::Pushed::Dropped)
+        merge = MirrorStep::Merge::Dropped;
+    history->push(
+        new MirrorStep([this](bool undo) { ApplyHistoryStep(undo); }, joinable, merge, text));
     ShowTitle();
 }
 
-void TfmMain::ShowSet(const PresetRecord& set)
+void TfmMain::ApplyHistoryStep(bool undo)
 {
+    // What the core sends to make the step's set the working set is no new change.
     showingSet = true;
-    unit->ApplyDifference(set);
-    historyRecord = unit->Record();
-    RefreshFromModel();
+    const std::optional<EditHistory::Step> step = undo ? unitWork->Undo() : unitWork->Redo();
+    if (step)
+        RefreshFromModel();
     showingSet = false;
+    if (!step)
+        return;
+    if (step->kind == EditHistory::Kind::Compare)
+        ShowCompareSide();
+    if (step->fileBefore || step->fileAfter)
+        RefreshPresetBoxes();
     ShowTitle();
+}
+
+void TfmMain::ClearHistory()
+{
+    unitWork->Edits().Clear();
+    history->clear();
 }
 
 void TfmMain::CompareClick()
 {
     TakeChange();
-    SwapCompareSets();
-    history->push(new CompareStep([this] { SwapCompareSets(); }));
-}
-
-void TfmMain::SwapCompareSets()
-{
-    ShowSet(work.Sets().Switch(unit->Record()));
+    showingSet = true;
+    MirrorEdit(unitWork->CompareClick(), false);
+    RefreshFromModel();
+    showingSet = false;
+    ShowTitle();
     ShowCompareSide();
 }
 
 void TfmMain::CopySetClick(CompareSide from, CompareSide to)
 {
     TakeChange();
-    // Onto the live set it is a change like any other; onto the other set
-    // nothing is heard, so nothing is sent.
-    if (const std::optional<PresetRecord> live = work.Sets().Copy(from, to, unit->Record())) {
-        const PresetRecord before = unit->Record();
-        ShowSet(*live);
-        PushStep(before, 0);
-    }
+    showingSet = true;
+    const EditHistory::Pushed pushed = unitWork->CopySet(from, to);
+    if (pushed != EditHistory::Pushed::Nothing)
+        RefreshFromModel();
+    showingSet = false;
+    MirrorEdit(pushed, false);
+    ShowTitle();
 }
 
 void TfmMain::RevertToUnitClick()
 {
     TakeChange();
-    const PresetRecord before = unit->Record();
-    ShowSet(work.Sets().UnitSet());
-    PushStep(before, 0);
+    showingSet = true;
+    const EditHistory::Pushed pushed = unitWork->RevertToUnit();
+    RefreshFromModel();
+    showingSet = false;
+    MirrorEdit(pushed, false);
+    ShowTitle();
 }
 
 void TfmMain::UnitSetRead(bool keepsEditorSet)
@@ -166,18 +187,12 @@ void TfmMain::UnitSetRead(bool keepsEditorSet)
         return;
     tmTakeChange->stop();
     pendingGesture = 0;
-    const PresetRecord read = unit->Record();
+    const UnitWork::SetRead read = unitWork->UnitSetRead(keepsEditorSet);
     if (keepsEditorSet) {
-        // The editor's set was sent over the unit's: that is the work to keep.
-        PushStep(historyRecord, 0);
-        historyRecord = read;
+        MirrorEdit(read.pushed, false);
         return;
     }
-    // A read that brings nothing new (as after a store) keeps the history.
-    const bool changed = !ChangedFields(historyRecord, read).empty();
-    historyRecord = read;
-    work.UnitSetRead(read, changed);
-    if (changed) {
+    if (read.newHistory) {
         history->clear();
         ShowCompareSide();
     }

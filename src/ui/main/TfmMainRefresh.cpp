@@ -1,14 +1,14 @@
 // Pushing the working set onto the pages, one row of the strip tables after
-// the other. Faders are moved and their change handling runs (it shows the
-// text and moves the Gain-page copy); up/downs, boxes and lists are set
-// directly. Nothing is stored and nothing is sent.
+// the other. One rule: every control is written with its signals blocked,
+// so no change handler runs; the refresh writes the boxes' texts itself.
+// Nothing is stored and nothing is sent.
 
 #include "editor/StringTable.h"
-#include "eq/FreqScale.h"
 #include "ui/eq/EqEditor.h"
 #include "ui/main/LMyTrackBar.h"
 #include "ui/main/RadioGroup.h"
 #include "ui/main/TfmMain.h"
+#include "ui/main/TfmMainStrips.h"
 #include "ui/main/UpDown.h"
 #include "unit/PresetNames.h"
 #include "unit/PresetRecord.h"
@@ -18,16 +18,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace {
-
-Scale ScaleOf(const QObject* control)
-{
-    return static_cast<Scale>(control->property("Scale").toInt());
-}
 
 // The record field of each refresh row, looked up once.
 const std::vector<const FieldInfo*>& RefreshFields()
@@ -41,24 +39,27 @@ const std::vector<const FieldInfo*>& RefreshFields()
     return fields;
 }
 
-} // namespace
-
-void TfmMain::SetRefreshing(bool on)
+// Writes a control with its signals blocked: its change handling stays out.
+template <class T, class Write> void Quietly(T* control, Write write)
 {
-    refreshing = on;
-    unit->SetRefreshing(on);
+    if (control == nullptr)
+        return;
+    const QSignalBlocker quiet(control);
+    write(*control);
 }
+
+} // namespace
 
 void TfmMain::RefreshFromModel()
 {
-    SetRefreshing(true);
+    refreshing = true;
     const std::vector<ShownRow>& order = RefreshOrder();
     const std::vector<const FieldInfo*>& fields = RefreshFields();
     for (std::size_t i = 0; i < order.size(); ++i) {
         // A value the record does not hold shows as 0.
         ShowRow(order[i], fields[i] != nullptr ? fields[i]->get(unit->Record()) : 0);
     }
-    SetRefreshing(false);
+    refreshing = false;
     RedrawResponsePlots();
 }
 
@@ -76,11 +77,15 @@ void TfmMain::ShowRow(const ShownRow& row, std::uint32_t raw)
     const QString name = QLatin1String(row.name);
     const int value = static_cast<int>(raw);
     switch (row.shows) {
-    case Shows::Fader: SetFaderRaw(name, value); break;
-    case Shows::CutFader: ShowCutFreq(name, raw); break;
-    case Shows::UpDown: SetUpDownRaw(name, value); break;
-    case Shows::Check: Find<QCheckBox>(name)->setChecked(raw != 0); break;
-    case Shows::Choice: Find<RadioGroup>(name)->SetItemIndex(value); break;
+    case Shows::Fader:
+    case Shows::CutFader: ShowFaderRow(*row.strip, raw); break;
+    case Shows::UpDown: ShowUpDown(*row.strip, value); break;
+    case Shows::Check:
+        Quietly(Find<QCheckBox>(name), [&](QCheckBox& box) { box.setChecked(raw != 0); });
+        break;
+    case Shows::Choice:
+        Quietly(Find<RadioGroup>(name), [&](RadioGroup& group) { group.SetItemIndex(value); });
+        break;
     case Shows::CutType: ShowCutType(name, raw); break;
     case Shows::PeqGroup: RefreshPeqGroup(row.tag); break;
     case Shows::Caption: Find<QLabel>(name)->setText(LoadText(row.tag)); break;
@@ -89,20 +94,59 @@ void TfmMain::ShowRow(const ShownRow& row, std::uint32_t raw)
         SetBoxText(name, work.FromFile() ? QStringLiteral("---") : PresetCode(currentPreset));
         break;
     case Shows::PresetName: SetBoxText(name, PresetNameForDisplay(unit->Name())); break;
-    case Shows::Mute: ShowMuteLook(raw == 1); break;
-    case Shows::MenuTick: Find<QAction>(name)->setChecked(raw != 0); break;
+    case Shows::Mute:
+        Quietly(Find<QPushButton>(name), [&](QPushButton&) { ShowMuteLook(raw == 1); });
+        break;
+    case Shows::MenuTick:
+        Quietly(Find<QAction>(name), [&](QAction& action) { action.setChecked(raw != 0); });
+        break;
     }
 }
 
-// A cut fader's change handling stays quiet while refreshing, so its box is
-// written here.
-void TfmMain::ShowCutFreq(const QString& faderName, std::uint32_t freq)
+// A page's fader and its Gain-page copy show the same value.
+void TfmMain::ShowFaderRow(const StripRow& strip, std::uint32_t raw)
 {
-    auto* fader = Find<LMyTrackBar>(faderName);
+    // A damaged record may hold any number: the fader shows the nearest end.
+    int value = static_cast<int>(std::min<std::uint32_t>(raw, INT_MAX));
+    // The effect limit caps the level, also when the record holds a higher one.
+    if (strip.control.scale == Scale::EffectLevel)
+        value = std::min(value, static_cast<int>(unit->Limit(Channel::EffectLimit)));
+    ShowFader(strip, value);
+    if (const StripRow* copy = Strips::Partner(strip))
+        ShowFader(*copy, value);
+}
+
+void TfmMain::ShowFader(const StripRow& strip, int raw)
+{
+    auto* fader = Find<LMyTrackBar>(QLatin1String(strip.control.name));
     if (fader == nullptr)
         return;
-    SetFaderRaw(faderName, static_cast<int>(std::min<std::uint32_t>(freq, kFreqIndexMax)));
-    SetBoxText(QStringLiteral("ed") + faderName.mid(2), FormatCutFreq(fader->Position()));
+    const Scale scale = strip.control.scale;
+    {
+        const QSignalBlocker quiet(fader);
+        fader->setValue(RawToPosition(scale, raw));
+    }
+    ShowStripValue(strip, PositionToRaw(scale, fader->Position()));
+}
+
+void TfmMain::ShowUpDown(const StripRow& strip, int raw)
+{
+    auto* upDown = Find<UpDown>(QLatin1String(strip.control.name));
+    if (upDown == nullptr)
+        return;
+    const Scale scale = strip.control.scale;
+    MoveUpDownQuietly(upDown, RawToPosition(scale, raw));
+    ShowStripValue(strip, PositionToRaw(scale, upDown->Position()));
+}
+
+// The strip's box shows the value its control holds; a delay's second box
+// the same in metres.
+void TfmMain::ShowStripValue(const StripRow& strip, int raw)
+{
+    if (strip.box != nullptr)
+        SetBoxText(QLatin1String(strip.box), FormatValue(strip.control.scale, raw));
+    if (strip.meter != nullptr)
+        SetBoxText(QLatin1String(strip.meter), FormatDelayMetres(raw));
 }
 
 void TfmMain::ShowCutType(const QString& listName, std::uint32_t type)
@@ -113,34 +157,8 @@ void TfmMain::ShowCutType(const QString& listName, std::uint32_t type)
     // The woofer's lists have no BYPASS item; a type off the list shows none.
     const int first = TagOf(combo) == Flat::Out3 ? 1 : 0;
     const int item = static_cast<int>(std::min<std::uint32_t>(type, 255)) - first;
+    const QSignalBlocker quiet(combo);
     combo->setCurrentIndex(item < combo->count() ? item : -1);
-}
-
-void TfmMain::SetFaderRaw(const QString& name, int raw)
-{
-    if (auto* fader = Find<LMyTrackBar>(name))
-        SetFaderPosition(fader, RawToPosition(ScaleOf(fader), raw));
-}
-
-void TfmMain::SetFaderPosition(LMyTrackBar* fader, int position)
-{
-    const int before = fader->Position();
-    fader->setValue(position);
-    // A fader already in place still shows its text and moves its copy.
-    if (fader->Position() == before)
-        fader->FireChange();
-}
-
-void TfmMain::SetUpDownRaw(const QString& name, int raw)
-{
-    auto* upDown = Find<UpDown>(name);
-    if (upDown == nullptr)
-        return;
-    const Scale scale = ScaleOf(upDown);
-    MoveUpDownQuietly(upDown, RawToPosition(scale, raw));
-    const int shown = PositionToRaw(scale, upDown->Position());
-    const QString box = QStringLiteral("ed") + name.mid(2);
-    SetBoxText(box, FormatValue(scale, shown));
 }
 
 void TfmMain::RefreshPeqGroup(int tag)

@@ -3,7 +3,6 @@
 
 #include "editor/Captions.h"
 #include "editor/StringTable.h"
-#include "link/NetworkPort.h"
 #include "link/PortList.h"
 #include "ui/dialogs/DialogButtons.h"
 #include "ui/dialogs/DialogSet.h"
@@ -18,15 +17,12 @@
 #include "unit/PresetNames.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QNetworkProxy>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTcpSocket>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -86,30 +82,30 @@ void TfmMain::ConnectMenuActions()
     for (const SessionRow& row : started)
         connect(Find<QAction>(QLatin1String(row.name)), &QAction::triggered, this, row.click);
     dialogs->StoreName()->SetStoreHandler([this](int index, const QString& name) {
-        BackupThen(GuardedStep::Store(index),
-            [this, index, name](bool) { session->StorePreset(index, name); });
+        unitWork->BackupThen(GuardedStep::Store(index),
+            [this, index, name](bool) { Session().StorePreset(index, name); });
     });
 }
 
 void TfmMain::UploadClick()
 {
-    session->UploadClick();
+    Session().UploadClick();
 }
 
 void TfmMain::DownloadClick()
 {
     // Off line the session only says so; there is nothing to set aside.
-    if (session->IsConnected() && !MaySetAsideWork())
+    if (Session().IsConnected() && !MaySetAsideWork())
         return;
-    BackupThen(
-        GuardedStep::Download(), [this](bool asked) { session->DownloadClick(asked); },
+    unitWork->BackupThen(
+        GuardedStep::Download(), [this](bool asked) { Session().DownloadClick(asked); },
         QLatin1String(SessionText::ConfirmDownload));
 }
 
 void TfmMain::FactoryDefaultClick()
 {
-    BackupThen(
-        GuardedStep::FactoryDefault(), [this](bool asked) { session->FactoryDefaultClick(asked); },
+    unitWork->BackupThen(
+        GuardedStep::FactoryDefault(), [this](bool asked) { Session().FactoryDefaultClick(asked); },
         QLatin1String(SessionText::ConfirmFactoryDefault));
 }
 
@@ -173,11 +169,11 @@ void TfmMain::SetServiceMode(bool on)
 void TfmMain::bnConnectClick()
 {
     // Whatever the user asks for replaces the trying again.
-    StopReconnect();
+    unitWork->StopReconnect();
     // The button shows the link, not the click.
     bnConnect->setChecked(connectLatched);
-    if (linkState == ConnectionState::OffLine) {
-        if (!PrepareConnect())
+    if (shownState == ConnectionState::OffLine) {
+        if (!unitWork->PrepareConnect())
             return;
         ShowConnectCaption(true);
         portFailures.clear();
@@ -186,9 +182,7 @@ void TfmMain::bnConnectClick()
         dialogs->OpenScan(chosenPort.isEmpty() ? QStringList() : QStringList { chosenPort });
     } else {
         ShowConnectCaption(false);
-        userEndsLink = true;
-        session->GoOffline();
-        userEndsLink = false;
+        unitWork->Disconnect();
     }
 }
 
@@ -199,7 +193,7 @@ void TfmMain::ConnectTo(const QString& port)
     chosenPort = port;
     if (dialogs->Com()->RoomName(port).isEmpty())
         dialogs->AddNamedPort(port);
-    StopReconnect();
+    unitWork->StopReconnect();
     ConnectPort(port);
 }
 
@@ -219,106 +213,27 @@ bool TfmMain::UseRoomsFile(const QString& path)
     const QStringList problems = dialogs->Com()->UseRoomsFile(path);
     if (!problems.isEmpty())
         ShowMessageBox(tr("The rooms file cannot be used."), problems.join('\n'), QString());
-    else if (linkState == ConnectionState::OnLine)
-        sbPanel0->setText(PortLabel(session->PortText()));
+    else if (shownState == ConnectionState::OnLine)
+        sbPanel0->setText(PortLabel(Session().PortText()));
     return problems.isEmpty();
 }
 
 void TfmMain::ConnectPort(const QString& port)
 {
-    if (linkState != ConnectionState::OffLine)
-        return;
+    unitWork->ConnectPort(port);
+}
+
+void TfmMain::ShowConnecting()
+{
     ShowConnectCaption(true);
     portFailures.clear();
-    session->ConnectClick({ port });
 }
 
-bool TfmMain::ReconnectPending() const
+void TfmMain::ShowReconnect(bool stopped)
 {
-    return tmReconnect->isActive();
-}
-
-void TfmMain::StartReconnect(const QString& port)
-{
-    reconnectPort = port;
-    reconnectAttempt = 0;
-    reconnectChoice.reset();
-    if (!port.isEmpty())
-        tmReconnect->start();
-}
-
-void TfmMain::StopReconnect()
-{
-    const bool wasPending = ReconnectPending() || !reconnectPort.isEmpty();
-    tmReconnect->stop();
-    reconnectPort.clear();
-    reconnectChoice.reset();
-    reconnecting = false;
-    probeAnswered = false;
-    if (portProbe)
-        portProbe->abort();
-    // The bar tells what comes next, and nothing comes by itself now.
-    if (wasPending && LinkLostShown())
+    // Stopped, the bar tells what comes next, and nothing comes by itself now.
+    if (!stopped || LinkLostShown())
         ShowRetryText();
-}
-
-bool TfmMain::PortIsBack(const QString& port)
-{
-    if (!IsNetworkPortName(port))
-        return QFileInfo::exists(port);
-    // Opening the link itself would hold the window while a device server
-    // that is switched off does not answer.
-    if (probeAnswered) {
-        probeAnswered = false;
-        return true;
-    }
-    if (portProbe && portProbe->state() != QAbstractSocket::UnconnectedState)
-        return false;
-    const NetworkPort address = ParseNetworkPort(port);
-    if (address.kind == NetworkPort::None)
-        return false;
-    if (!portProbe) {
-        portProbe = new QTcpSocket(this);
-        connect(portProbe, &QTcpSocket::connected, this, [this] {
-            probeAnswered = true;
-            portProbe->abort();
-        });
-    }
-    portProbe->setProxy(QNetworkProxy::NoProxy); // as the link itself connects
-    portProbe->connectToHost(address.host, address.port);
-    return false;
-}
-
-void TfmMain::TryReconnect()
-{
-    // An attempt still under way, or the port not back yet (a by-id name
-    // comes back as the same link to whatever node the adapter gets).
-    if (linkState != ConnectionState::OffLine || session->IsScanning()
-        || !PortIsBack(reconnectPort))
-        return;
-    // Edits made off line are neither thrown away nor sent behind the
-    // user's back: once the port is back, the user says whose settings win.
-    if (changedOffLine && !reconnectChoice) {
-        tmReconnect->stop(); // no second question behind this one
-        const ConnectChoice choice = AskConnectChoice();
-        if (choice == ConnectChoice::Cancel) {
-            StopReconnect();
-            return;
-        }
-        if (reconnectPort.isEmpty() || linkState != ConnectionState::OffLine)
-            return; // the user connected or gave up meanwhile
-        reconnectChoice = choice;
-        tmReconnect->start();
-    }
-    ++reconnectAttempt;
-    ShowRetryText();
-    imageForUnit.reset();
-    // Each attempt reads the unit first; the editor's set then replaces it.
-    if (reconnectChoice == ConnectChoice::SendEditor)
-        imageForUnit = unit->ToPresetImage();
-    // Until this attempt ends: its port errors go to the bar, not to a box.
-    reconnecting = true;
-    ConnectPort(reconnectPort);
 }
 
 bool TfmMain::LinkLostShown() const
@@ -328,16 +243,19 @@ bool TfmMain::LinkLostShown() const
 
 void TfmMain::ShowRetryText()
 {
+    const QString lostPort = unitWork->LostPort();
     const QString where = PortLabel(lostPort);
-    const bool pending = ReconnectPending() || reconnecting;
-    QString text = pending && reconnectAttempt > 0
-        ? LoadText(TextId::LinkRetry).arg(where).arg(reconnectAttempt)
+    const bool pending = ReconnectPending() || unitWork->Reconnecting();
+    const int attempts = ReconnectAttempts();
+    const std::optional<ConnectChoice> reconnectChoice = unitWork->ReconnectChoice();
+    QString text = pending && attempts > 0
+        ? LoadText(TextId::LinkRetry).arg(where).arg(attempts)
         : where + QStringLiteral(": ") + LoadText(TextId::LinkLost);
     // What happens next, always.
     QString next;
     if (!pending)
         next = tr("Connect to try again.");
-    else if (changedOffLine && reconnectChoice != ConnectChoice::TakeUnit)
+    else if (ChangedOffLine() && reconnectChoice != ConnectChoice::TakeUnit)
         next = reconnectChoice == ConnectChoice::SendEditor
             ? tr("When %1 is back, the editor's settings are sent to it.").arg(where)
             : tr("When %1 is back, asks whether to send the changes made off line or take the "
@@ -354,27 +272,12 @@ void TfmMain::ShowRetryText()
 void TfmMain::ShowLinkLost(bool lost)
 {
     if (!lost)
-        StopReconnect();
+        unitWork->StopReconnect();
     lblLinkLost->setVisible(lost);
     if (lost)
         ShowRetryText();
     else
         sbPanel0->setText(LoadText(TextId::NoUnitConnected));
-}
-
-bool TfmMain::PrepareConnect()
-{
-    imageForUnit.reset();
-    if (!changedOffLine)
-        return true;
-    switch (AskConnectChoice()) {
-    case ConnectChoice::Cancel: return false;
-    case ConnectChoice::TakeUnit: return true;
-    case ConnectChoice::SendEditor: break;
-    }
-    // The handshake replaces the working set, so it is kept now.
-    imageForUnit = unit->ToPresetImage();
-    return true;
 }
 
 TfmMain::ConnectChoice TfmMain::AskConnectChoice()
@@ -390,20 +293,10 @@ TfmMain::ConnectChoice TfmMain::AskConnectChoice()
 
 void TfmMain::RefreshPages()
 {
-    if (downloadRunning && session->DownloadCounter() == DeviceSession::kTransferDone)
-        downloadReread = true;
-    if (applyReadBack.Expecting() && !imageForUnit)
-        CheckApplyReadBack();
     // The handshake has read the unit: now the editor's set replaces it.
-    const bool keepsEditorSet = imageForUnit && session->IsConnected();
-    if (keepsEditorSet) {
-        const PresetImage image = *imageForUnit;
-        imageForUnit.reset();
-        work.Sets().SetUnitSet(unit->Record());
-        showingSet = true;
-        unit->ApplyPresetImage(image.data(), image.size());
-        showingSet = false;
-    }
+    showingSet = true;
+    const bool keepsEditorSet = unitWork->SendHeldSet();
+    showingSet = false;
     RefreshFromModel();
     UnitSetRead(keepsEditorSet);
     ShowUnitOutOfRange(RecordRangeFaults(unit->Record(), true));
@@ -420,8 +313,8 @@ void TfmMain::ParameterBackupClick(bool ticked)
 {
     // The session's store also stops the limiter polling; another bound
     // store only keeps the flag.
-    if (unit == &session->Unit())
-        session->SetParameterBackup(ticked);
+    if (unitWork->UsesSessionUnit())
+        Session().SetParameterBackup(ticked);
     else
         unit->SetParameterBackup(ticked ? 1 : 0);
 }
@@ -466,7 +359,7 @@ void TfmMain::ShowMessage(const QString& text, const QString& detail)
 {
     const bool portError = text == QLatin1String(SessionText::ComPortError);
     // A port that is back but not yet ready is tried again, not clicked away.
-    if (portError && reconnecting) {
+    if (portError && unitWork->Reconnecting()) {
         sbPanel0->setText(sbPanel0->text() + QStringLiteral(": ") + detail);
         return;
     }
@@ -475,8 +368,8 @@ void TfmMain::ShowMessage(const QString& text, const QString& detail)
             dialogs->Network()->ShowPortError(detail);
         // Said once the attempt is over, and only if no port answered: a
         // port that failed on the way to a unit found elsewhere is no error.
-        portFailures.append({ session->PortText(), detail });
-        if (session->IsScanning())
+        portFailures.append({ Session().PortText(), detail });
+        if (Session().IsScanning())
             return;
         ShowPortFailures();
         return;
@@ -487,7 +380,7 @@ void TfmMain::ShowMessage(const QString& text, const QString& detail)
 void TfmMain::ShowPortFailures()
 {
     const QList<PortFailure> failures = std::exchange(portFailures, {});
-    if (failures.isEmpty() || linkState != ConnectionState::OffLine || session->HasLink())
+    if (failures.isEmpty() || shownState != ConnectionState::OffLine || Session().HasLink())
         return;
     QStringList lines;
     QStringList ports;
@@ -529,40 +422,28 @@ bool TfmMain::AskQuestion(const QString& text)
 
 void TfmMain::ShowLinkState(ConnectionState state)
 {
-    const bool wasOnLine = linkState == ConnectionState::OnLine;
-    const bool endedByUser = userEndsLink || std::exchange(unlockCancelled, false);
-    linkState = state;
-    if (state == ConnectionState::OffLine)
-        EndBackupWork();
+    shownState = state;
     sbPanel2->setText(ConnectionStateText(state));
     statusBar()->setStyleSheet(state == ConnectionState::OnLine
             ? QStringLiteral("QStatusBar { background: red; }")
             : QString());
     if (state == ConnectionState::OnLine) {
-        changedOffLine = false;
         // The demo unit's pseudo-terminal is gone next run: not worth keeping.
-        if (session->PortText() != transientPort) {
-            lastPort = session->PortText();
+        if (Session().PortText() != transientPort) {
+            lastPort = Session().PortText();
             SaveSettings();
         }
         ShowConnectCaption(true);
         ShowLinkLost(false);
         // The room by its name; the port itself on hover.
-        sbPanel0->setText(PortLabel(session->PortText()));
-        sbPanel0->setToolTip(session->PortText());
+        sbPanel0->setText(PortLabel(Session().PortText()));
+        sbPanel0->setToolTip(Session().PortText());
         portFailures.clear();
-        ShowUnfinishedStep();
     }
     if (state == ConnectionState::OffLine) {
-        imageForUnit.reset();
         // A scan that finds nothing keeps the loss on show.
-        const bool lost = wasOnLine && !endedByUser;
-        if (lost) {
-            lostPort = session->PortText();
-            StartReconnect(lostPort);
-        }
-        if (wasOnLine || endedByUser)
-            ShowLinkLost(lost);
+        if (unitWork->LinkEndShown())
+            ShowLinkLost(unitWork->LinkLost());
         ShowLimiterLamps(0);
         SetConnectLatched(false);
         ShowConnectCaption(false);
@@ -588,9 +469,8 @@ void TfmMain::ShowScanStatus(const QString& text, int position, int count)
 
 void TfmMain::ScanFinished(bool found)
 {
-    reconnecting = false;
     // A scan without a unit leaves nothing to disconnect from.
-    if (!found && linkState == ConnectionState::OffLine)
+    if (!found && shownState == ConnectionState::OffLine)
         ShowConnectCaption(false);
     if (dialogs)
         dialogs->ScanFinished(found);
@@ -605,10 +485,7 @@ void TfmMain::ScanFinished(bool found)
 void TfmMain::ShowPreset(int number, const QString&)
 {
     currentPreset = number;
-    // Stored or read: the unit holds this set now, and the name a store
-    // gives it is no edit of the user's.
-    work.PresetShown(unit->Record());
-    historyRecord.name = unit->Record().name;
+    unitWork->PresetShown();
     RefreshPresetBoxes();
 }
 
@@ -620,14 +497,12 @@ void TfmMain::ShowUserPresetName(int userIndex, const PresetName& name)
 
 void TfmMain::ShowProgress(const QString& status, int maximum)
 {
-    WatchDownload(status);
     if (dialogs)
         dialogs->ShowProgress(ShownText(status), maximum);
 }
 
 void TfmMain::SetProgressPosition(int position)
 {
-    RecordDownloadStep();
     if (dialogs)
         dialogs->SetProgressPosition(position);
 }

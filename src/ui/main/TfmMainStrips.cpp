@@ -1,10 +1,13 @@
 // The strip tables of the channel pages. Each row builds its strip and
 // names the record field the refresh shows there; step is the row's place
-// in the refresh, which runs the faders' change handling in this order.
+// in the refresh.
 
 #include "ui/main/TfmMainStrips.h"
 
 #include "editor/StringTable.h"
+
+#include <QHash>
+#include <QString>
 
 #include <algorithm>
 #include <iterator>
@@ -225,7 +228,8 @@ Rows<StripRow> TfmMain::Strips::WooferCuts()
             FaderRow("tbOut3LpFreq", S::WooferHighCutFreq, 4, 1, &T::tbOut3LpFreqChange,
                 "woofer.highcut.freq", 53),
             "edOut3LpFreq",
-            { "gbOut3LpType", "cbOut3LpType", "woofer.highcut.type", &T::cbOut3LpTypeChange }),
+            { "gbOut3LpType", "cbOut3LpType", "woofer.highcut.type", &T::cbOut3LpTypeChange,
+                CutSide::HighCut }),
     };
     return RowsOf(rows);
 }
@@ -451,6 +455,30 @@ Rows<ShownRow> TfmMain::Strips::BeyondStrips()
 
 namespace {
 
+constexpr QLatin1String kCopySuffix("Backup");
+
+// Every strip of every page, the Gain page's first.
+std::vector<const StripRow*> AllStrips()
+{
+    using Strips = TfmMain::Strips;
+    std::vector<const StripRow*> all;
+    for (const GainColumn& column : Strips::Gain()) {
+        all.push_back(&column.level);
+        all.push_back(&column.limit);
+    }
+    const Rows<StripRow> tables[] = { Strips::Mic(), Strips::MusicInput(), Strips::MusicSources(),
+        Strips::MainOutput(), Strips::CenterBalance(), Strips::CenterOutput(), Strips::WooferCuts(),
+        Strips::WooferLevel(), Strips::WooferAgc(), Strips::WooferOutput(), Strips::Aux(),
+        Strips::EffectProcess(), Strips::Echo(), Strips::Reverb(), Strips::Stereo(),
+        Strips::Compressor(Flat::Out1), Strips::Compressor(Flat::Out2),
+        Strips::Compressor(Flat::Out3) };
+    for (const Rows<StripRow>& table : tables) {
+        for (const StripRow& strip : table)
+            all.push_back(&strip);
+    }
+    return all;
+}
+
 // A strip's control, then its type list, both at the control's step.
 void AddShown(std::vector<ShownRow>& shown, const StripRow& strip)
 {
@@ -460,32 +488,56 @@ void AddShown(std::vector<ShownRow>& shown, const StripRow& strip)
     const Shows how = strip.typeList.name != nullptr ? Shows::CutFader
         : c.change != nullptr                        ? Shows::Fader
                                                      : Shows::UpDown;
-    shown.push_back({ how, c.name, c.field, c.step });
+    shown.push_back({ how, c.name, c.field, c.step, 0, &strip });
     if (strip.typeList.name != nullptr)
         shown.push_back({ Shows::CutType, strip.typeList.name, strip.typeList.field, c.step });
 }
 
 } // namespace
 
+const StripRow* TfmMain::Strips::Of(const QString& name)
+{
+    static const QHash<QString, const StripRow*> byName = [] {
+        QHash<QString, const StripRow*> found;
+        for (const StripRow* strip : AllStrips()) {
+            for (const char* part : { strip->control.name, strip->box, strip->meter }) {
+                if (part != nullptr)
+                    found.insert(QLatin1String(part), strip);
+            }
+        }
+        return found;
+    }();
+    return byName.value(name, nullptr);
+}
+
+const StripRow* TfmMain::Strips::Cut(int tag, CutSide side)
+{
+    for (const StripRow* strip : AllStrips()) {
+        if (strip->typeList.name != nullptr && strip->control.tag == tag
+            && strip->typeList.side == side)
+            return strip;
+    }
+    return nullptr;
+}
+
+const StripRow* TfmMain::Strips::Partner(const StripRow& strip)
+{
+    if (strip.control.name == nullptr)
+        return nullptr;
+    // A copy is named after its page's control.
+    const QString name = QLatin1String(strip.control.name);
+    const StripRow* partner = name.endsWith(kCopySuffix) ? Of(name.chopped(kCopySuffix.size()))
+                                                         : Of(name + kCopySuffix);
+    return partner != &strip ? partner : nullptr;
+}
+
 const std::vector<ShownRow>& TfmMain::RefreshOrder()
 {
     static const std::vector<ShownRow> order = [] {
         const Rows<ShownRow> beyond = Strips::BeyondStrips();
         std::vector<ShownRow> shown(beyond.begin(), beyond.end());
-        for (const GainColumn& column : Strips::Gain()) {
-            AddShown(shown, column.level);
-            AddShown(shown, column.limit);
-        }
-        const Rows<StripRow> tables[] = { Strips::Mic(), Strips::MusicInput(),
-            Strips::MusicSources(), Strips::MainOutput(), Strips::CenterBalance(),
-            Strips::CenterOutput(), Strips::WooferCuts(), Strips::WooferLevel(),
-            Strips::WooferAgc(), Strips::WooferOutput(), Strips::Aux(), Strips::EffectProcess(),
-            Strips::Echo(), Strips::Reverb(), Strips::Stereo(), Strips::Compressor(Flat::Out1),
-            Strips::Compressor(Flat::Out2), Strips::Compressor(Flat::Out3) };
-        for (const Rows<StripRow>& table : tables) {
-            for (const StripRow& strip : table)
-                AddShown(shown, strip);
-        }
+        for (const StripRow* strip : AllStrips())
+            AddShown(shown, *strip);
         std::stable_sort(shown.begin(), shown.end(),
             [](const ShownRow& a, const ShownRow& b) { return a.step < b.step; });
         return shown;

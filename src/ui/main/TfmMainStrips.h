@@ -26,4 +26,12 @@ struct TfmMain::Strips {
     // Threshold, attack, release and ratio of an output's compressor.
     static Rows<StripRow> Compressor(int tag);
     static Rows<ShownRow> BeyondStrips();
+
+    // The strip a control or a box belongs to; null for none.
+    static const StripRow* Of(const QString& name);
+    // The strip of a channel's low cut or high cut; null where it has none.
+    static const StripRow* Cut(int tag, CutSide side);
+    // A Gain-page copy's strip for the page's own, and the other way round;
+    // null where there is none.
+    static const StripRow* Partner(const StripRow& strip);
 };

@@ -4,75 +4,32 @@
 #include <QEvent>
 #include <QMouseEvent>
 
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
-WorkingSetStep::WorkingSetStep(const PresetRecord& before, const PresetRecord& after, int gesture,
-    ShowWorkingSet show, QUndoCommand* parent)
-    : QUndoCommand(parent)
-    , before(before)
-    , after(after)
-    , fields(ChangedFields(before, after))
-    , gesture(gesture)
-    , show(std::move(show))
+MirrorStep::MirrorStep(
+    std::function<void(bool undo)> apply, bool joinable, Merge merge, const QString& text)
+    : QUndoCommand(text)
+    , apply(std::move(apply))
+    , joinable(joinable)
+    , merge(merge)
 {
 }
 
-bool WorkingSetStep::mergeWith(const QUndoCommand* other)
+bool MirrorStep::mergeWith(const QUndoCommand* other)
 {
-    const auto* next = static_cast<const WorkingSetStep*>(other);
-    if (gesture == 0 || next->gesture != gesture)
+    // The core has decided already; the mirror follows it.
+    const auto* next = static_cast<const MirrorStep*>(other);
+    if (next->merge == Merge::None)
         return false;
-    // One press drags one thing, whichever of its values each move shifts
-    // (a band's frequency and gain, then its gain alone).
-    std::vector<std::size_t> both;
-    std::set_union(fields.begin(), fields.end(), next->fields.begin(), next->fields.end(),
-        std::back_inserter(both));
-    fields = std::move(both);
-    after = next->after;
-    // A drag that ends where it began changed nothing.
-    setObsolete(ChangedFields(before, after).empty());
+    setObsolete(next->merge == Merge::Dropped);
     return true;
 }
 
-void WorkingSetStep::undo()
-{
-    show(before);
-}
-
-void WorkingSetStep::redo()
+void MirrorStep::redo()
 {
     if (std::exchange(done, false))
         return;
-    show(after);
-}
-
-StateStep::StateStep(
-    std::function<void()> toBefore, std::function<void()> toAfter, QUndoCommand* parent)
-    : QUndoCommand(parent)
-    , toBefore(std::move(toBefore))
-    , toAfter(std::move(toAfter))
-{
-}
-
-void StateStep::redo()
-{
-    if (std::exchange(done, false))
-        return;
-    toAfter();
-}
-
-CompareStep::CompareStep(std::function<void()> swap)
-    : swap(std::move(swap))
-{
-}
-
-void CompareStep::redo()
-{
-    if (std::exchange(done, false))
-        return;
-    swap();
+    apply(false);
 }
 
 PressWatch::PressWatch(QObject* parent)

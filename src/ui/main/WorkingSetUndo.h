@@ -1,69 +1,38 @@
 #pragma once
 
-// One user change of the working set on the window's undo stack: the set
-// before and after. Qt's undo stack lives in QtGui, so the steps sit here
-// on the window side; what a step sends is the core's difference.
-
-#include "unit/PresetRecord.h"
+// The window's undo stack only mirrors the core's history: one command per
+// step of it, whose undo and redo go to the core. Qt's undo stack lives in
+// QtGui, so the mirror sits here on the window side.
 
 #include <QObject>
+#include <QString>
 #include <QUndoCommand>
 
-#include <cstddef>
 #include <functional>
-#include <vector>
 
-// Makes a set the working set (sending only what differs) and shows it.
-using ShowWorkingSet = std::function<void(const PresetRecord& set)>;
-
-class WorkingSetStep : public QUndoCommand {
+class MirrorStep : public QUndoCommand {
 public:
-    // gesture: the mouse press the change was made under, 0 for none.
-    // Steps of one press that change the same values are one step.
-    WorkingSetStep(const PresetRecord& before, const PresetRecord& after, int gesture,
-        ShowWorkingSet show, QUndoCommand* parent = nullptr);
+    // What the core's history did with the step this command mirrors.
+    enum class Merge {
+        None, // a step of its own
+        Joined, // merged into the step before
+        Dropped, // merged, and that step is gone with it
+    };
+    // apply: undo (true) or redo (false) the core's step.
+    // joinable: a later step may be merged into this one.
+    MirrorStep(std::function<void(bool undo)> apply, bool joinable, Merge merge = Merge::None,
+        const QString& text = QString());
 
-    int id() const override { return 1; }
+    int id() const override { return joinable ? 1 : -1; }
     bool mergeWith(const QUndoCommand* other) override;
-    void undo() override;
+    void undo() override { apply(true); }
     void redo() override;
 
-    const PresetRecord& After() const { return after; }
-
 private:
-    PresetRecord before;
-    PresetRecord after;
-    std::vector<std::size_t> fields;
-    int gesture;
-    ShowWorkingSet show;
+    std::function<void(bool undo)> apply;
+    bool joinable;
+    Merge merge;
     // The change is already made when the step is pushed.
-    bool done = true;
-};
-
-// A part of a step that is no working-set value (the open file's name):
-// put back on undo, made again on redo.
-class StateStep : public QUndoCommand {
-public:
-    StateStep(std::function<void()> toBefore, std::function<void()> toAfter,
-        QUndoCommand* parent = nullptr);
-    void undo() override { toBefore(); }
-    void redo() override;
-
-private:
-    std::function<void()> toBefore;
-    std::function<void()> toAfter;
-    bool done = true;
-};
-
-// A compare switch: the live and the other set trade places either way.
-class CompareStep : public QUndoCommand {
-public:
-    explicit CompareStep(std::function<void()> swap);
-    void undo() override { swap(); }
-    void redo() override;
-
-private:
-    std::function<void()> swap;
     bool done = true;
 };
 

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -68,7 +69,9 @@ protected:
         editor = new EqEditor(window.get(),
             { [this]() -> LUnitControl& { return unit; },
                 [this](int t) { return plots[static_cast<std::size_t>(t)].get(); },
-                [this] { return refreshing; } });
+                [this](int t, CutSide side) {
+                    return t == lowCutTag && side == CutSide::LowCut ? lowCutFader : nullptr;
+                } });
         editor->BuildPage(place, tag);
         window->resize(900, 640);
         window->show();
@@ -77,9 +80,7 @@ protected:
         group = window->findChild<TMyPEQHpLp*>(EqEditor::PeqName(tag));
         ASSERT_NE(draw, nullptr);
         ASSERT_NE(group, nullptr);
-        refreshing = true;
         editor->RefreshPeqGroup(tag);
-        refreshing = false;
         editor->RedrawResponsePlots();
         // Leaving a box applies it; start from a control that is no box.
         Child<QComboBox>("cbType", 0)->setFocus();
@@ -89,7 +90,10 @@ protected:
     void AddLowCutFader(int tag, int max)
     {
         auto* fader = new QSlider(window.get());
-        fader->setObjectName(EqEditor::CutFaderName(tag, CutSide::LowCut));
+        // Named as the window names the woofer's.
+        fader->setObjectName(QStringLiteral("tbOut3HpFreq"));
+        lowCutFader = fader;
+        lowCutTag = tag;
         fader->setRange(0, max);
         fader->setValue(static_cast<int>(unit.LowCut(ChannelOfTag(tag)).freq));
         QObject::connect(fader, &QSlider::valueChanged, fader, [this, tag](int position) {
@@ -165,10 +169,11 @@ protected:
     std::vector<LCmd> sent;
     LUnitControl unit;
     std::array<std::unique_ptr<Plot>, 7> plots;
-    bool refreshing = false;
     // Goes first, before the store and the calculators it uses.
     std::unique_ptr<QWidget> window;
     EqEditor* editor = nullptr;
+    QSlider* lowCutFader = nullptr; // AddLowCutFader's
+    int lowCutTag = -1;
     LMyFFTDraw* draw = nullptr;
     TMyPEQHpLp* group = nullptr;
 };
@@ -184,8 +189,9 @@ TEST_F(EqEditorTest, BandChangeRedrawsStoresAndSendsOneCommand)
     EXPECT_EQ(draw->GetBlockPos(2).y(), static_cast<int>(draw->Geometry().ScreenY(6.0)));
     EXPECT_GT(*std::max_element(plots[0]->Total().begin(), plots[0]->Total().end()), 5.0);
 
-    // While the pages are filled nothing is stored, drawn or sent.
-    refreshing = true;
+    // While the pages are filled nothing is stored, drawn or sent: the
+    // refresh blocks the group's signals.
+    const QSignalBlocker filling(group);
     Type("edGain", 3, QStringLiteral("-3"));
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(unit.GetBand(Channel::InA, 3).gain, 24);
@@ -285,12 +291,15 @@ TEST_F(EqEditorTest, PressGrabsWithinFourPixelsAndUnderTwoDb)
 TEST_F(EqEditorTest, OverlapsGrabTheLowerBandAndCutsTakeAnyHeight)
 {
     Build(0);
-    // Bands 1 and 2 moved onto the low-cut frequency.
-    refreshing = true;
-    group->SetFreqValue(2, IndexToFreq(31));
-    group->SetFreqValue(1, IndexToFreq(31));
-    refreshing = false;
+    // Bands 1 and 2 moved onto the low-cut frequency, then shown.
+    for (const int row : { 2, 1 }) {
+        Band band = unit.GetBand(Channel::InA, row);
+        band.freq = 31;
+        unit.SetBand(Channel::InA, row, band, false);
+    }
+    editor->RefreshPeqGroup(0);
     editor->RedrawResponsePlots();
+    sent.clear();
     const QPoint cut = Marker(kLowCutMarkerSlot);
     ASSERT_EQ(Marker(1), cut);
     ASSERT_EQ(Marker(2), cut);
@@ -450,9 +459,7 @@ TEST_F(EqEditorTest, RefreshPutsEveryMarkerOnItsBandAndBypassedBandsAddNothing)
 
     // The full refresh unticks the box and sends nothing.
     sent.clear();
-    refreshing = true;
     editor->RefreshPeqGroup(0);
-    refreshing = false;
     EXPECT_FALSE(group->GetBypassValue(3));
     EXPECT_TRUE(sent.empty());
 }
