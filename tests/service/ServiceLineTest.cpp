@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <csignal>
+#include <numeric>
 
 namespace {
 
@@ -64,6 +65,12 @@ protected:
         // At the line's real pace, so that the clients' chains overlap.
         SimOptions unit;
         unit.wireSpeed = true;
+        // Stored presets, so that an upload is a long chain.
+        for (int i = 0; i < 4; ++i) {
+            PresetRecord record = DefaultPreset();
+            record.name = MakePresetName("USER" + std::to_string(i + 1));
+            unit.preload.push_back(MakeUserSlot(kFirstUserPreset + i, ToDeviceBlock(record)));
+        }
         StartVenue(1, { unit });
         tokenFile = dir.filePath("token");
         readTokenFile = dir.filePath("read-token");
@@ -109,13 +116,26 @@ std::vector<LCmd> Codes(
     return out;
 }
 
+// Whether values are two runs 0..length-1, each whole and in order, merged.
+bool TwoRunsWoven(const std::vector<int>& values, int length)
+{
+    int next[2] = { 0, 0 };
+    for (const int v : values) {
+        const int run = v == next[0] ? 0 : 1;
+        if (v != next[run])
+            return false;
+        ++next[run];
+    }
+    return next[0] == length && next[1] == length;
+}
+
 TEST_F(ThroughService, TwoClientsAtOnceEachGetTheirOwnAnswersAndTheirChainsWhole)
 {
     ASSERT_TRUE(ServiceQuiet());
     const std::size_t mark = Sim(0).ReceivedCommands().size();
 
-    // The tool applies a preset file, while the editor's session connects, reads the
-    // unit and then sends a run of mic gains.
+    // The editor's session connects and reads the unit; meanwhile the tool applies a
+    // preset file; then the editor sends a run of gains.
     PresetRecord wanted = Running(Sim(0));
     wanted.name = MakePresetName("THROUGH");
     wanted.out1Gain = 17;
@@ -128,12 +148,12 @@ TEST_F(ThroughService, TwoClientsAtOnceEachGetTheirOwnAnswersAndTheirChainsWhole
         return QByteArray(
             reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
     }()));
-    CliJob tool(CliArgs({ "apply", "--changed", prs }, tokenFile));
-    ASSERT_TRUE(SpinUntil([&] { return !Codes(Sim(0), { Cmd::Identify }, mark).empty(); }, 20000));
-
     ClientView view;
     DeviceSession editor(view);
-    ASSERT_TRUE(Connect(editor, RoomPort(), view.refreshes, 30000))
+    editor.ConnectClick({ RoomPort() });
+    ASSERT_TRUE(SpinUntil([&] { return !Codes(Sim(0), { Cmd::ReadName }, mark).empty(); }, 20000));
+    CliJob tool(CliArgs({ "apply", "--changed", prs }, tokenFile));
+    ASSERT_TRUE(SpinUntil([&] { return view.refreshes >= 1 && Idle(editor); }, 30000))
         << view.messages.join('\n').toStdString();
     for (std::uint8_t gain = 30; gain < 40; ++gain)
         editor.Unit().SetGain(Channel::Out2, gain);
@@ -160,22 +180,30 @@ TEST_F(ThroughService, TwoClientsAtOnceEachGetTheirOwnAnswersAndTheirChainsWhole
             out2Gains.push_back(c.payload[2]);
     }
     EXPECT_TRUE(std::is_sorted(out2Gains.begin(), out2Gains.end()));
-    // Both handshakes read the sixteen names at once, taking turns: the names asked
-    // for at the unit are two whole runs 0..15 woven into each other.
+    // The editor's sixteen name reads are one whole run, and the two clients' reads of
+    // the running preset two whole runs of its six pieces woven into each other.
+    const std::vector<LCmd> wire = Wire(Sim(0), mark);
     std::vector<int> names;
-    for (const LCmd& c : Codes(Sim(0), { Cmd::ReadName }, mark))
-        names.push_back(c.payload.empty() ? -1 : c.payload[0]);
-    ASSERT_EQ(names.size(), 32u);
-    int next[2] = { 0, 0 };
-    std::size_t secondStart = names.size();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const int run = names[i] == next[0] ? 0 : 1;
-        ASSERT_EQ(names[i], next[run]) << "at " << i;
-        if (run == 1 && next[1] == 0)
-            secondStart = i;
-        ++next[run];
+    std::vector<int> pieces;
+    std::size_t lastName = 0;
+    std::size_t toolsName = wire.size();
+    for (std::size_t i = 0; i < wire.size(); ++i) {
+        const int first = wire[i].payload.empty() ? -1 : wire[i].payload[0];
+        if (wire[i].code == Cmd::ReadName) {
+            names.push_back(first);
+            lastName = i;
+        } else if (wire[i].code == Cmd::ReadWorkingBlock) {
+            pieces.push_back(first);
+        } else if (wire[i].code == Cmd::PresetName) {
+            toolsName = i;
+        }
     }
-    EXPECT_LT(secondStart, 15u); // the second began before the first was done
+    std::vector<int> run(kUserPresetCount);
+    std::iota(run.begin(), run.end(), 0);
+    EXPECT_EQ(names, run);
+    EXPECT_TRUE(TwoRunsWoven(pieces, 6));
+    // The tool was done with its apply while the editor still read names.
+    EXPECT_LT(toolsName, lastName);
     EXPECT_EQ(Codes(Sim(0), { Cmd::PresetName }, mark).size(), 1u);
     // The editor's own read of the unit ended with what the unit really runs.
     EXPECT_EQ(editor.Unit().Record().out2Gain, 39);
@@ -208,10 +236,10 @@ TEST_F(ThroughService, AClientKilledInTheMiddleOfAChainLeavesTheLineFree)
 {
     ASSERT_TRUE(ServiceQuiet());
     const std::size_t mark = Sim(0).ReceivedCommands().size();
-    CliJob tool(CliArgs({ "save", "-o", dir.filePath("running.prs") }, tokenFile));
-    // Killed while its handshake reads the preset names one by one.
-    ASSERT_TRUE(
-        SpinUntil([&] { return Codes(Sim(0), { Cmd::ReadName }, mark).size() >= 3; }, 30000));
+    CliJob tool(CliArgs({ "upload", "-o", dir.filePath("all.unt") }, tokenFile));
+    // Killed while it reads the stored presets piece by piece.
+    ASSERT_TRUE(SpinUntil(
+        [&] { return Codes(Sim(0), { Cmd::ReadStoredBlock }, mark).size() >= 3; }, 30000));
     tool.process.kill();
     ASSERT_TRUE(tool.Wait(5000));
 
@@ -225,7 +253,7 @@ TEST_F(ThroughService, AClientKilledInTheMiddleOfAChainLeavesTheLineFree)
     // Nothing of the dead client's chain comes after.
     const std::size_t after = Sim(0).ReceivedCommands().size();
     SpinFor(1500);
-    EXPECT_TRUE(Codes(Sim(0), { Cmd::ReadName, Cmd::ReadWorkingBlock }, after).empty());
+    EXPECT_TRUE(Codes(Sim(0), { Cmd::ReadStoredBlock, Cmd::SelectStored }, after).empty());
 }
 
 TEST_F(ThroughService, AnEditorThroughTheServiceHearsAtOnceThatTheUnitIsGone)
