@@ -7,6 +7,7 @@
 #include "ui/dialogs/TfmLockPassWord.h"
 #include "ui/eq/EqEditor.h"
 #include "ui/eq/TMyPEQHpLp.h"
+#include "ui/main/ChannelPages.h"
 #include "ui/main/LMyTrackBar.h"
 #include "ui/main/LedLamp.h"
 #include "ui/main/TfmMainStrips.h"
@@ -71,6 +72,7 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QLatin1String(kMainWindowTitle));
     unit = &unitWork->Unit();
+    pages = std::make_unique<ChannelPages>(*this, unit);
     for (int tag = 0; tag < kChannelTagCount; ++tag) {
         if (tag != Flat::Out4)
             plots[static_cast<std::size_t>(tag)] = std::make_unique<Plot>();
@@ -90,7 +92,7 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     lblLinkLost->setVisible(false);
     layout->addWidget(lblLinkLost);
     layout->addWidget(BuildPresetBar());
-    BuildPages(layout);
+    pages->Build(layout);
     ShowValuesInTooltips();
     Memo = new QPlainTextEdit(central);
     Memo->setObjectName(QStringLiteral("Memo"));
@@ -394,7 +396,7 @@ QWidget* TfmMain::BuildPresetBar()
     plInAMute->setCheckable(true);
     plInAMute->setMinimumWidth(
         plInAMute->fontMetrics().horizontalAdvance(QLatin1String(kWidestMuteText)));
-    connect(plInAMute, &QPushButton::clicked, this, &TfmMain::plInAMuteClick);
+    connect(plInAMute, &QPushButton::clicked, this, [this] { pages->plInAMuteClick(); });
     muteRow->addWidget(plInAMute);
     row->addWidget(gbMute);
     // Which compare set is live.
@@ -473,9 +475,9 @@ void TfmMain::ApplyCaption(const QString& objectName, CaptionProperty property, 
         return; // e.g. a PEQ group that this build does not carry
     if (property == CaptionProperty::TabText) {
         if (auto* page = qobject_cast<QWidget*>(target)) {
-            const int index = pcMain->indexOf(page);
+            const int index = pages->Tabs()->indexOf(page);
             if (index >= 0)
-                pcMain->setTabText(index, text);
+                pages->Tabs()->setTabText(index, text);
         }
         return;
     }
