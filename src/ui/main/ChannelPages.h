@@ -20,6 +20,7 @@ class LUnitControl;
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QEvent;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -41,6 +42,14 @@ public:
     void ShowUpDown(const StripRow& strip, int raw);
     void ShowCutType(const QString& listName, std::uint32_t type);
     void ShowMuteLook(bool muted);
+    // Tool tips (ChannelPagesHelp.cpp): name, range and keys from the page
+    // tables, with the value in force.
+    void SetControlHelp();
+    // Each value box and its fader or up/down show the value as their tooltip.
+    void ShowValuesInTooltips();
+    // A control's tool tip event, answered with its help; false for others.
+    bool ShowToolTip(QObject* watched, QEvent* event);
+
     // The mute button of the preset bar.
     void plInAMuteClick();
 
@@ -60,6 +69,10 @@ private:
 
     template <class T> T* Find(const QString& name) const { return window.findChild<T*>(name); }
     void SetBoxText(const QString& name, const QString& text);
+    QString BoxText(const QString& name) const;
+    void SetStripHelp(const StripRow& row);
+    void ShowValueTip(QLineEdit* box);
+    static QString ToolTipText(const QObject* control, const QString& value);
 
     // Pages (ChannelPages.cpp).
     QWidget* BuildGainPage();

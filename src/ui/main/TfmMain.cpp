@@ -93,7 +93,7 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     layout->addWidget(lblLinkLost);
     layout->addWidget(BuildPresetBar());
     pages->Build(layout);
-    ShowValuesInTooltips();
+    pages->ShowValuesInTooltips();
     Memo = new QPlainTextEdit(central);
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setReadOnly(true);
@@ -447,7 +447,7 @@ void TfmMain::ApplyCaptions()
         ApplyCaption(caption.objectName, caption.property, caption.text);
     ShowLanguageChoice();
     ShowHelpCaptions();
-    SetControlHelp();
+    pages->SetControlHelp();
     if (lblCompareSide != nullptr && mnRecent != nullptr) {
         ShowCompareSide();
         RebuildRecentMenu();
@@ -508,39 +508,9 @@ void TfmMain::closeEvent(QCloseEvent* event)
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    // A control's tool tip: its help with the value its box shows.
-    if (event->type() == QEvent::ToolTip) {
-        const StripRow* strip = Strips::Of(watched->objectName());
-        const bool ownsStrip = strip != nullptr && strip->control.name != nullptr
-            && watched->objectName() == QLatin1String(strip->control.name);
-        QString text;
-        if (ownsStrip && strip->box != nullptr)
-            text = BoxText(QLatin1String(strip->box));
-        if (auto* combo = qobject_cast<QComboBox*>(watched))
-            text = combo->currentText();
-        const QString meter = ownsStrip && strip->meter != nullptr
-            ? BoxText(QLatin1String(strip->meter))
-            : QString();
-        if (!meter.isEmpty())
-            text += QStringLiteral(" / ") + meter.trimmed();
-        const QString tip = ToolTipText(watched, text);
-        if (!tip.isEmpty()) {
-            const auto* help = static_cast<QHelpEvent*>(event);
-            QToolTip::showText(help->globalPos(), tip, qobject_cast<QWidget*>(watched));
-            return true;
-        }
-    }
+    if (pages && pages->ShowToolTip(watched, event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TfmMain::ShowValuesInTooltips()
-{
-    for (QLineEdit* box : findChildren<QLineEdit*>()) {
-        if (!box->objectName().startsWith(QLatin1String("ed")))
-            continue;
-        connect(box, &QLineEdit::textChanged, this, [this, box] { ShowValueTip(box); });
-        ShowValueTip(box);
-    }
 }
 
 void TfmMain::SetBoxText(const QString& name, const QString& text)

@@ -344,13 +344,6 @@ private:
 
     // Lookups by the names the handlers build.
     template <class T> T* Find(const QString& name) const { return findChild<T*>(name); }
-    // Each value box and its fader or up/down show the value as their tooltip.
-    void ShowValuesInTooltips();
-    // Tool tips (TfmMainHelp.cpp): name, range and keys from the page tables.
-    void SetControlHelp();
-    void SetStripHelp(const StripRow& row);
-    void ShowValueTip(QLineEdit* box);
-    static QString ToolTipText(const QObject* control, const QString& value);
     void SetBoxText(const QString& name, const QString& text);
     QString BoxText(const QString& name) const;
 
