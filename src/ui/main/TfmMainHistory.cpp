@@ -54,6 +54,8 @@ void TfmMain::BuildHistory()
         { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
     undo->setEnabled(false);
     redo->setEnabled(false);
+    // A text box would otherwise keep the keys even with nothing typed to undo.
+    new UndoKeys(this, undo, redo);
     connect(history, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     connect(history, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     // A change still waiting to be taken is undone first, not skipped.
