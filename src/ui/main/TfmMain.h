@@ -13,7 +13,6 @@
 #include "unit/LUnitControl.h"
 #include "workflow/UnitWork.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 #include <QUrl>
@@ -26,21 +25,10 @@
 #include <vector>
 
 enum class CaptionProperty;
-class ValueEdit;
-struct TypedNumber;
-class RadioGroup;
-class LMyTrackBar;
-class UpDown;
 class QAction;
-class QBoxLayout;
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMessageBox;
 class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
 class QTimer;
 class QToolButton;
 class DialogSet;
@@ -323,8 +311,6 @@ private:
     void BuildHistory();
     void BuildEditMenu(QMenu* menu);
     void ChangeSent();
-    // Pushes the change from before to the working set as one step.
-    void PushStep(const PresetRecord& before, int gesture);
     // The window's undo stack follows what the core's history did.
     void MirrorEdit(EditHistory::Pushed pushed, bool joinable, const QString& text = QString());
     // Undoes or redoes the core's step at hand.

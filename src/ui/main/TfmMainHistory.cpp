@@ -107,11 +107,6 @@ void TfmMain::TakeChange()
     MirrorEdit(unitWork->TakeChange(gesture), gesture != 0);
 }
 
-void TfmMain::PushStep(const PresetRecord& before, int gesture)
-{
-    MirrorEdit(unitWork->PushChange(before, gesture), gesture != 0);
-}
-
 void TfmMain::MirrorEdit(EditHistory::Pushed pushed, bool joinable, const QString& text)
 {
     if (pushed == EditHistory::Pushed::Nothing)
