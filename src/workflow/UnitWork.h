@@ -16,6 +16,7 @@
 #include "workflow/ReadBack.h"
 #include "workflow/StepBackups.h"
 #include "workflow/StepJournal.h"
+#include "workflow/UnitActions.h"
 
 #include <QString>
 #include <QStringList>
@@ -71,6 +72,8 @@ public:
 
     DeviceSession& Session() { return *session; }
     const DeviceSession& Session() const { return *session; }
+    // What the dialogs may ask of the unit.
+    UnitActions& Actions() { return actions; }
 
     // The working set the pages edit: the session's store, unless another
     // one is bound (not owned; nullptr returns to the session's).
@@ -231,6 +234,7 @@ private:
 
     WorkView& view;
     std::unique_ptr<DeviceSession> session;
+    UnitActions actions { *session };
     LUnitControl* unit = nullptr;
     CommandSink commandSink;
     bool shutDown = false;

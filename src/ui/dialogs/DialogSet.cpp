@@ -1,7 +1,6 @@
 #include "ui/dialogs/DialogSet.h"
 
 #include "link/PortList.h"
-#include "session/DeviceSession.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/dialogs/TfmCom.h"
 #include "ui/dialogs/TfmDoctor.h"
@@ -15,28 +14,29 @@
 #include "ui/dialogs/TfmReverb.h"
 #include "ui/dialogs/TfmStoreName.h"
 #include "ui/dialogs/TfmStorePreset.h"
+#include "workflow/UnitActions.h"
 
 #include <QWidget>
 
-DialogSet::DialogSet(QWidget* mainWindow, DeviceSession& session, PortSource ports)
+DialogSet::DialogSet(QWidget* mainWindow, UnitActions& actions, PortSource ports)
     : QObject(mainWindow)
-    , session(session)
+    , actions(actions)
     , portSource(std::move(ports))
 {
     setObjectName(QStringLiteral("DialogSet"));
     // The order the windows were always made in.
     about = std::make_unique<AboutBox>(mainWindow);
-    com = std::make_unique<TfmCom>(mainWindow, session);
+    com = std::make_unique<TfmCom>(mainWindow, actions);
     process = std::make_unique<TfmProcess>(mainWindow);
-    storeName = std::make_unique<TfmStoreName>(mainWindow, session);
-    lockSetup = std::make_unique<TfmLockSetup>(mainWindow, session);
-    lockPassWord = std::make_unique<TfmLockPassWord>(mainWindow, session);
-    level = std::make_unique<TfmLevel>(mainWindow, session);
-    reverb = std::make_unique<TfmReverb>(mainWindow, session);
-    phaser = std::make_unique<TfmPhaser>(mainWindow, session);
+    storeName = std::make_unique<TfmStoreName>(mainWindow, actions);
+    lockSetup = std::make_unique<TfmLockSetup>(mainWindow, actions);
+    lockPassWord = std::make_unique<TfmLockPassWord>(mainWindow, actions);
+    level = std::make_unique<TfmLevel>(mainWindow, actions);
+    reverb = std::make_unique<TfmReverb>(mainWindow, actions);
+    phaser = std::make_unique<TfmPhaser>(mainWindow, actions);
     recallPreset = std::make_unique<TfmRecallPreset>(mainWindow);
     storePreset = std::make_unique<TfmStorePreset>(mainWindow);
-    network = std::make_unique<TfmNetwork>(mainWindow, session, [this] { return Ports(); });
+    network = std::make_unique<TfmNetwork>(mainWindow, actions, [this] { return Ports(); });
     doctor = std::make_unique<TfmDoctor>(mainWindow);
     network->SetConnectionHelp([this](const QStringList& ports) { OpenConnectionHelp(ports); });
 
@@ -126,10 +126,9 @@ void DialogSet::ShowUserPresetName(int userIndex, const PresetName& name)
 
 void DialogSet::ShowStoredSlots()
 {
-    const LUnitControl& unit = session.Unit();
     for (int i = 0; i < kUserPresetCount; ++i) {
-        storePreset->SetRowStored(i, unit.IsStored(i));
-        recallPreset->SetRowStored(i + kFirstUserPreset, unit.IsStored(i));
+        storePreset->SetRowStored(i, actions.SlotStored(i));
+        recallPreset->SetRowStored(i + kFirstUserPreset, actions.SlotStored(i));
     }
 }
 

@@ -5,7 +5,8 @@
 // goes). The main window forwards the dialog part of its SessionView here
 // and calls the openers from its buttons and menus.
 
-#include "session/SessionView.h"
+#include "unit/PresetRecord.h"
+#include "unit/UnitStatus.h"
 
 #include <QObject>
 #include <QString>
@@ -14,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-class DeviceSession;
+class UnitActions;
 class QWidget;
 class AboutBox;
 class TfmCom;
@@ -36,7 +37,7 @@ public:
     using PortSource = std::function<QStringList()>;
 
     // ports: where the offered ports come from; the system's list by default.
-    DialogSet(QWidget* mainWindow, DeviceSession& session, PortSource ports = {});
+    DialogSet(QWidget* mainWindow, UnitActions& actions, PortSource ports = {});
     ~DialogSet() override;
 
     // Ports the user or the command line named (the demo unit's
@@ -102,7 +103,7 @@ public:
     void OpenConnectionHelp(const QStringList& ports);
 
 private:
-    DeviceSession& session;
+    UnitActions& actions;
     QStringList namedPorts;
     PortSource portSource;
     bool serviceMode = false;

@@ -3,7 +3,7 @@
 #include "editor/Language.h"
 #include "link/NetworkPort.h"
 #include "link/PortList.h"
-#include "session/DeviceSession.h"
+#include "workflow/UnitActions.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -55,9 +55,9 @@ QString DevicePath(const QString& typed)
 
 } // namespace
 
-TfmCom::TfmCom(QWidget* parent, DeviceSession& session)
+TfmCom::TfmCom(QWidget* parent, UnitActions& actions)
     : QDialog(parent)
-    , session(session)
+    , actions(actions)
 {
     setObjectName(QStringLiteral("TfmCom"));
     FollowLanguage(this, [this] { setWindowTitle(tr("COM Setup")); });
@@ -138,7 +138,7 @@ void TfmCom::LoadPorts(const QStringList& offered)
     ports = offered;
     if (ports.isEmpty())
         return;
-    QAbstractButton* current = ButtonFor(session.PortText());
+    QAbstractButton* current = ButtonFor(actions.PortText());
     if (current == nullptr && !edPort->text().trimmed().isEmpty()) {
         // The typed port is the choice: no listed one beside it.
         if (QAbstractButton* checked = rdCOMGroup->checkedButton()) {
@@ -149,8 +149,8 @@ void TfmCom::LoadPorts(const QStringList& offered)
     } else {
         (current != nullptr ? current : ButtonFor(ports.first()))->setChecked(true);
     }
-    if (session.PortText().isEmpty())
-        session.SetPortText(ports.first());
+    if (actions.PortText().isEmpty())
+        actions.SetPortText(ports.first());
 }
 
 QAbstractButton* TfmCom::ButtonFor(const QString& port) const
@@ -198,7 +198,7 @@ void TfmCom::LoadRooms(const QList<Room>& list)
         rdCOMGroup->addButton(radio);
     }
     grpRooms->setVisible(!rooms.isEmpty());
-    if (QAbstractButton* current = ButtonFor(session.PortText()))
+    if (QAbstractButton* current = ButtonFor(actions.PortText()))
         current->setChecked(true);
 }
 
@@ -256,13 +256,13 @@ void TfmCom::btnOKClick()
     const QString typed = DevicePath(edPort->text());
     RememberPort(typed);
     if (!typed.isEmpty()) {
-        session.SetPortText(typed);
+        actions.SetPortText(typed);
         emit PortNamed(typed);
         emit PortChosen(typed);
         // Kept in the box, as it is for the next run.
         edPort->setText(typed);
     } else if (const QString port = SelectedPort(); !port.isEmpty()) {
-        session.SetPortText(port);
+        actions.SetPortText(port);
         emit PortChosen(port);
         const QAbstractButton* checked = rdCOMGroup->checkedButton();
         if (checked->property(kRoomPort).isValid())

@@ -3,7 +3,7 @@
 // The port dialog: the system's serial ports as a radio group, each with its
 // description and serial number, the rooms of a rooms file by name, plus a
 // field for any other device path (a pseudo-terminal, an unlisted adapter) or
-// a device server's address. The choice becomes the port text of the session.
+// a device server's address. The choice is the port the next connection opens.
 
 #include "link/RoomsFile.h"
 
@@ -12,7 +12,7 @@
 #include <QString>
 #include <QStringList>
 
-class DeviceSession;
+class UnitActions;
 class QAbstractButton;
 class QButtonGroup;
 class QGroupBox;
@@ -26,7 +26,7 @@ public:
     // What the main window shows when the system has no serial port at all.
     static constexpr char kNoPortText[] = "USB Hardware Error!! \n Enter Demo Mode.";
 
-    TfmCom(QWidget* parent, DeviceSession& session);
+    TfmCom(QWidget* parent, UnitActions& actions);
 
     // Offers ports (in scan order) and selects the session's port if it is
     // among them, else the first; an empty port text takes the first.
@@ -69,7 +69,7 @@ private:
     QAbstractButton* ButtonFor(const QString& port) const;
     void AddPortRow(const QString& port, const QString& details);
 
-    DeviceSession& session;
+    UnitActions& actions;
     QStringList ports;
     QList<Room> rooms;
     QList<QWidget*> portRows;

@@ -1,9 +1,9 @@
 #include "ui/dialogs/TfmLevel.h"
 
 #include "editor/Language.h"
-#include "session/DeviceSession.h"
 #include "ui/dialogs/DialogButtons.h"
 #include "ui/dialogs/LProgressBar.h"
+#include "workflow/UnitActions.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -49,11 +49,11 @@ QVBoxLayout* MakeScale(QWidget* parent)
 
 } // namespace
 
-TfmLevel::TfmLevel(QWidget* parent, DeviceSession& session)
+TfmLevel::TfmLevel(QWidget* parent, UnitActions& actions)
     : QWidget(parent,
         Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
             | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-    , session(session)
+    , actions(actions)
 {
     setObjectName(QStringLiteral("TfmLevel"));
     FollowLanguage(this, [this] { setWindowTitle(tr("Level Meter")); });
@@ -105,12 +105,12 @@ void TfmLevel::hideEvent(QHideEvent* event)
 void TfmLevel::FormShow()
 {
     ResetBars();
-    session.StartLevelPoll();
+    actions.StartLevelPoll();
 }
 
 void TfmLevel::FormClose()
 {
-    session.StopLevelPoll();
+    actions.StopLevelPoll();
     ResetBars();
 }
 

@@ -3,13 +3,13 @@
 // The level meter: nine segment bars, asked for every 300 ms while the
 // window is shown (the session polls; this window starts and stops it).
 
-#include "session/SessionView.h"
+#include "unit/UnitStatus.h"
 
 #include <QWidget>
 
 #include <array>
 
-class DeviceSession;
+class UnitActions;
 class LProgressBar;
 
 class TfmLevel : public QWidget {
@@ -17,7 +17,7 @@ class TfmLevel : public QWidget {
 public:
     static constexpr int kSegments = 8;
 
-    TfmLevel(QWidget* parent, DeviceSession& session);
+    TfmLevel(QWidget* parent, UnitActions& actions);
 
     void ShowLevels(const LevelPositions& positions);
     LProgressBar* Bar(int index) const;
@@ -31,6 +31,6 @@ private:
     void FormClose();
     void ResetBars();
 
-    DeviceSession& session;
+    UnitActions& actions;
     std::array<LProgressBar*, kLevelBars> pbLevel {};
 };

@@ -1,10 +1,10 @@
 #include "ui/dialogs/TfmLockPassWord.h"
 
 #include "editor/Language.h"
-#include "session/DeviceSession.h"
 #include "ui/dialogs/DialogButtons.h"
 #include "ui/dialogs/PasswordEdit.h"
 #include "ui/dialogs/SelectOnActivate.h"
+#include "workflow/UnitActions.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,9 +16,9 @@ namespace {
 const QString kMask = QStringLiteral("****");
 }
 
-TfmLockPassWord::TfmLockPassWord(QWidget* parent, DeviceSession& session)
+TfmLockPassWord::TfmLockPassWord(QWidget* parent, UnitActions& actions)
     : QDialog(parent)
-    , session(session)
+    , actions(actions)
 {
     setObjectName(QStringLiteral("TfmLockPassWord"));
     FollowLanguage(this, [this] { setWindowTitle(tr("UnLock")); });
@@ -77,12 +77,12 @@ void TfmLockPassWord::ClosePrompt()
 
 void TfmLockPassWord::btnOKClick()
 {
-    session.SubmitPassword(edName->text());
+    actions.SubmitPassword(edName->text());
 }
 
 void TfmLockPassWord::bnCancelClick()
 {
     emit cancelling();
-    session.CancelUnlock();
+    actions.CancelUnlock();
     ClosePrompt();
 }

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-class DeviceSession;
+class UnitActions;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -14,7 +14,7 @@ class SelectOnActivate;
 class TfmLockPassWord : public QDialog {
     Q_OBJECT
 public:
-    TfmLockPassWord(QWidget* parent, DeviceSession& session);
+    TfmLockPassWord(QWidget* parent, UnitActions& actions);
 
     // From the session.
     void Prompt();
@@ -36,7 +36,7 @@ protected:
 private:
     void AskAgain();
 
-    DeviceSession& session;
+    UnitActions& actions;
     QLabel* lblLockPassword = nullptr;
     QLineEdit* edName = nullptr;
     QPushButton* btnOK = nullptr;

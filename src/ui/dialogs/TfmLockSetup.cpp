@@ -1,10 +1,10 @@
 #include "ui/dialogs/TfmLockSetup.h"
 
 #include "editor/Language.h"
-#include "session/DeviceSession.h"
 #include "ui/dialogs/DialogButtons.h"
 #include "ui/dialogs/PasswordEdit.h"
 #include "ui/dialogs/SelectOnActivate.h"
+#include "workflow/UnitActions.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -27,9 +27,9 @@ QString TfmLockSetup::Prefill()
     return text.toUpper().left(4);
 }
 
-TfmLockSetup::TfmLockSetup(QWidget* parent, DeviceSession& session)
+TfmLockSetup::TfmLockSetup(QWidget* parent, UnitActions& actions)
     : QDialog(parent)
-    , session(session)
+    , actions(actions)
 {
     setObjectName(QStringLiteral("TfmLockSetup"));
     FollowLanguage(this, [this] { setWindowTitle(tr("Lock Setup")); });
@@ -116,7 +116,7 @@ void TfmLockSetup::btnOKClick()
     // One lock per opening: the dialog closes when the link has ended.
     locking = true;
     UpdateOk();
-    session.SetLock(edName->text());
+    actions.SetLock(edName->text());
 }
 
 void TfmLockSetup::bnCancelClick()

@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <QString>
 
-class DeviceSession;
+class UnitActions;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -23,7 +23,7 @@ public:
     static QString Prefill();
     static QString LockedText();
 
-    TfmLockSetup(QWidget* parent, DeviceSession& session);
+    TfmLockSetup(QWidget* parent, UnitActions& actions);
 
     void btnOKClick();
     void bnCancelClick();
@@ -40,7 +40,7 @@ private:
     void ShowTyping(bool shown);
     void TellLocked();
 
-    DeviceSession& session;
+    UnitActions& actions;
     QLabel* lblLockPassword = nullptr;
     QLineEdit* edName = nullptr;
     QLabel* lblConfirmPassword = nullptr;

@@ -2,9 +2,10 @@
 
 #include "editor/Language.h"
 #include "link/PortList.h"
-#include "session/DeviceSession.h"
 #include "ui/dialogs/ShownTexts.h"
 #include "ui/dialogs/TfmDoctor.h"
+#include "unit/UnitStatus.h"
+#include "workflow/UnitActions.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -14,9 +15,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-TfmNetwork::TfmNetwork(QWidget* parent, DeviceSession& session, PortSource ports)
+TfmNetwork::TfmNetwork(QWidget* parent, UnitActions& actions, PortSource ports)
     : QDialog(parent)
-    , session(session)
+    , actions(actions)
     , portSource(std::move(ports))
 {
     setObjectName(QStringLiteral("TfmNetwork"));
@@ -104,10 +105,7 @@ void TfmNetwork::Scan(const QStringList& ports)
     scanning = true;
     // Off line the scan is a fresh connection (unit 1); a scan started while
     // a link is open simply replaces it.
-    if (session.State() == ConnectionState::OffLine)
-        session.ConnectClick(ports);
-    else
-        session.StartScan(ports);
+    actions.Scan(ports);
 }
 
 void TfmNetwork::btnExitClick()
@@ -119,7 +117,7 @@ void TfmNetwork::btnCancelClick()
 {
     if (!scanning)
         return;
-    session.CancelScan();
+    actions.CancelScan();
     lblScan->setText(tr("Scan stopped."));
 }
 

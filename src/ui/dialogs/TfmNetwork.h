@@ -10,7 +10,7 @@
 
 #include <functional>
 
-class DeviceSession;
+class UnitActions;
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -21,7 +21,7 @@ class TfmNetwork : public QDialog {
 public:
     using PortSource = std::function<QStringList()>;
 
-    TfmNetwork(QWidget* parent, DeviceSession& session, PortSource ports);
+    TfmNetwork(QWidget* parent, UnitActions& actions, PortSource ports);
 
     // Shows the window and starts a scan.
     // Shows the window and scans these ports (all on offer when empty);
@@ -60,7 +60,7 @@ private:
     // What the system knows of the port on show, beside its path.
     void ShowPortInfo(int index);
 
-    DeviceSession& session;
+    UnitActions& actions;
     PortSource portSource;
     bool scanning = false;
     QString portError;

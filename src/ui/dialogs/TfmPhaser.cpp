@@ -2,7 +2,7 @@
 
 #include "catalog/Commands.h"
 #include "editor/Language.h"
-#include "session/DeviceSession.h"
+#include "workflow/UnitActions.h"
 
 #include "ui/dialogs/SliderRow.h"
 
@@ -46,9 +46,9 @@ double RowValue(int tag, int position)
 
 } // namespace
 
-TfmPhaser::TfmPhaser(QWidget* parent, DeviceSession& session)
+TfmPhaser::TfmPhaser(QWidget* parent, UnitActions& actions)
     : QWidget(parent, Qt::Window)
-    , session(session)
+    , actions(actions)
 {
     setObjectName(QStringLiteral("TfmPhaser"));
     FollowLanguage(this, [this] { setWindowTitle(tr("Phaser Setting")); });
@@ -114,7 +114,7 @@ void TfmPhaser::btnOKClick()
         static_cast<std::uint16_t>(BarPosition(Depth)),
         static_cast<std::uint16_t>(BarPosition(Coefficient)),
     };
-    session.SendCommand(CM_MCS_LONAG_ALLPASS(session.UnitId(), values, BypassOn() ? 1 : 0), false);
+    actions.SendServiceCommand(CM_MCS_LONAG_ALLPASS(actions.UnitId(), values, BypassOn() ? 1 : 0));
 }
 
 void TfmPhaser::plBypassClick()

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-class DeviceSession;
+class UnitActions;
 class QPushButton;
 class QSlider;
 
@@ -14,7 +14,7 @@ class TfmPhaser : public QWidget {
 public:
     enum Tag { Delay, Frequency, Depth, Coefficient };
 
-    TfmPhaser(QWidget* parent, DeviceSession& session);
+    TfmPhaser(QWidget* parent, UnitActions& actions);
 
     bool BypassOn() const;
 
@@ -27,7 +27,7 @@ public:
 private:
     int BarPosition(int tag) const;
 
-    DeviceSession& session;
+    UnitActions& actions;
     QPushButton* plBypass = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* bnCancel = nullptr;

@@ -2,7 +2,7 @@
 
 #include "catalog/Commands.h"
 #include "editor/Language.h"
-#include "session/DeviceSession.h"
+#include "workflow/UnitActions.h"
 
 #include "ui/dialogs/SliderRow.h"
 
@@ -34,9 +34,9 @@ constexpr ReverbRow kRows[] = {
 
 } // namespace
 
-TfmReverb::TfmReverb(QWidget* parent, DeviceSession& session)
+TfmReverb::TfmReverb(QWidget* parent, UnitActions& actions)
     : QWidget(parent, Qt::Window)
-    , session(session)
+    , actions(actions)
 {
     setObjectName(QStringLiteral("TfmReverb"));
     FollowLanguage(this, [this] { setWindowTitle(tr("Reverb Setting")); });
@@ -57,7 +57,6 @@ void TfmReverb::tbEarlyApChange(int tag, int position)
     if (auto* edit = findChild<QLineEdit*>(QString::fromLatin1(row.slider.edit)))
         edit->setText(QString::asprintf("%7.1f", position * kPercentPerStep));
     // The latest position wins while the bar is dragged.
-    session.SendCommand(
-        CM_MCS_DSP_THOUSAND(session.UnitId(), row.address, static_cast<std::uint16_t>(position)),
-        false);
+    actions.SendServiceCommand(
+        CM_MCS_DSP_THOUSAND(actions.UnitId(), row.address, static_cast<std::uint16_t>(position)));
 }

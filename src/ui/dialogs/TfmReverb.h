@@ -5,16 +5,16 @@
 
 #include <QWidget>
 
-class DeviceSession;
+class UnitActions;
 
 class TfmReverb : public QWidget {
     Q_OBJECT
 public:
-    TfmReverb(QWidget* parent, DeviceSession& session);
+    TfmReverb(QWidget* parent, UnitActions& actions);
 
     // The change handler of all four track bars; tag is the row.
     void tbEarlyApChange(int tag, int position);
 
 private:
-    DeviceSession& session;
+    UnitActions& actions;
 };

@@ -1,10 +1,10 @@
 #include "ui/dialogs/TfmStoreName.h"
 
 #include "editor/Language.h"
-#include "session/DeviceSession.h"
 #include "ui/dialogs/DialogButtons.h"
 #include "ui/dialogs/SelectOnActivate.h"
 #include "unit/PresetRecord.h"
+#include "workflow/UnitActions.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,9 +29,9 @@ QString WithoutTrailingSpaces(QString text)
 
 } // namespace
 
-TfmStoreName::TfmStoreName(QWidget* parent, DeviceSession& session)
+TfmStoreName::TfmStoreName(QWidget* parent, UnitActions& actions)
     : QDialog(parent)
-    , session(session)
+    , actions(actions)
 {
     setObjectName(QStringLiteral("TfmStoreName"));
     FollowLanguage(this, [this] { setWindowTitle(tr("Preset Name")); });
@@ -99,9 +99,9 @@ void TfmStoreName::btnOKClick()
     if (mode == Mode::Store && storeHandler)
         storeHandler(index, edName->text());
     else if (mode == Mode::Store)
-        session.StorePreset(index, edName->text());
+        actions.StorePreset(index, edName->text());
     else
-        session.RecallPreset(index);
+        actions.RecallPreset(index);
     if (list)
         list->accept();
     accept();

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class DeviceSession;
+class UnitActions;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,7 +20,7 @@ class TfmStoreName : public QDialog {
 public:
     enum class Mode { Store, Recall };
 
-    TfmStoreName(QWidget* parent, DeviceSession& session);
+    TfmStoreName(QWidget* parent, UnitActions& actions);
 
     // index: user index 0..15 in store mode, preset number 0..19 in recall
     // mode; name as the row shows it (trailing spaces are dropped); list is
@@ -46,7 +46,7 @@ protected:
 private:
     void FormActivate();
 
-    DeviceSession& session;
+    UnitActions& actions;
     std::function<void(int, const QString&)> storeHandler;
     Mode mode = Mode::Store;
     int index = 0;

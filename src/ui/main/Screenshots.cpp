@@ -2,12 +2,12 @@
 
 #include "editor/StringTable.h"
 #include "paint/RoomSheet.h"
-#include "session/SessionView.h"
 #include "ui/dialogs/DialogSet.h"
 #include "ui/dialogs/TfmCom.h"
 #include "ui/dialogs/TfmLevel.h"
 #include "ui/main/TfmMain.h"
 #include "unit/ChannelIndex.h"
+#include "unit/UnitStatus.h"
 
 #include <QCoreApplication>
 #include <QDir>

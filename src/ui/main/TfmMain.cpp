@@ -135,7 +135,7 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     // The captions follow every change of the language; this is the first.
     connect(&LanguageSetting::Instance(), &LanguageSetting::Changed, this, &TfmMain::ApplyCaptions);
     ApplyCaptions();
-    dialogs = std::make_unique<DialogSet>(this, Session());
+    dialogs = std::make_unique<DialogSet>(this, unitWork->Actions());
     // The port typed last time is this run's choice too.
     if (const QString remembered = TfmCom::RememberedPort(); !remembered.isEmpty()) {
         dialogs->AddNamedPort(remembered);

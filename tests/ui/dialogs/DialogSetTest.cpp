@@ -51,7 +51,7 @@ TEST_F(DialogsTest, WindowsGoWithTheDialogsObject)
 {
     // The main window may end the dialogs before its session goes.
     QWidget window;
-    auto own = std::make_unique<DialogSet>(&window, *session, [] { return QStringList(); });
+    auto own = std::make_unique<DialogSet>(&window, *actions, [] { return QStringList(); });
     own->OpenLevel();
     own->OpenStore();
     EXPECT_GT(window.findChildren<QWidget*>().size(), 0);

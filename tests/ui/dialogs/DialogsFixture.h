@@ -14,6 +14,7 @@
 #include "session/DeviceSession.h"
 #include "session/SessionView.h"
 #include "sim/SimServer.h"
+#include "workflow/UnitActions.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -81,6 +82,8 @@ protected:
     DialogsView view;
     std::unique_ptr<SimServer> sim;
     std::unique_ptr<DeviceSession> session;
+    // What the dialogs reach the unit through, as UnitWork hands it out.
+    std::unique_ptr<UnitActions> actions;
     std::unique_ptr<QWidget> mainWindow;
     DialogSet* dialogs = nullptr;
 
@@ -91,9 +94,10 @@ protected:
         session = std::make_unique<DeviceSession>(view, LinkFactory());
         // Only the frames of the test itself on the wire.
         session->SetIdlePollEnabled(false);
+        actions = std::make_unique<UnitActions>(*session);
         mainWindow = std::make_unique<QWidget>();
         // The machine's own serial ports stay out of the tests.
-        dialogs = new DialogSet(mainWindow.get(), *session, [this] { return ports; });
+        dialogs = new DialogSet(mainWindow.get(), *actions, [this] { return ports; });
         view.dialogs = dialogs;
     }
 
@@ -101,6 +105,7 @@ protected:
     {
         // The windows go first: they hold on to the session.
         mainWindow.reset();
+        actions.reset();
         session.reset();
         sim.reset();
     }

@@ -75,7 +75,7 @@ TEST_F(DialogsTest, ComSetupListsRoomsByNameAndPicksTheirPort)
 
     // The next run lists the remembered file's rooms.
     QWidget otherWindow;
-    TfmCom next(&otherWindow, *session);
+    TfmCom next(&otherWindow, *actions);
     EXPECT_TRUE(next.Rooms().isEmpty());
     next.UseRememberedRoomsFile();
     ASSERT_EQ(next.Rooms().size(), 2);
