@@ -37,8 +37,7 @@ unsigned ConnectNeedsFor(DeviceJob job, const DeviceJobOptions& options)
     // With a backup first, the running preset is read once it is kept, as the
     // store's own connection did.
     case DeviceJob::Store:
-        return options.backupFirst ? DeviceSession::NeedStoredFlags
-                                   : DeviceSession::NeedWorkingSet;
+        return options.backupFirst ? DeviceSession::NeedStoredFlags : DeviceSession::NeedWorkingSet;
     case DeviceJob::Apply:
         return options.changedOnly ? DeviceSession::NeedWorkingSet : DeviceSession::NeedNothing;
     // Which user presets there are to read.

@@ -197,8 +197,8 @@ TEST_F(CliDevice, EachCommandReadsOnlyWhatItUses)
         { "apply", { "apply", Path("running.prs") }, 0, 0, 0, 0 },
         // The running preset read back after the apply, on its connection.
         { "apply --verify", { "apply", Path("running.prs"), "--verify" }, 0, 0, 0, 6 },
-        { "apply --changed --verify", { "apply", Path("running.prs"), "--changed", "--verify" },
-            0, 0, 0, 12 },
+        { "apply --changed --verify", { "apply", Path("running.prs"), "--changed", "--verify" }, 0,
+            0, 0, 12 },
         { "store", { "store", "U03", "Three", "--no-backup" }, 0, 0, 0, 6 },
         // The stored flags for the backup, then the running preset the store sends.
         { "store over a stored preset with its backup", { "store", "U02", "Again" }, 1, 0, 0, 6,
