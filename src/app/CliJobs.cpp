@@ -8,6 +8,7 @@
 
 #include "link/PortList.h"
 #include "link/PresetCodes.h"
+#include "link/ServiceTransport.h"
 #include "unit/DeviceBlock.h"
 #include "unit/DiskFiles.h"
 #include "unit/PresetFiles.h"
@@ -15,6 +16,7 @@
 #include "workflow/StepBackups.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -49,8 +51,13 @@ struct Parsed {
     QCommandLineParser parser;
     QCommandLineOption port { "port",
         "Serial port or pseudo-terminal of the unit, or a device server: tcp://HOST:PORT (raw, "
-        "already at 9600 8N1) or rfc2217://HOST:PORT.",
+        "already at 9600 8N1) or rfc2217://HOST:PORT; or a room through the venue service: "
+        "tunsora://HOST:PORT/ROOM.",
         "P" };
+    QCommandLineOption tokenFile { "token-file",
+        "tunsora:// ports: the service's token is in FILE (default $TUNSORA_TOKEN_FILE, then "
+        "the service's own token file on this machine).",
+        "FILE" };
     QCommandLineOption passwordFile { "password-file",
         "Read the unlock password from FILE instead of stdin.", "FILE" };
     QCommandLineOption newPasswordFile { "new-password-file",
@@ -350,9 +357,9 @@ void SetUpParser(const JobRow& row, Parsed& p, bool rooms)
     p.parser.setApplicationDescription(
         QString("tunsora-cli %1: %2").arg(row.name, row.description));
     if (rooms)
-        p.parser.addOption(p.help);
+        p.parser.addOptions({ p.tokenFile, p.help });
     else
-        p.parser.addOptions({ p.port, p.passwordFile, p.help });
+        p.parser.addOptions({ p.port, p.tokenFile, p.passwordFile, p.help });
     for (const auto& [bit, option] : kJobOptions) {
         if ((row.options & bit) != 0)
             p.parser.addOption(p.*option);
@@ -400,6 +407,10 @@ std::optional<int> Prepare(const JobRow& row, const QStringList& args, Parsed& p
         QTextStream(stdout) << p.parser.helpText();
         return CliExit::Ok;
     }
+    // The link reads it when it opens a tunsora:// port; the token itself never
+    // passes through the command line.
+    if (p.parser.isSet(p.tokenFile))
+        qputenv(kServiceTokenFileVariable, QFile::encodeName(p.parser.value(p.tokenFile)));
     const JobLine line { name, p.parser.positionalArguments(), p, rooms };
     // A backup to restore takes the place of the file.
     const bool fromBackup = (row.options & BackupOption) != 0 && p.parser.isSet(p.backup);

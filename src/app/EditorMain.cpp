@@ -2,6 +2,7 @@
 // --demo, creates the main window and its dialogs and runs until it closes.
 
 #include "editor/StringTable.h"
+#include "link/ServiceTransport.h"
 #include "sim/SimServer.h"
 #include "ui/dialogs/TfmDoctor.h"
 #include "ui/main/Screenshots.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QEvent>
+#include <QFile>
 #include <QIcon>
 #include <QStringList>
 #include <QTextStream>
@@ -91,9 +93,13 @@ int main(int argc, char** argv)
         QStringLiteral("Show the Help menu items of the Reverb and Phaser service windows."));
     const QCommandLineOption portOption(QStringLiteral("port"),
         QStringLiteral("Connect to the unit on this port (a system port name, any device "
-                       "path, or a device server as tcp://HOST:PORT or rfc2217://HOST:PORT) at "
-                       "start."),
+                       "path, a device server as tcp://HOST:PORT or rfc2217://HOST:PORT, or a "
+                       "room through the venue service as tunsora://HOST:PORT/ROOM) at start."),
         QStringLiteral("PATH"));
+    const QCommandLineOption tokenFileOption(QStringLiteral("token-file"),
+        QStringLiteral("tunsora:// ports: the service's token is in this file (default "
+                       "$TUNSORA_TOKEN_FILE, then the service's own token file here)."),
+        QStringLiteral("FILE"));
     const QCommandLineOption roomsOption(QStringLiteral("rooms"),
         QStringLiteral("List the rooms of this rooms file in COM Setup (remembered for the next "
                        "run)."),
@@ -104,6 +110,7 @@ int main(int argc, char** argv)
     parser.addOption(demoOption);
     parser.addOption(screenshotsOption);
     parser.addOption(portOption);
+    parser.addOption(tokenFileOption);
     parser.addOption(roomsOption);
     parser.addOption(serviceOption);
     // What the desktop hands over when a preset file is opened from it.
@@ -127,6 +134,9 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     parser.process(app);
+    // The link reads the file when it opens a tunsora:// port.
+    if (parser.isSet(tokenFileOption))
+        qputenv(kServiceTokenFileVariable, QFile::encodeName(parser.value(tokenFileOption)));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tunsora-editor"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tunsora-editor")));

@@ -104,6 +104,9 @@ API:
                                        preset ([house] in the rooms file)
   GET  /api/rooms/ROOM/response.png    ?channel=mic&width=800&height=400
   GET  /api/events                     WebSocket: {"watch": ["Room 1"]}
+  GET  /api/rooms/ROOM/line            WebSocket: the room's line for the editor
+                                       and the tool (tunsora://HOST:PORT/ROOM);
+                                       the full token only
 
 House presets and schedule (sections of the rooms file):
   [house]     ROOM = FILE.prs        the preset the room should be running; its

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <climits>
 #include <deque>
+#include <limits>
 #include <utility>
 
 struct LComm::Message {
@@ -95,6 +96,7 @@ public:
         transport->SetHandlers(
             [this](const char* bytes, qint64 count) { return OnReceived(bytes, count); },
             [this](const QString& reason) { OnPortError(reason); });
+        transport->SetTimedOutHandler([this] { OnFarEndTimedOut(); });
         transport->SetOpenAbort(&bell, [this] { return link.stopRequested.load(); });
         QString failure;
         if (!transport->Open(settings, failure)) {
@@ -125,6 +127,7 @@ public:
         settleTimer.setSingleShot(true);
         settleTimer.setTimerType(Qt::PreciseTimer);
         port = transport.get();
+        pacedElsewhere = transport->PacedElsewhere();
         timer = &answerTimer;
         quiet = &quietTimer;
         settle = &settleTimer;
@@ -211,7 +214,9 @@ private:
     {
         const bool stalled = link.HasPartialFrame();
         link.OnReceiveExpired();
-        if (link.stopRequested || !(stalled || link.damagedAnswer))
+        // The far end asks again on its own line; a second copy from here would be a
+        // second request there.
+        if (link.stopRequested || !(stalled || link.damagedAnswer) || pacedElsewhere)
             return;
         link.damagedAnswer = false;
         ByteVector again;
@@ -264,7 +269,13 @@ private:
             // Until a frame waits for an answer there is nothing to count.
             if (link.awaiting && link.written) {
                 ++timeoutCount;
-                if (resendCount < link.resendLimit) {
+                if (pacedElsewhere) {
+                    // The far end stopped telling: its verdict is not coming either.
+                    link.resendable = false;
+                    link.awaiting = false;
+                    report = true;
+                    detail = link.TransmitByteLocked(3);
+                } else if (resendCount < link.resendLimit) {
                     again = TakeResendLocked();
                 } else if (idleCount > 3) {
                     resendCount = 0;
@@ -280,6 +291,22 @@ private:
         WriteResend(again);
         if (report)
             link.OnError(LinkError::Timeout, detail);
+        RestartAnswerTimer();
+    }
+
+    // The far end's word: the frame in flight got no answer after its re-sends.
+    void OnFarEndTimedOut()
+    {
+        std::uint8_t detail;
+        {
+            std::lock_guard<std::mutex> hold(link.portLock);
+            if (!(link.awaiting && link.written))
+                return;
+            link.resendable = false;
+            link.awaiting = false;
+            detail = link.TransmitByteLocked(3);
+        }
+        link.OnError(LinkError::Timeout, detail);
         RestartAnswerTimer();
     }
 
@@ -316,6 +343,8 @@ private:
     {
         if (frame.empty() || failed)
             return;
+        if (pacedElsewhere)
+            port->SetPacing({ link.answerTimeoutMs, link.resendLimit, link.firstResendWaitMs });
         port->Write(frame);
     }
 
@@ -327,8 +356,15 @@ private:
         // Until the frame has timed out once: most frames that get no answer soon were
         // lost, and a unit that is only slow gets the full time-out from then on.
         const std::uint32_t first = link.firstResendWaitMs;
-        if (first != 0 && timeoutCount == 0)
+        if (pacedElsewhere) {
+            // Only a fallback: the far end waits out its re-sends, the idle time-outs
+            // and its other clients' turns, then says so.
+            const std::uint64_t line = std::uint64_t(ms) * (link.resendLimit + 5);
+            ms = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                line + kFarEndQueueAllowanceMs, std::numeric_limits<std::int32_t>::max()));
+        } else if (first != 0 && timeoutCount == 0) {
             ms = std::min(ms, first);
+        }
         timer->start(static_cast<int>(std::clamp<std::uint32_t>(ms, 1, INT_MAX)));
     }
 
@@ -343,6 +379,7 @@ private:
     std::uint32_t idleCount = 0;
     std::uint32_t timeoutCount = 0; // of the frame in flight
     bool failed = false;
+    bool pacedElsewhere = false;
 };
 
 LComm::LComm(LinkReceiver* owner)

@@ -73,6 +73,9 @@ public:
     // follow each other within about a millisecond, a USB adapter's latency timer
     // holds them at most 16 ms.
     static constexpr int kLineQuietMs = 50;
+    // On a line paced at its far end (the venue service), how long beyond the line's own
+    // time-outs a frame may wait for the far end's word: other clients' frames go first.
+    static constexpr std::uint32_t kFarEndQueueAllowanceMs = 15000;
 
     explicit LComm(LinkReceiver* owner);
     LComm(const LComm&) = delete;

@@ -5,6 +5,7 @@
 #include <QSerialPort>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -39,6 +40,20 @@ public:
         failed = std::move(onFailed);
     }
 
+    // How the frame about to be written is to be paced on the line.
+    struct Pacing {
+        std::uint32_t answerTimeoutMs = 0;
+        std::uint32_t resendLimit = 0;
+        std::uint32_t firstResendWaitMs = 0;
+    };
+    // True for a line that is paced at its far end (the venue service holds the serial
+    // line): the worker then re-sends nothing itself, hands each frame's pacing over with
+    // it and takes the far end's word for a frame that got no answer.
+    virtual bool PacedElsewhere() const { return false; }
+    virtual void SetPacing(const Pacing&) { }
+    // The far end gave up on the frame in flight after its own re-sends.
+    void SetTimedOutHandler(std::function<void()> onTimedOut) { timedOut = std::move(onTimedOut); }
+
     // An open that can take seconds (a device server) listens to the worker's doorbell
     // meanwhile and gives up as soon as stopWanted says so, so Close never waits for it.
     void SetOpenAbort(Doorbell* bell, std::function<bool()> stopWanted)
@@ -56,13 +71,21 @@ protected:
 
     bool AbortWanted() const { return abortWanted && abortWanted(); }
 
+    void ReportTimedOut()
+    {
+        if (timedOut)
+            timedOut();
+    }
+
     Received received;
     Failed failed;
+    std::function<void()> timedOut;
     Doorbell* abortBell = nullptr;
     std::function<bool()> abortWanted;
 };
 
-// A device path or name under /dev, tcp://HOST:PORT or rfc2217://HOST:PORT.
+// A device path or name under /dev, tcp://HOST:PORT, rfc2217://HOST:PORT or
+// tunsora://HOST:PORT/ROOM.
 std::unique_ptr<LinkTransport> MakeTransport(const QString& portName);
 
 // Why a serial port cannot be opened, in the system's words, from a try of our own;

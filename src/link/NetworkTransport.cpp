@@ -16,6 +16,7 @@
 #include <optional>
 
 std::unique_ptr<LinkTransport> MakeSerialTransport(const QString& portName);
+std::unique_ptr<LinkTransport> MakeServiceTransport(const QString& portName);
 
 namespace {
 
@@ -245,7 +246,10 @@ QString SocketFailure(const QTcpSocket& socket, const QString& host, quint16 por
 
 std::unique_ptr<LinkTransport> MakeTransport(const QString& portName)
 {
-    if (IsNetworkPortName(portName))
+    if (IsNetworkPortName(portName)) {
+        if (ParseNetworkPort(portName).kind == NetworkPort::Service)
+            return MakeServiceTransport(portName);
         return std::make_unique<NetworkTransport>(portName);
+    }
     return MakeSerialTransport(portName);
 }

@@ -83,6 +83,8 @@ QStringList DescribePorts(const QStringList& paths)
                 text = QStringLiteral("device server, raw TCP");
             else if (port.kind == NetworkPort::ComPortControl)
                 text = QStringLiteral("device server, RFC 2217");
+            else if (port.kind == NetworkPort::Service)
+                text = QStringLiteral("venue service, room ") + port.room;
         } else {
             // A /dev/serial/by-id name is the same adapter as the node it points to.
             const QString canonical = QFileInfo(path).canonicalFilePath();

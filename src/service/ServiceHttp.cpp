@@ -105,11 +105,21 @@ ServiceHttp::ServiceHttp(ServiceVenue& venue, const ServiceTokens& tokens)
     : venue(venue)
     , tokens(tokens)
     , events(venue, tokens)
+    , lines(venue, tokens)
 {
     QObject::connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
-        while (hasPendingWebSocketConnections())
-            events.Accept(nextPendingWebSocketConnection());
+        while (hasPendingWebSocketConnections()) {
+            std::unique_ptr<QWebSocket> socket = nextPendingWebSocketConnection();
+            if (ServiceLineSockets::LineRoom(socket->requestUrl().path(QUrl::FullyEncoded)))
+                lines.Accept(std::move(socket));
+            else
+                events.Accept(std::move(socket));
+        }
     });
+    lines.onLog = [this](const QString& line) {
+        if (this->venue.onLog)
+            this->venue.onLog(line);
+    };
     venue.onChanged = [this](ServiceRoom& room) { events.RoomChanged(room); };
     venue.onLevels
         = [this](ServiceRoom& room, const LevelPositions& levels) { events.Levels(room, levels); };
@@ -134,8 +144,10 @@ bool ServiceHttp::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     // Qt's server turns an upgrade request that a handler takes, unanswered,
     // into a WebSocket; the events check their own token there (a browser
     // cannot send the header, so it may come as the first message).
+    // A room's line checks the token the same way, before the client can send a frame.
     if (request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
-        return request.url().path() == QLatin1String("/api/events");
+        return request.url().path() == QLatin1String("/api/events")
+            || ServiceLineSockets::LineRoom(request.url().path(QUrl::FullyEncoded)).has_value();
     static const QHash<QHttpServerRequest::Method, QString> kMethods {
         { QHttpServerRequest::Method::Get, "GET" }, { QHttpServerRequest::Method::Post, "POST" },
         { QHttpServerRequest::Method::Put, "PUT" }, { QHttpServerRequest::Method::Head, "HEAD" },

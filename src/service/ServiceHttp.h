@@ -5,6 +5,7 @@
 // names, ranges) before a room is asked to do anything.
 
 #include "service/ServiceEvents.h"
+#include "service/ServiceLineSockets.h"
 #include "service/ServiceTokens.h"
 #include "service/ServiceVenue.h"
 
@@ -40,4 +41,5 @@ private:
     ServiceVenue& venue;
     const ServiceTokens& tokens;
     ServiceEvents events;
+    ServiceLineSockets lines;
 };

@@ -78,6 +78,9 @@ public:
     // Backs the unit up, downloads the backup's presets, reads them back.
     void Restore(const QString& backupName, const UnitSlots& unitSlots, WriteDone done);
     std::size_t WritesWaiting() const { return writes.size(); }
+    // A client's request the unit answered on this room's line (tunsora://): the
+    // room's picture follows, and every watcher hears of it.
+    void NotePassed(const LCmd& request, const LCmd& answer);
 
     // The house preset (ServiceRoomHouse.cpp). Its file is read at Start and
     // again by ReloadHouse, a line logged when what is wrong with it changes.

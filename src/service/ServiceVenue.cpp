@@ -5,8 +5,12 @@ ServiceVenue::ServiceVenue(
     : backupFolder(backupFolder)
 {
     for (const Room& room : given) {
-        auto made = std::make_unique<ServiceRoom>(room, backupFolder, makeLink);
+        lines.push_back(std::make_unique<ServiceLine>(makeLink));
+        auto made
+            = std::make_unique<ServiceRoom>(room, backupFolder, lines.back()->SessionFactory());
         ServiceRoom* r = made.get();
+        lines.back()->onPassed
+            = [r](const LCmd& request, const LCmd& answer) { r->NotePassed(request, answer); };
         r->onChanged = [this, r] {
             if (onChanged)
                 onChanged(*r);
@@ -41,6 +45,15 @@ ServiceRoom* ServiceVenue::Find(const QString& name) const
     for (const auto& room : rooms) {
         if (room->Name().compare(name, Qt::CaseInsensitive) == 0)
             return room.get();
+    }
+    return nullptr;
+}
+
+ServiceLine* ServiceVenue::LineOf(const ServiceRoom& room) const
+{
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        if (rooms[i].get() == &room)
+            return lines[i].get();
     }
     return nullptr;
 }

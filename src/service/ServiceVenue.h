@@ -4,6 +4,7 @@
 // and WebSocket parts find a room by name.
 
 #include "link/RoomsFile.h"
+#include "service/ServiceLine.h"
 #include "service/ServiceRoom.h"
 #include "session/SessionLink.h"
 
@@ -24,6 +25,8 @@ public:
     const std::vector<std::unique_ptr<ServiceRoom>>& Rooms() const { return rooms; }
     // Names compare without case, as in the rooms file; nullptr when unknown.
     ServiceRoom* Find(const QString& name) const;
+    // The room's shared line, for the clients that reach its unit through here.
+    ServiceLine* LineOf(const ServiceRoom& room) const;
     const QString& BackupFolder() const { return backupFolder; }
 
     // Where each room's events go.
@@ -36,6 +39,8 @@ public:
 
 private:
     std::vector<std::function<void(ServiceRoom& room)>> changeListeners;
+    // Before the rooms: a room's session lets go of its line on the way out.
+    std::vector<std::unique_ptr<ServiceLine>> lines;
     std::vector<std::unique_ptr<ServiceRoom>> rooms;
     QString backupFolder;
 };

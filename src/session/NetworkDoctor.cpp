@@ -171,7 +171,7 @@ QList<DoctorLine> DoctorNetworkChecks(const QString& portName, int timeoutMs)
             .arg(port.port)));
     if (port.kind == NetworkPort::ComPortControl) {
         lines.append(NegotiationLine(socket, deadline));
-    } else {
+    } else if (port.kind == NetworkPort::RawTcp) {
         lines.append(Line(true, QCoreApplication::translate("NetworkDoctor", "line settings"),
             QCoreApplication::translate(
                 "NetworkDoctor", "raw TCP: the device server's own setting is used"),

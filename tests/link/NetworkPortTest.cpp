@@ -12,6 +12,7 @@ TEST(NetworkPort, ParsesDeviceServerAddresses)
         NetworkPort::Kind kind;
         const char* host;
         int port;
+        const char* room = "";
     } cases[] = {
         { "tcp://10.1.0.12:4001", NetworkPort::RawTcp, "10.1.0.12", 4001 },
         { "rfc2217://room12.ktv.lan:2217", NetworkPort::ComPortControl, "room12.ktv.lan", 2217 },
@@ -25,6 +26,17 @@ TEST(NetworkPort, ParsesDeviceServerAddresses)
         { "tcp://user@10.1.0.12:4001", NetworkPort::None, "", 0 },
         { "tcp://10.1.0.12:4001/dev/ttyS0", NetworkPort::None, "", 0 },
         { "rfc2217://:4001", NetworkPort::None, "", 0 },
+        // A room through the venue service: the room's name is decoded, and it is needed.
+        { "tunsora://10.1.0.2:8750/Room%2012", NetworkPort::Service, "10.1.0.2", 8750, "Room 12" },
+        { "TUNSORA://[::1]:8750/%E5%8C%85%E5%8E%A2", NetworkPort::Service, "::1", 8750,
+            "\xe5\x8c\x85\xe5\x8e\xa2" },
+        { "tunsora://10.1.0.2:8750/a%2Fb", NetworkPort::Service, "10.1.0.2", 8750, "a/b" },
+        { "tunsora://10.1.0.2:8750/", NetworkPort::None, "", 0 },
+        { "tunsora://10.1.0.2:8750", NetworkPort::None, "", 0 },
+        { "tunsora://10.1.0.2/Room", NetworkPort::None, "", 0 },
+        // A token has no place in the name: it would be in every log and history.
+        { "tunsora://secret@10.1.0.2:8750/Room", NetworkPort::None, "", 0 },
+        { "tunsora://10.1.0.2:8750/Room?token=secret", NetworkPort::None, "", 0 },
         // Not network names at all.
         { "/dev/ttyUSB0", NetworkPort::None, "", 0 },
         { "udp://10.1.0.12:4001", NetworkPort::None, "", 0 },
@@ -36,6 +48,7 @@ TEST(NetworkPort, ParsesDeviceServerAddresses)
         EXPECT_EQ(parsed.kind, c.kind);
         EXPECT_EQ(parsed.host, QString::fromLatin1(c.host));
         EXPECT_EQ(parsed.port, c.port);
+        EXPECT_EQ(parsed.room, QString::fromUtf8(c.room));
         EXPECT_EQ(error.isEmpty(), c.kind != NetworkPort::None) << error.toStdString();
     }
     EXPECT_TRUE(IsNetworkPortName("tcp://10.1.0.12"));
