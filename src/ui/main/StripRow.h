@@ -12,14 +12,14 @@
 #include <cstddef>
 #include <optional>
 
-class TfmMain;
+class ChannelPages;
 class LMyTrackBar;
 class UpDown;
 class QComboBox;
 
-using FaderHandler = void (TfmMain::*)(LMyTrackBar*);
-using UpDownHandler = std::optional<int> (TfmMain::*)(UpDown&, int);
-using ListHandler = void (TfmMain::*)(QComboBox*);
+using FaderHandler = void (ChannelPages::*)(LMyTrackBar*);
+using UpDownHandler = std::optional<int> (ChannelPages::*)(UpDown&, int);
+using ListHandler = void (ChannelPages::*)(QComboBox*);
 
 // A fader (change set) or an up/down (changing set).
 struct ControlRow {

@@ -7,6 +7,7 @@
 #include "ui/dialogs/TfmLockPassWord.h"
 #include "ui/eq/EqEditor.h"
 #include "ui/eq/TMyPEQHpLp.h"
+#include "ui/main/ChannelPages.h"
 #include "ui/main/LMyTrackBar.h"
 #include "ui/main/LedLamp.h"
 #include "ui/main/TfmMainStrips.h"
@@ -71,6 +72,7 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QLatin1String(kMainWindowTitle));
     unit = &unitWork->Unit();
+    pages = std::make_unique<ChannelPages>(*this, unit);
     for (int tag = 0; tag < kChannelTagCount; ++tag) {
         if (tag != Flat::Out4)
             plots[static_cast<std::size_t>(tag)] = std::make_unique<Plot>();
@@ -90,8 +92,8 @@ TfmMain::TfmMain(SessionLinkFactory makeLink, QWidget* parent)
     lblLinkLost->setVisible(false);
     layout->addWidget(lblLinkLost);
     layout->addWidget(BuildPresetBar());
-    BuildPages(layout);
-    ShowValuesInTooltips();
+    pages->Build(layout);
+    pages->ShowValuesInTooltips();
     Memo = new QPlainTextEdit(central);
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setReadOnly(true);
@@ -394,7 +396,7 @@ QWidget* TfmMain::BuildPresetBar()
     plInAMute->setCheckable(true);
     plInAMute->setMinimumWidth(
         plInAMute->fontMetrics().horizontalAdvance(QLatin1String(kWidestMuteText)));
-    connect(plInAMute, &QPushButton::clicked, this, &TfmMain::plInAMuteClick);
+    connect(plInAMute, &QPushButton::clicked, this, [this] { pages->plInAMuteClick(); });
     muteRow->addWidget(plInAMute);
     row->addWidget(gbMute);
     // Which compare set is live.
@@ -445,7 +447,7 @@ void TfmMain::ApplyCaptions()
         ApplyCaption(caption.objectName, caption.property, caption.text);
     ShowLanguageChoice();
     ShowHelpCaptions();
-    SetControlHelp();
+    pages->SetControlHelp();
     if (lblCompareSide != nullptr && mnRecent != nullptr) {
         ShowCompareSide();
         RebuildRecentMenu();
@@ -473,9 +475,9 @@ void TfmMain::ApplyCaption(const QString& objectName, CaptionProperty property, 
         return; // e.g. a PEQ group that this build does not carry
     if (property == CaptionProperty::TabText) {
         if (auto* page = qobject_cast<QWidget*>(target)) {
-            const int index = pcMain->indexOf(page);
+            const int index = pages->Tabs()->indexOf(page);
             if (index >= 0)
-                pcMain->setTabText(index, text);
+                pages->Tabs()->setTabText(index, text);
         }
         return;
     }
@@ -506,39 +508,9 @@ void TfmMain::closeEvent(QCloseEvent* event)
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    // A control's tool tip: its help with the value its box shows.
-    if (event->type() == QEvent::ToolTip) {
-        const StripRow* strip = Strips::Of(watched->objectName());
-        const bool ownsStrip = strip != nullptr && strip->control.name != nullptr
-            && watched->objectName() == QLatin1String(strip->control.name);
-        QString text;
-        if (ownsStrip && strip->box != nullptr)
-            text = BoxText(QLatin1String(strip->box));
-        if (auto* combo = qobject_cast<QComboBox*>(watched))
-            text = combo->currentText();
-        const QString meter = ownsStrip && strip->meter != nullptr
-            ? BoxText(QLatin1String(strip->meter))
-            : QString();
-        if (!meter.isEmpty())
-            text += QStringLiteral(" / ") + meter.trimmed();
-        const QString tip = ToolTipText(watched, text);
-        if (!tip.isEmpty()) {
-            const auto* help = static_cast<QHelpEvent*>(event);
-            QToolTip::showText(help->globalPos(), tip, qobject_cast<QWidget*>(watched));
-            return true;
-        }
-    }
+    if (pages && pages->ShowToolTip(watched, event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TfmMain::ShowValuesInTooltips()
-{
-    for (QLineEdit* box : findChildren<QLineEdit*>()) {
-        if (!box->objectName().startsWith(QLatin1String("ed")))
-            continue;
-        connect(box, &QLineEdit::textChanged, this, [this, box] { ShowValueTip(box); });
-        ShowValueTip(box);
-    }
 }
 
 void TfmMain::SetBoxText(const QString& name, const QString& text)

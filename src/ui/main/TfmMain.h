@@ -13,7 +13,6 @@
 #include "unit/LUnitControl.h"
 #include "workflow/UnitWork.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 #include <QUrl>
@@ -26,21 +25,10 @@
 #include <vector>
 
 enum class CaptionProperty;
-class ValueEdit;
-struct TypedNumber;
-class RadioGroup;
-class LMyTrackBar;
-class UpDown;
 class QAction;
-class QBoxLayout;
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMessageBox;
 class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
 class QTimer;
 class QToolButton;
 class DialogSet;
@@ -52,6 +40,7 @@ constexpr char kMainWindowTitle[] = "4 CH Digital Tunsora Editor V1.0M";
 // Channel tags of the controls; 5 is the hidden aux page, 6 the effect return.
 constexpr int kChannelTagCount = 7;
 
+class ChannelPages;
 class EqEditor;
 
 class TfmMain : public QMainWindow, public WorkView {
@@ -266,111 +255,12 @@ protected:
     virtual QString ChooseSaveFile(const QString& filter, const QString& suffix);
 
 private:
-    using EntryHandler = void (TfmMain::*)(ValueEdit*);
-
-    struct EntryRow {
-        const char* name;
-        int tag;
-        EntryHandler exit;
-        EntryHandler enter;
-    };
-    static const EntryRow* FindEntryRow(const QString& name);
-
     // Window frame (TfmMain.cpp).
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
     QWidget* BuildPresetBar();
     void ApplyCaption(const QString& objectName, CaptionProperty property, const QString& text);
-
-    // Pages (TfmMainPages.cpp).
-    void BuildPages(QBoxLayout* into);
-    QWidget* BuildGainPage();
-    QWidget* BuildMicPage();
-    QWidget* BuildMusicPage();
-    QWidget* BuildMainPage();
-    QWidget* BuildCenterPage();
-    QWidget* BuildSubwooferPage();
-    QWidget* BuildAuxPage();
-    QWidget* BuildEffectPage();
-    QWidget* BuildCompColumn(int tag);
-    QWidget* BuildEqSlot(int tag);
-    // A new column at the end of row, filled with the strip.
-    QBoxLayout* AddStrip(QBoxLayout* row, const StripRow& strip);
-    void AddStrips(QBoxLayout* row, Rows<StripRow> strips);
-    // The strip's parts, top down, into column.
-    void FillStrip(QBoxLayout* column, const StripRow& strip, Qt::Alignment boxAlignment = {});
-    // An up/down and its box side by side.
-    void AddUpDownPair(QBoxLayout* pair, const StripRow& strip);
-    QWidget* TypeListGroup(const StripRow& strip);
-    QBoxLayout* AddInvColumn(QBoxLayout* row, const char* name, int tag);
-    LMyTrackBar* Fader(const ControlRow& row);
-    UpDown* UpDownOf(const ControlRow& row);
-    QLineEdit* Box(const char* name);
-    QLineEdit* ValueBox(const char* name);
-    ValueEdit* EntryBox(const char* name);
-    // The box under a fader; gains, delays and levels take typed values.
-    QLineEdit* FaderBox(const char* name, const ControlRow& fader, bool metres);
-    QLabel* Caption(const char* name, const QString& text = QString());
-    QCheckBox* CheckBox(const char* name, int tag, void (TfmMain::*click)(QCheckBox*));
-    QComboBox* CutTypeCombo(const char* name, int tag, bool withBypass, ListHandler change);
-    QBoxLayout* NewColumn(QBoxLayout* row, const char* captionName = nullptr);
-    void OnTabChanged(int index);
-
-    // Handlers (TfmMainHandlers.cpp, TfmMainDynamics.cpp).
-    void tbInAGainChange(LMyTrackBar* sender);
-    void tbInAGainBackupChange(LMyTrackBar* sender);
-    void GainChange(LMyTrackBar* sender);
-    void plInAMuteClick();
-    void cbMicInvClick(QCheckBox* sender);
-    void cbOut1InvClick(QCheckBox* sender);
-    void tbOut1BalChange(LMyTrackBar* sender);
-    void cbCntMicBalClick(QCheckBox* sender);
-    void rgInSelectClick(int index);
-    void rgMicFbtClick(int index);
-    void tbInBDvdGainChange(LMyTrackBar* sender);
-    void tbInAHpFreqChange(LMyTrackBar* sender);
-    void tbOut3LpFreqChange(LMyTrackBar* sender);
-    void cbInAHpTypeChange(QComboBox* sender);
-    void cbOut3LpTypeChange(QComboBox* sender);
-    void CutFaderChange(LMyTrackBar* sender, CutSide side);
-    void StoreCutFilter(int tag, CutSide side, CutFilter filter);
-    void tbOut1LDelayChange(LMyTrackBar* sender);
-    void tbInADelayChange(LMyTrackBar* sender);
-    void ShowDelay(LMyTrackBar* sender, const StripRow& strip);
-    void DelayHoldDown(bool mouse);
-    void DelayHoldUp(LMyTrackBar* sender, bool mouse);
-    bool Held() const { return keyHeld || mouseHeld; }
-    void tbInAEchoRepeatChange(LMyTrackBar* sender);
-    void tbInAEchoDelayChange(LMyTrackBar* sender);
-    void tbInARvbGainChange(LMyTrackBar* sender);
-    void tbInARvbPreDelayChange(LMyTrackBar* sender);
-    void tbInAEffectBackupChange(LMyTrackBar* sender);
-    void EffectLevelChange(LMyTrackBar* sender);
-    void tbInARvbHighCutChange(LMyTrackBar* sender);
-
-    void tbOut1LimitChange(LMyTrackBar* sender);
-    std::optional<int> udOut1AttackChangingEx(UpDown& sender, int requested);
-    std::optional<int> udOut1ReleaseChangingEx(UpDown& sender, int requested);
-    std::optional<int> udOut1RatioChangingEx(UpDown& sender, int requested);
-    std::optional<int> CompFieldChanging(UpDown& sender, int requested, Scale scale);
-    void edOut1AttackExit(ValueEdit* sender);
-    void edOut1AttackKeyDown(ValueEdit* sender);
-    void edOut1ReleaseExit(ValueEdit* sender);
-    void edOut1ReleaseKeyDown(ValueEdit* sender);
-    void edOut1RatioExit(ValueEdit* sender);
-    void edOut1RatioKeyDown(ValueEdit* sender);
-    void TypedEntry(ValueEdit* sender, Scale scale);
-    void SayRange(const UpDown& upDown, const TypedNumber& typed);
-    std::optional<int> udInALimitChangingEx(UpDown& sender, int requested);
-    std::optional<int> udInALimitBackupChangingEx(UpDown& sender, int requested);
-    std::optional<int> udInAEffectLimitChangingEx(UpDown& sender, int requested);
-    std::optional<int> udInAEffectLimitBackupChangingEx(UpDown& sender, int requested);
-    std::optional<int> LimitChanging(UpDown& sender, int requested);
-    std::optional<int> udOut3AgcChangingEx(UpDown& sender, int requested);
-    void edOut3AgcExit(ValueEdit* sender);
-    void edOut3AgcKeyDown(ValueEdit* sender);
-    void MoveUpDownQuietly(UpDown* upDown, int position);
 
     // Menu and tool bar (TfmMain.cpp, TfmMainSession.cpp).
     void ConnectMenuActions();
@@ -416,19 +306,11 @@ private:
     // Refresh steps (TfmMainRefresh.cpp).
     void RefreshPresetBoxes();
     void ShowRow(const ShownRow& row, std::uint32_t raw);
-    void ShowFaderRow(const StripRow& strip, std::uint32_t raw);
-    void ShowFader(const StripRow& strip, int raw);
-    void ShowUpDown(const StripRow& strip, int raw);
-    void ShowStripValue(const StripRow& strip, int raw);
-    void ShowCutType(const QString& listName, std::uint32_t type);
-    void ShowMuteLook(bool muted);
 
     // History, compare and unsaved work (TfmMainHistory.cpp).
     void BuildHistory();
     void BuildEditMenu(QMenu* menu);
     void ChangeSent();
-    // Pushes the change from before to the working set as one step.
-    void PushStep(const PresetRecord& before, int gesture);
     // The window's undo stack follows what the core's history did.
     void MirrorEdit(EditHistory::Pushed pushed, bool joinable, const QString& text = QString());
     // Undoes or redoes the core's step at hand.
@@ -448,13 +330,6 @@ private:
 
     // Lookups by the names the handlers build.
     template <class T> T* Find(const QString& name) const { return findChild<T*>(name); }
-    // Each value box and its fader or up/down show the value as their tooltip.
-    void ShowValuesInTooltips();
-    // Tool tips (TfmMainHelp.cpp): name, range and keys from the page tables.
-    void SetControlHelp();
-    void SetStripHelp(const StripRow& row);
-    void ShowValueTip(QLineEdit* box);
-    static QString ToolTipText(const QObject* control, const QString& value);
     void SetBoxText(const QString& name, const QString& text);
     QString BoxText(const QString& name) const;
 
@@ -463,6 +338,8 @@ private:
     // Declared after the work: the dialogs reach its session until they are gone.
     std::unique_ptr<DialogSet> dialogs;
     EqEditor* eqEditor = nullptr; // child of this window
+    // The channel pages, their handlers and refresh steps.
+    std::unique_ptr<ChannelPages> pages;
     // The work's working set, as the pages reach it.
     LUnitControl* unit = nullptr;
     QStringList offeredPorts;
@@ -472,11 +349,6 @@ private:
     std::array<std::unique_ptr<Plot>, kChannelTagCount> plots;
 
     bool refreshing = false;
-    bool keyHeld = false;
-    bool mouseHeld = false;
-    // Per limit up/down: the position before its last accepted click; absent
-    // until the first click and after the program moved it.
-    QHash<QString, int> lastSeenPosition;
     int currentPreset = 0;
     // The link state the window shows; the work's own drives the connect.
     ConnectionState shownState = ConnectionState::OffLine;
@@ -493,7 +365,6 @@ private:
     };
     QList<PortFailure> portFailures;
 
-    QTabWidget* pcMain = nullptr;
     QPlainTextEdit* Memo = nullptr;
     QLabel* lblLinkLost = nullptr;
     // Asked instead of the plain download question (a restore, a dropped file).

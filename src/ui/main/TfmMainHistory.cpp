@@ -54,6 +54,8 @@ void TfmMain::BuildHistory()
         { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
     undo->setEnabled(false);
     redo->setEnabled(false);
+    // A text box would otherwise keep the keys even with nothing typed to undo.
+    new UndoKeys(this, undo, redo);
     connect(history, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     connect(history, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     // A change still waiting to be taken is undone first, not skipped.
@@ -103,11 +105,6 @@ void TfmMain::TakeChange()
     tmTakeChange->stop();
     const int gesture = std::exchange(pendingGesture, 0);
     MirrorEdit(unitWork->TakeChange(gesture), gesture != 0);
-}
-
-void TfmMain::PushStep(const PresetRecord& before, int gesture)
-{
-    MirrorEdit(unitWork->PushChange(before, gesture), gesture != 0);
 }
 
 void TfmMain::MirrorEdit(EditHistory::Pushed pushed, bool joinable, const QString& text)

@@ -5,6 +5,7 @@
 
 #include "editor/StringTable.h"
 #include "ui/eq/EqEditor.h"
+#include "ui/main/ChannelPages.h"
 #include "ui/main/LMyTrackBar.h"
 #include "ui/main/RadioGroup.h"
 #include "ui/main/TfmMain.h"
@@ -78,15 +79,15 @@ void TfmMain::ShowRow(const ShownRow& row, std::uint32_t raw)
     const int value = static_cast<int>(raw);
     switch (row.shows) {
     case Shows::Fader:
-    case Shows::CutFader: ShowFaderRow(*row.strip, raw); break;
-    case Shows::UpDown: ShowUpDown(*row.strip, value); break;
+    case Shows::CutFader: pages->ShowFaderRow(*row.strip, raw); break;
+    case Shows::UpDown: pages->ShowUpDown(*row.strip, value); break;
     case Shows::Check:
         Quietly(Find<QCheckBox>(name), [&](QCheckBox& box) { box.setChecked(raw != 0); });
         break;
     case Shows::Choice:
         Quietly(Find<RadioGroup>(name), [&](RadioGroup& group) { group.SetItemIndex(value); });
         break;
-    case Shows::CutType: ShowCutType(name, raw); break;
+    case Shows::CutType: pages->ShowCutType(name, raw); break;
     case Shows::PeqGroup: RefreshPeqGroup(row.tag); break;
     case Shows::Caption: Find<QLabel>(name)->setText(LoadText(row.tag)); break;
     case Shows::PresetNumber:
@@ -95,70 +96,12 @@ void TfmMain::ShowRow(const ShownRow& row, std::uint32_t raw)
         break;
     case Shows::PresetName: SetBoxText(name, PresetNameForDisplay(unit->Name())); break;
     case Shows::Mute:
-        Quietly(Find<QPushButton>(name), [&](QPushButton&) { ShowMuteLook(raw == 1); });
+        Quietly(Find<QPushButton>(name), [&](QPushButton&) { pages->ShowMuteLook(raw == 1); });
         break;
     case Shows::MenuTick:
         Quietly(Find<QAction>(name), [&](QAction& action) { action.setChecked(raw != 0); });
         break;
     }
-}
-
-// A page's fader and its Gain-page copy show the same value.
-void TfmMain::ShowFaderRow(const StripRow& strip, std::uint32_t raw)
-{
-    // A damaged record may hold any number: the fader shows the nearest end.
-    int value = static_cast<int>(std::min<std::uint32_t>(raw, INT_MAX));
-    // The effect limit caps the level, also when the record holds a higher one.
-    if (strip.control.scale == Scale::EffectLevel)
-        value = std::min(value, static_cast<int>(unit->Limit(Channel::EffectLimit)));
-    ShowFader(strip, value);
-    if (const StripRow* copy = Strips::Partner(strip))
-        ShowFader(*copy, value);
-}
-
-void TfmMain::ShowFader(const StripRow& strip, int raw)
-{
-    auto* fader = Find<LMyTrackBar>(QLatin1String(strip.control.name));
-    if (fader == nullptr)
-        return;
-    const Scale scale = strip.control.scale;
-    {
-        const QSignalBlocker quiet(fader);
-        fader->setValue(RawToPosition(scale, raw));
-    }
-    ShowStripValue(strip, PositionToRaw(scale, fader->Position()));
-}
-
-void TfmMain::ShowUpDown(const StripRow& strip, int raw)
-{
-    auto* upDown = Find<UpDown>(QLatin1String(strip.control.name));
-    if (upDown == nullptr)
-        return;
-    const Scale scale = strip.control.scale;
-    MoveUpDownQuietly(upDown, RawToPosition(scale, raw));
-    ShowStripValue(strip, PositionToRaw(scale, upDown->Position()));
-}
-
-// The strip's box shows the value its control holds; a delay's second box
-// the same in metres.
-void TfmMain::ShowStripValue(const StripRow& strip, int raw)
-{
-    if (strip.box != nullptr)
-        SetBoxText(QLatin1String(strip.box), FormatValue(strip.control.scale, raw));
-    if (strip.meter != nullptr)
-        SetBoxText(QLatin1String(strip.meter), FormatDelayMetres(raw));
-}
-
-void TfmMain::ShowCutType(const QString& listName, std::uint32_t type)
-{
-    auto* combo = Find<QComboBox>(listName);
-    if (combo == nullptr)
-        return;
-    // The woofer's lists have no BYPASS item; a type off the list shows none.
-    const int first = TagOf(combo) == Flat::Out3 ? 1 : 0;
-    const int item = static_cast<int>(std::min<std::uint32_t>(type, 255)) - first;
-    const QSignalBlocker quiet(combo);
-    combo->setCurrentIndex(item < combo->count() ? item : -1);
 }
 
 void TfmMain::RefreshPeqGroup(int tag)

@@ -4,6 +4,8 @@
 
 #include "ui/main/TfmMainStrips.h"
 
+#include "ui/main/ChannelPages.h"
+
 #include "editor/StringTable.h"
 
 #include <QHash>
@@ -14,7 +16,7 @@
 
 namespace {
 
-using T = TfmMain;
+using T = ChannelPages;
 using S = Scale;
 
 constexpr ControlRow FaderRow(const char* name, S scale, int tag, int startRaw, FaderHandler change,

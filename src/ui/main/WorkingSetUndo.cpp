@@ -1,7 +1,10 @@
 #include "ui/main/WorkingSetUndo.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 #include <utility>
@@ -49,4 +52,30 @@ bool PressWatch::eventFilter(QObject* watched, QEvent* event)
         held = mouse->buttons() != Qt::NoButton;
     }
     return QObject::eventFilter(watched, event);
+}
+
+UndoKeys::UndoKeys(QWidget* window, QAction* undo, QAction* redo)
+    : QObject(window)
+    , window(window)
+    , undo(undo)
+    , redo(redo)
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool UndoKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return QObject::eventFilter(watched, event);
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box == nullptr || box->window() != window)
+        return QObject::eventFilter(watched, event);
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    const bool windowUndoes = undo->shortcuts().contains(pressed) && !box->isUndoAvailable();
+    const bool windowRedoes = redo->shortcuts().contains(pressed) && !box->isRedoAvailable();
+    if (!windowUndoes && !windowRedoes)
+        return QObject::eventFilter(watched, event);
+    // Not taken by the box: the shortcut goes to the window's item.
+    event->ignore();
+    return true;
 }

@@ -51,3 +51,22 @@ private:
     int presses = 0;
     bool held = false;
 };
+
+class QAction;
+class QWidget;
+
+// Ctrl+Z and Ctrl+Y in a text box of the window: a box keeps them for its
+// own undo and redo only while it holds typing not yet taken back; otherwise
+// they reach the window's Undo and Redo items, as the menu shows them.
+class UndoKeys : public QObject {
+public:
+    UndoKeys(QWidget* window, QAction* undo, QAction* redo);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* window;
+    QAction* undo;
+    QAction* redo;
+};

@@ -650,6 +650,40 @@ TEST_F(TfmMainHistoryTest, ShortcutUndoesTheLastChange)
     EXPECT_EQ(window->Unit().Balance(Channel::Out1), 99);
 }
 
+// A value box with the focus leaves the keys to the window's history, except
+// while it holds typing not yet taken: that is undone in the box alone.
+TEST_F(TfmMainHistoryTest, ShortcutsReachTheHistoryFromAValueBox)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ShowPage("tsMain");
+    auto* fader = Find<QWidget>(QStringLiteral("tbOut1Bal"));
+    QTest::keyClick(fader, Qt::Key_Up);
+    Settle();
+    ASSERT_EQ(window->Unit().Balance(Channel::Out1), 99);
+    auto* box = Find<QLineEdit>(QStringLiteral("edOut1Gain"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->isReadOnly());
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+    const QString shown = box->text();
+
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->Unit().Balance(Channel::Out1), 100);
+    QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(window->Unit().Balance(Channel::Out1), 99);
+
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    ASSERT_NE(box->text(), shown);
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), shown);
+    EXPECT_EQ(window->Unit().Balance(Channel::Out1), 99);
+    // The typing undone, the next undo is the history's again.
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->Unit().Balance(Channel::Out1), 100);
+}
+
 } // namespace
 
 namespace {

@@ -3,15 +3,17 @@
 
 #include "editor/ControlNames.h"
 #include "ui/eq/TMyPEQHpLp.h"
+#include "ui/main/ChannelPages.h"
 #include "ui/main/LMyTrackBar.h"
-#include "ui/main/TfmMain.h"
 #include "ui/main/TfmMainStrips.h"
 #include "ui/main/UpDown.h"
 #include "ui/main/ValueEdit.h"
 
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QToolTip>
 
 #include <vector>
 
@@ -30,7 +32,7 @@ void SetHelp(QWidget* widget, const QString& range, const QString& keys)
 
 } // namespace
 
-QString TfmMain::ToolTipText(const QObject* control, const QString& value)
+QString ChannelPages::ToolTipText(const QObject* control, const QString& value)
 {
     QStringList lines;
     const QString range = control->property(kRangeProperty).toString();
@@ -44,7 +46,7 @@ QString TfmMain::ToolTipText(const QObject* control, const QString& value)
     return lines.join(QLatin1Char('\n'));
 }
 
-void TfmMain::SetStripHelp(const StripRow& row)
+void ChannelPages::SetStripHelp(const StripRow& row)
 {
     const ControlRow& control = row.control;
     if (control.name == nullptr)
@@ -68,7 +70,7 @@ void TfmMain::SetStripHelp(const StripRow& row)
     }
 }
 
-void TfmMain::SetControlHelp()
+void ChannelPages::SetControlHelp()
 {
     const auto strips = [this](Rows<StripRow> rows) {
         for (const StripRow& row : rows)
@@ -97,12 +99,12 @@ void TfmMain::SetControlHelp()
             = row.shows == Shows::Choice ? ControlNames::ChoiceKeys() : ControlNames::CheckKeys();
         control->setToolTip(help + QLatin1Char('\n') + keys);
     }
-    for (QLineEdit* box : findChildren<QLineEdit*>())
+    for (QLineEdit* box : window.findChildren<QLineEdit*>())
         ShowValueTip(box);
 }
 
 // The box, its fader or up/down, show the box's value beside their help.
-void TfmMain::ShowValueTip(QLineEdit* box)
+void ChannelPages::ShowValueTip(QLineEdit* box)
 {
     const QString name = box->objectName();
     // The PEQ rows keep tips of their own, row by row.
@@ -118,4 +120,47 @@ void TfmMain::ShowValueTip(QLineEdit* box)
     }
     for (QWidget* widget : shown)
         widget->setToolTip(ToolTipText(widget, box->text()));
+}
+
+bool ChannelPages::ShowToolTip(QObject* watched, QEvent* event)
+{
+    // A control's tool tip: its help with the value its box shows.
+    if (event->type() == QEvent::ToolTip) {
+        const StripRow* strip = Strips::Of(watched->objectName());
+        const bool ownsStrip = strip != nullptr && strip->control.name != nullptr
+            && watched->objectName() == QLatin1String(strip->control.name);
+        QString text;
+        if (ownsStrip && strip->box != nullptr)
+            text = BoxText(QLatin1String(strip->box));
+        if (auto* combo = qobject_cast<QComboBox*>(watched))
+            text = combo->currentText();
+        const QString meter = ownsStrip && strip->meter != nullptr
+            ? BoxText(QLatin1String(strip->meter))
+            : QString();
+        if (!meter.isEmpty())
+            text += QStringLiteral(" / ") + meter.trimmed();
+        const QString tip = ToolTipText(watched, text);
+        if (!tip.isEmpty()) {
+            const auto* help = static_cast<QHelpEvent*>(event);
+            QToolTip::showText(help->globalPos(), tip, qobject_cast<QWidget*>(watched));
+            return true;
+        }
+    }
+    return false;
+}
+
+void ChannelPages::ShowValuesInTooltips()
+{
+    for (QLineEdit* box : window.findChildren<QLineEdit*>()) {
+        if (!box->objectName().startsWith(QLatin1String("ed")))
+            continue;
+        QObject::connect(box, &QLineEdit::textChanged, &window, [this, box] { ShowValueTip(box); });
+        ShowValueTip(box);
+    }
+}
+
+QString ChannelPages::BoxText(const QString& name) const
+{
+    const auto* box = Find<QLineEdit>(name);
+    return box != nullptr ? box->text() : QString();
 }

@@ -1,6 +1,8 @@
 // The channel pages: every control by its form name, placed in strips that
 // the page tables describe row by row.
 
+#include "ui/main/ChannelPages.h"
+
 #include "editor/ControlNames.h"
 #include "editor/FieldText.h"
 #include "ui/main/FocusWheel.h"
@@ -137,19 +139,28 @@ void ApplyTypedValue(TfmMain& window, ValueEdit& box, const QString& faderName, 
 
 } // namespace
 
-const TfmMain::EntryRow* TfmMain::FindEntryRow(const QString& name)
+ChannelPages::ChannelPages(TfmMain& window, LUnitControl*& unit)
+    : window(window)
+    , unit(unit)
+{
+}
+
+const ChannelPages::EntryRow* ChannelPages::FindEntryRow(const QString& name)
 {
     static const EntryRow rows[] = {
-        { "edOut1Attack", 2, &TfmMain::edOut1AttackExit, &TfmMain::edOut1AttackKeyDown },
-        { "edOut2Attack", 3, &TfmMain::edOut1AttackExit, &TfmMain::edOut1AttackKeyDown },
-        { "edOut3Attack", 4, &TfmMain::edOut1AttackExit, &TfmMain::edOut1AttackKeyDown },
-        { "edOut1Release", 2, &TfmMain::edOut1ReleaseExit, &TfmMain::edOut1ReleaseKeyDown },
-        { "edOut2Release", 3, &TfmMain::edOut1ReleaseExit, &TfmMain::edOut1ReleaseKeyDown },
-        { "edOut3Release", 4, &TfmMain::edOut1ReleaseExit, &TfmMain::edOut1ReleaseKeyDown },
-        { "edOut1Ratio", 2, &TfmMain::edOut1RatioExit, &TfmMain::edOut1RatioKeyDown },
-        { "edOut2Ratio", 3, &TfmMain::edOut1RatioExit, &TfmMain::edOut1RatioKeyDown },
-        { "edOut3Ratio", 4, &TfmMain::edOut1RatioExit, &TfmMain::edOut1RatioKeyDown },
-        { "edOut3Agc", 4, &TfmMain::edOut3AgcExit, &TfmMain::edOut3AgcKeyDown },
+        { "edOut1Attack", 2, &ChannelPages::edOut1AttackExit, &ChannelPages::edOut1AttackKeyDown },
+        { "edOut2Attack", 3, &ChannelPages::edOut1AttackExit, &ChannelPages::edOut1AttackKeyDown },
+        { "edOut3Attack", 4, &ChannelPages::edOut1AttackExit, &ChannelPages::edOut1AttackKeyDown },
+        { "edOut1Release", 2, &ChannelPages::edOut1ReleaseExit,
+            &ChannelPages::edOut1ReleaseKeyDown },
+        { "edOut2Release", 3, &ChannelPages::edOut1ReleaseExit,
+            &ChannelPages::edOut1ReleaseKeyDown },
+        { "edOut3Release", 4, &ChannelPages::edOut1ReleaseExit,
+            &ChannelPages::edOut1ReleaseKeyDown },
+        { "edOut1Ratio", 2, &ChannelPages::edOut1RatioExit, &ChannelPages::edOut1RatioKeyDown },
+        { "edOut2Ratio", 3, &ChannelPages::edOut1RatioExit, &ChannelPages::edOut1RatioKeyDown },
+        { "edOut3Ratio", 4, &ChannelPages::edOut1RatioExit, &ChannelPages::edOut1RatioKeyDown },
+        { "edOut3Agc", 4, &ChannelPages::edOut3AgcExit, &ChannelPages::edOut3AgcKeyDown },
     };
     const auto* end = std::end(rows);
     const auto* row = std::find_if(
@@ -157,9 +168,9 @@ const TfmMain::EntryRow* TfmMain::FindEntryRow(const QString& name)
     return row != end ? row : nullptr;
 }
 
-LMyTrackBar* TfmMain::Fader(const ControlRow& row)
+LMyTrackBar* ChannelPages::Fader(const ControlRow& row)
 {
-    auto* fader = new LMyTrackBar(this);
+    auto* fader = new LMyTrackBar(&window);
     fader->setObjectName(QLatin1String(row.name));
     fader->setProperty("Tag", row.tag);
     fader->setProperty("Scale", static_cast<int>(row.scale));
@@ -171,27 +182,30 @@ LMyTrackBar* TfmMain::Fader(const ControlRow& row)
     if (IsGainScale(row.scale))
         fader->SetMark(RawToPosition(row.scale, kZeroDbRaw));
     fader->setMinimumHeight(kFaderHeight);
-    fader->installEventFilter(this);
+    fader->installEventFilter(&window);
     const FaderHandler change = row.change;
-    connect(fader, &LMyTrackBar::Change, this, [this, fader, change] { (this->*change)(fader); });
+    QObject::connect(
+        fader, &LMyTrackBar::Change, &window, [this, fader, change] { (this->*change)(fader); });
     if (row.holds) {
-        connect(fader, &LMyTrackBar::MouseDown, this, [this] { DelayHoldDown(true); });
-        connect(fader, &LMyTrackBar::MouseUp, this, [this, fader] { DelayHoldUp(fader, true); });
-        connect(fader, &LMyTrackBar::KeyDown, this, [this] { DelayHoldDown(false); });
-        connect(fader, &LMyTrackBar::KeyUp, this, [this, fader] { DelayHoldUp(fader, false); });
+        QObject::connect(fader, &LMyTrackBar::MouseDown, &window, [this] { DelayHoldDown(true); });
+        QObject::connect(
+            fader, &LMyTrackBar::MouseUp, &window, [this, fader] { DelayHoldUp(fader, true); });
+        QObject::connect(fader, &LMyTrackBar::KeyDown, &window, [this] { DelayHoldDown(false); });
+        QObject::connect(
+            fader, &LMyTrackBar::KeyUp, &window, [this, fader] { DelayHoldUp(fader, false); });
     }
     return fader;
 }
 
-UpDown* TfmMain::UpDownOf(const ControlRow& row)
+UpDown* ChannelPages::UpDownOf(const ControlRow& row)
 {
-    auto* upDown = new UpDown(this);
+    auto* upDown = new UpDown(&window);
     upDown->setObjectName(QLatin1String(row.name));
     upDown->setProperty("Tag", row.tag);
     upDown->setProperty("Scale", static_cast<int>(row.scale));
     const ScaleRange range = PositionRange(row.scale);
     upDown->SetRange(range.min, range.max);
-    upDown->installEventFilter(this);
+    upDown->installEventFilter(&window);
     const UpDownHandler changing = row.changing;
     upDown->SetChangingEx([this, changing](UpDown& sender, int requested) {
         return (this->*changing)(sender, requested);
@@ -199,88 +213,93 @@ UpDown* TfmMain::UpDownOf(const ControlRow& row)
     return upDown;
 }
 
-QLineEdit* TfmMain::Box(const char* name)
+QLineEdit* ChannelPages::Box(const char* name)
 {
     if (FindEntryRow(QLatin1String(name)) != nullptr)
         return EntryBox(name);
     return ValueBox(name);
 }
 
-QLineEdit* TfmMain::ValueBox(const char* name)
+QLineEdit* ChannelPages::ValueBox(const char* name)
 {
-    auto* box = new QLineEdit(this);
+    auto* box = new QLineEdit(&window);
     box->setObjectName(QLatin1String(name));
     LookReadOnly(box);
     box->setFixedWidth(BoxWidth(box));
     return box;
 }
 
-QLineEdit* TfmMain::FaderBox(const char* name, const ControlRow& fader, bool metres)
+QLineEdit* ChannelPages::FaderBox(const char* name, const ControlRow& fader, bool metres)
 {
     if (!TakesTypedValue(fader.scale))
         return metres ? ValueBox(name) : Box(name);
-    auto* box = new ValueEdit(this);
+    auto* box = new ValueEdit(&window);
     box->setObjectName(QLatin1String(name));
     box->setProperty("Tag", fader.tag);
     box->SetMaxTyped(kMaxTypedFaderCharacters);
     box->setFixedWidth(BoxWidth(box));
     const QString faderName = QLatin1String(fader.name);
     const auto apply
-        = [this, box, faderName, metres] { ApplyTypedValue(*this, *box, faderName, metres); };
-    connect(box, &ValueEdit::Exit, this, apply);
-    connect(box, &ValueEdit::EnterKey, this, apply);
+        = [this, box, faderName, metres] { ApplyTypedValue(window, *box, faderName, metres); };
+    QObject::connect(box, &ValueEdit::Exit, &window, apply);
+    QObject::connect(box, &ValueEdit::EnterKey, &window, apply);
     return box;
 }
 
-ValueEdit* TfmMain::EntryBox(const char* name)
+ValueEdit* ChannelPages::EntryBox(const char* name)
 {
     const EntryRow* row = FindEntryRow(QLatin1String(name));
     Q_ASSERT(row != nullptr);
-    auto* box = new ValueEdit(this);
+    auto* box = new ValueEdit(&window);
     box->setObjectName(QLatin1String(name));
     box->setProperty("Tag", row->tag);
     box->SetMaxTyped(kMaxTypedCharacters);
     box->setFixedWidth(BoxWidth(box));
     const EntryHandler exit = row->exit;
     const EntryHandler enter = row->enter;
-    connect(box, &ValueEdit::Exit, this, [this, box, exit] { (this->*exit)(box); });
-    connect(box, &ValueEdit::EnterKey, this, [this, box, enter] { (this->*enter)(box); });
+    QObject::connect(box, &ValueEdit::Exit, &window, [this, box, exit] { (this->*exit)(box); });
+    QObject::connect(
+        box, &ValueEdit::EnterKey, &window, [this, box, enter] { (this->*enter)(box); });
     return box;
 }
 
-QLabel* TfmMain::Caption(const char* name, const QString& text)
+QLabel* ChannelPages::Caption(const char* name, const QString& text)
 {
-    auto* label = new QLabel(text, this);
+    auto* label = new QLabel(text, &window);
     label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
 
-QCheckBox* TfmMain::CheckBox(const char* name, int tag, void (TfmMain::*click)(QCheckBox*))
+QCheckBox* ChannelPages::CheckBox(
+    const char* name, int tag, void (ChannelPages::*click)(QCheckBox*))
 {
-    auto* box = new QCheckBox(this);
+    auto* box = new QCheckBox(&window);
     box->setObjectName(QLatin1String(name));
     box->setProperty("Tag", tag);
     // clicked, not toggled: the refresh ticks boxes without storing.
-    connect(box, &QCheckBox::clicked, this, [this, box, click] { (this->*click)(box); });
+    QObject::connect(
+        box, &QCheckBox::clicked, &window, [this, box, click] { (this->*click)(box); });
     return box;
 }
 
-QComboBox* TfmMain::CutTypeCombo(const char* name, int tag, bool withBypass, ListHandler change)
+QComboBox* ChannelPages::CutTypeCombo(
+    const char* name, int tag, bool withBypass, ListHandler change)
 {
-    auto* combo = new QComboBox(this);
+    auto* combo = new QComboBox(&window);
     combo->setObjectName(QLatin1String(name));
     combo->setProperty("Tag", tag);
     // Item index = type number; the woofer lists start at type 1.
     combo->addItems(withBypass ? CutTypeTexts() : CutTypeTexts().mid(1));
-    combo->installEventFilter(this);
+    combo->installEventFilter(&window);
     WheelOnlyWithFocus(combo);
     // activated, not currentIndexChanged: only the user's choice is sent.
-    connect(combo, &QComboBox::activated, this, [this, combo, change] { (this->*change)(combo); });
+    QObject::connect(
+        combo, &QComboBox::activated, &window, [this, combo, change] { (this->*change)(combo); });
     return combo;
 }
 
-QBoxLayout* TfmMain::NewColumn(QBoxLayout* row, const char* captionName)
+QBoxLayout* ChannelPages::NewColumn(QBoxLayout* row, const char* captionName)
 {
     auto* column = new QVBoxLayout;
     row->addLayout(column);
@@ -289,7 +308,7 @@ QBoxLayout* TfmMain::NewColumn(QBoxLayout* row, const char* captionName)
     return column;
 }
 
-QBoxLayout* TfmMain::AddStrip(QBoxLayout* row, const StripRow& strip)
+QBoxLayout* ChannelPages::AddStrip(QBoxLayout* row, const StripRow& strip)
 {
     QBoxLayout* column = NewColumn(row);
     FillStrip(column, strip);
@@ -299,13 +318,13 @@ QBoxLayout* TfmMain::AddStrip(QBoxLayout* row, const StripRow& strip)
     return column;
 }
 
-void TfmMain::AddStrips(QBoxLayout* row, Rows<StripRow> strips)
+void ChannelPages::AddStrips(QBoxLayout* row, Rows<StripRow> strips)
 {
     for (const StripRow& strip : strips)
         AddStrip(row, strip);
 }
 
-void TfmMain::FillStrip(QBoxLayout* column, const StripRow& strip, Qt::Alignment boxAlignment)
+void ChannelPages::FillStrip(QBoxLayout* column, const StripRow& strip, Qt::Alignment boxAlignment)
 {
     if (strip.caption != nullptr)
         column->addWidget(Caption(strip.caption, QLatin1String(strip.captionText)));
@@ -327,41 +346,41 @@ void TfmMain::FillStrip(QBoxLayout* column, const StripRow& strip, Qt::Alignment
         column->addWidget(TypeListGroup(strip));
 }
 
-void TfmMain::AddUpDownPair(QBoxLayout* pair, const StripRow& strip)
+void ChannelPages::AddUpDownPair(QBoxLayout* pair, const StripRow& strip)
 {
     pair->addWidget(UpDownOf(strip.control));
     pair->addWidget(Box(strip.box));
 }
 
-QWidget* TfmMain::TypeListGroup(const StripRow& strip)
+QWidget* ChannelPages::TypeListGroup(const StripRow& strip)
 {
     const TypeListRow& list = strip.typeList;
     const int tag = strip.control.tag;
-    QGroupBox* group = Group(this, list.group);
+    QGroupBox* group = Group(&window, list.group);
     (new QVBoxLayout(group))
         ->addWidget(CutTypeCombo(list.name, tag, tag != Flat::Out3, list.change));
     return group;
 }
 
-void TfmMain::BuildPages(QBoxLayout* into)
+void ChannelPages::Build(QBoxLayout* into)
 {
-    pcMain = new QTabWidget(this);
+    pcMain = new QTabWidget(&window);
     pcMain->setObjectName(QStringLiteral("pcMain"));
     into->addWidget(pcMain, 1);
     struct PageRow {
         const char* name;
         const char* tab;
-        QWidget* (TfmMain::*build)();
+        QWidget* (ChannelPages::*build)();
     };
     static const PageRow pages[] = {
-        { "tsPreset", "Gain", &TfmMain::BuildGainPage },
-        { "tsMic", "MIC", &TfmMain::BuildMicPage },
-        { "tsMusic", "Music", &TfmMain::BuildMusicPage },
-        { "tsMain", "L/R", &TfmMain::BuildMainPage },
-        { "tsCenter", "Center", &TfmMain::BuildCenterPage },
-        { "tsSubwoofer", "Subwoofer", &TfmMain::BuildSubwooferPage },
-        { "tsAux", "Aux", &TfmMain::BuildAuxPage },
-        { "tsEffect", "Effect", &TfmMain::BuildEffectPage },
+        { "tsPreset", "Gain", &ChannelPages::BuildGainPage },
+        { "tsMic", "MIC", &ChannelPages::BuildMicPage },
+        { "tsMusic", "Music", &ChannelPages::BuildMusicPage },
+        { "tsMain", "L/R", &ChannelPages::BuildMainPage },
+        { "tsCenter", "Center", &ChannelPages::BuildCenterPage },
+        { "tsSubwoofer", "Subwoofer", &ChannelPages::BuildSubwooferPage },
+        { "tsAux", "Aux", &ChannelPages::BuildAuxPage },
+        { "tsEffect", "Effect", &ChannelPages::BuildEffectPage },
     };
     for (const PageRow& page : pages) {
         auto* sheet = new QWidget(pcMain);
@@ -379,20 +398,22 @@ void TfmMain::BuildPages(QBoxLayout* into)
             pcMain->setTabVisible(index, false);
     }
     pcMain->setCurrentIndex(0);
-    connect(pcMain, &QTabWidget::currentChanged, this, &TfmMain::OnTabChanged);
+    QObject::connect(
+        pcMain, &QTabWidget::currentChanged, &window, [this](int index) { OnTabChanged(index); });
     OnTabChanged(0);
 }
 
-void TfmMain::OnTabChanged(int index)
+void ChannelPages::OnTabChanged(int index)
 {
     QTabBar* bar = pcMain->tabBar();
     for (int i = 0; i < bar->count(); ++i)
-        bar->setTabTextColor(i, i == index ? kShownTab : palette().color(QPalette::WindowText));
+        bar->setTabTextColor(
+            i, i == index ? kShownTab : window.palette().color(QPalette::WindowText));
 }
 
-QWidget* TfmMain::BuildGainPage()
+QWidget* ChannelPages::BuildGainPage()
 {
-    QGroupBox* panel = TitledPanel(this, "ipPanelGain", QStringLiteral("Gain"));
+    QGroupBox* panel = TitledPanel(&window, "ipPanelGain", QStringLiteral("Gain"));
     auto* row = new QHBoxLayout(panel);
     for (const GainColumn& c : Strips::Gain()) {
         auto* holder = new QWidget(panel);
@@ -409,9 +430,9 @@ QWidget* TfmMain::BuildGainPage()
     return panel;
 }
 
-QWidget* TfmMain::BuildEqSlot(int tag)
+QWidget* ChannelPages::BuildEqSlot(int tag)
 {
-    auto* slot = new QWidget(this);
+    auto* slot = new QWidget(&window);
     slot->setObjectName(QStringLiteral("eqSlot") + ChannelPart(tag));
     auto* layout = new QVBoxLayout(slot);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -419,47 +440,49 @@ QWidget* TfmMain::BuildEqSlot(int tag)
     return slot;
 }
 
-QWidget* TfmMain::BuildMicPage()
+QWidget* ChannelPages::BuildMicPage()
 {
-    const PageFrame page = NewPage(this, "ipPanelInA", QStringLiteral("Mic"));
+    const PageFrame page = NewPage(&window, "ipPanelInA", QStringLiteral("Mic"));
     AddStrips(page.strips, Strips::Mic());
     QBoxLayout* fbt = NewColumn(page.strips, "stMicFbt");
-    auto* rgMicFbt = new RadioGroup(FbtTexts(), this);
+    auto* rgMicFbt = new RadioGroup(FbtTexts(), &window);
     rgMicFbt->setObjectName(QStringLiteral("rgMicFbt"));
     rgMicFbt->SetItemIndex(0);
-    connect(rgMicFbt, &RadioGroup::Click, this, &TfmMain::rgMicFbtClick);
+    QObject::connect(
+        rgMicFbt, &RadioGroup::Click, &window, [this](int index) { rgMicFbtClick(index); });
     fbt->addWidget(rgMicFbt);
-    fbt->addWidget(CheckBox("cbMicInv", 0, &TfmMain::cbMicInvClick));
+    fbt->addWidget(CheckBox("cbMicInv", 0, &ChannelPages::cbMicInvClick));
     fbt->addStretch();
     page.strips->addStretch();
     page.panel->layout()->addWidget(BuildEqSlot(Flat::InA));
     return page.panel;
 }
 
-QWidget* TfmMain::BuildMusicPage()
+QWidget* ChannelPages::BuildMusicPage()
 {
-    const PageFrame page = NewPage(this, "ipPanelInB", QStringLiteral("Music"));
+    const PageFrame page = NewPage(&window, "ipPanelInB", QStringLiteral("Music"));
     AddStrips(page.strips, Strips::MusicInput());
     QBoxLayout* select = NewColumn(page.strips, "stMusicSel");
-    auto* rgInSelect = new RadioGroup(InputSelectTexts(), this);
+    auto* rgInSelect = new RadioGroup(InputSelectTexts(), &window);
     rgInSelect->setObjectName(QStringLiteral("rgInSelect"));
     rgInSelect->SetItemIndex(0);
-    connect(rgInSelect, &RadioGroup::Click, this, &TfmMain::rgInSelectClick);
+    QObject::connect(
+        rgInSelect, &RadioGroup::Click, &window, [this](int index) { rgInSelectClick(index); });
     select->addWidget(rgInSelect);
     select->addStretch();
     AddStrips(page.strips, Strips::MusicSources());
     // The key display never shows.
-    page.strips->addWidget(Hidden(Group(this, "gbMusicKey")));
+    page.strips->addWidget(Hidden(Group(&window, "gbMusicKey")));
     page.strips->addStretch();
     page.panel->layout()->addWidget(BuildEqSlot(Flat::InB));
     return page.panel;
 }
 
-QWidget* TfmMain::BuildCompColumn(int tag)
+QWidget* ChannelPages::BuildCompColumn(int tag)
 {
     const QString n = QString::number(tag - 1);
     const auto name = [&](const char* pattern) { return QString::fromLatin1(pattern).arg(n); };
-    auto* column = new QWidget(this);
+    auto* column = new QWidget(&window);
     auto* layout = new QVBoxLayout(column);
     auto* title = new QLabel(column);
     title->setObjectName(name("stOut%1Limit"));
@@ -487,17 +510,17 @@ QWidget* TfmMain::BuildCompColumn(int tag)
 }
 
 // The column of an output's polarity box.
-QBoxLayout* TfmMain::AddInvColumn(QBoxLayout* row, const char* name, int tag)
+QBoxLayout* ChannelPages::AddInvColumn(QBoxLayout* row, const char* name, int tag)
 {
     QBoxLayout* inv = NewColumn(row);
-    inv->addWidget(CheckBox(name, tag, &TfmMain::cbOut1InvClick));
+    inv->addWidget(CheckBox(name, tag, &ChannelPages::cbOut1InvClick));
     inv->addStretch();
     return inv;
 }
 
-QWidget* TfmMain::BuildMainPage()
+QWidget* ChannelPages::BuildMainPage()
 {
-    const PageFrame page = NewPage(this, "ipPanelOut1", QStringLiteral("L/R"));
+    const PageFrame page = NewPage(&window, "ipPanelOut1", QStringLiteral("L/R"));
     AddStrips(page.strips, Strips::MainOutput());
     AddInvColumn(page.strips, "cbOut1Inv", Flat::Out1);
     page.strips->addWidget(BuildCompColumn(Flat::Out1));
@@ -506,12 +529,12 @@ QWidget* TfmMain::BuildMainPage()
     return page.panel;
 }
 
-QWidget* TfmMain::BuildCenterPage()
+QWidget* ChannelPages::BuildCenterPage()
 {
-    const PageFrame page = NewPage(this, "ipPanelOut2", QStringLiteral("Center"));
+    const PageFrame page = NewPage(&window, "ipPanelOut2", QStringLiteral("Center"));
     for (const StripRow& strip : Strips::CenterBalance()) {
         AddStrip(page.strips, strip)
-            ->addWidget(CheckBox("cbCntMicBal", Flat::Out2, &TfmMain::cbCntMicBalClick));
+            ->addWidget(CheckBox("cbCntMicBal", Flat::Out2, &ChannelPages::cbCntMicBalClick));
     }
     AddStrips(page.strips, Strips::CenterOutput());
     AddInvColumn(page.strips, "cbOut2Inv", Flat::Out2);
@@ -521,13 +544,13 @@ QWidget* TfmMain::BuildCenterPage()
     return page.panel;
 }
 
-QWidget* TfmMain::BuildSubwooferPage()
+QWidget* ChannelPages::BuildSubwooferPage()
 {
-    const PageFrame page = NewPage(this, "ipPanelOut3", QStringLiteral("Woofer"));
+    const PageFrame page = NewPage(&window, "ipPanelOut3", QStringLiteral("Woofer"));
     AddStrips(page.strips, Strips::WooferCuts());
     for (const StripRow& strip : Strips::WooferLevel()) {
         QBoxLayout* level = AddStrip(page.strips, strip);
-        QGroupBox* agc = Group(this, "gbSubAgc");
+        QGroupBox* agc = Group(&window, "gbSubAgc");
         auto* agcRow = new QHBoxLayout(agc);
         for (const StripRow& agcStrip : Strips::WooferAgc())
             AddUpDownPair(agcRow, agcStrip);
@@ -541,21 +564,21 @@ QWidget* TfmMain::BuildSubwooferPage()
     return page.panel;
 }
 
-QWidget* TfmMain::BuildAuxPage()
+QWidget* ChannelPages::BuildAuxPage()
 {
-    const PageFrame page = NewPage(this, "ipPanelOut4", QStringLiteral("Aux"));
+    const PageFrame page = NewPage(&window, "ipPanelOut4", QStringLiteral("Aux"));
     AddStrips(page.strips, Strips::Aux());
     page.strips->addStretch();
     return page.panel;
 }
 
-QWidget* TfmMain::BuildEffectPage()
+QWidget* ChannelPages::BuildEffectPage()
 {
-    const PageFrame page = NewPage(this, "ipPanelEffect", QStringLiteral("Echo & Reverb"));
+    const PageFrame page = NewPage(&window, "ipPanelEffect", QStringLiteral("Echo & Reverb"));
     // Three groups side by side are wider than a small screen: they wrap.
     auto* groupsRow = new WrapLayout;
     page.strips->addLayout(groupsRow, 1);
-    QGroupBox* process = Group(this, "gbEffectFun");
+    QGroupBox* process = Group(&window, "gbEffectFun");
     AddStrips(new QHBoxLayout(process), Strips::EffectProcess());
     groupsRow->addWidget(process);
 
@@ -570,15 +593,16 @@ QWidget* TfmMain::BuildEffectPage()
         { "gbReverbFun", Strips::Reverb(), "cbRvbInv", 2 },
     };
     for (const EffectGroup& g : groups) {
-        QGroupBox* group = Group(this, g.group);
+        QGroupBox* group = Group(&window, g.group);
         auto* row = new QHBoxLayout(group);
         AddStrips(row, g.strips);
-        row->addWidget(CheckBox(g.inv, g.invSlot, &TfmMain::cbMicInvClick), 0, Qt::AlignBottom);
+        row->addWidget(
+            CheckBox(g.inv, g.invSlot, &ChannelPages::cbMicInvClick), 0, Qt::AlignBottom);
         groupsRow->addWidget(group);
     }
 
     // The stereo fader is carried but never shown.
-    auto* stereo = new QWidget(this);
+    auto* stereo = new QWidget(&window);
     AddStrips(new QHBoxLayout(stereo), Strips::Stereo());
     page.strips->addWidget(Hidden(stereo));
     page.strips->addStretch();

@@ -5,9 +5,9 @@
 
 #include "editor/StringTable.h"
 #include "eq/FreqScale.h"
+#include "ui/main/ChannelPages.h"
 #include "ui/main/LMyTrackBar.h"
 #include "ui/main/RadioGroup.h"
-#include "ui/main/TfmMain.h"
 #include "ui/main/TfmMainStrips.h"
 
 #include <QCheckBox>
@@ -36,19 +36,19 @@ QString BoxOf(const StripRow& strip)
 
 } // namespace
 
-void TfmMain::tbInAGainChange(LMyTrackBar* sender)
+void ChannelPages::tbInAGainChange(LMyTrackBar* sender)
 {
     GainChange(sender);
 }
 
-void TfmMain::tbInAGainBackupChange(LMyTrackBar* sender)
+void ChannelPages::tbInAGainBackupChange(LMyTrackBar* sender)
 {
     GainChange(sender);
 }
 
 // The page fader and its Gain-page copy run the same steps with their roles
 // exchanged; moving either one moves the other.
-void TfmMain::GainChange(LMyTrackBar* sender)
+void ChannelPages::GainChange(LMyTrackBar* sender)
 {
     const StripRow* own = StripOf(sender);
     const StripRow* copy = own != nullptr ? Strips::Partner(*own) : nullptr;
@@ -71,7 +71,7 @@ void TfmMain::GainChange(LMyTrackBar* sender)
     SetBoxText(BoxOf(*copy), text);
 }
 
-void TfmMain::plInAMuteClick()
+void ChannelPages::plInAMuteClick()
 {
     auto* panel = Find<QPushButton>(QStringLiteral("plInAMute"));
     const bool muted = panel->isChecked();
@@ -79,7 +79,7 @@ void TfmMain::plInAMuteClick()
     unit->SetMute(muted ? 1 : 0);
 }
 
-void TfmMain::ShowMuteLook(bool muted)
+void ChannelPages::ShowMuteLook(bool muted)
 {
     auto* panel = Find<QPushButton>(QStringLiteral("plInAMute"));
     panel->setChecked(muted);
@@ -90,18 +90,18 @@ void TfmMain::ShowMuteLook(bool muted)
             : QStringLiteral("QPushButton { border: 3px outset #d0d0d0; }"));
 }
 
-void TfmMain::cbMicInvClick(QCheckBox* sender)
+void ChannelPages::cbMicInvClick(QCheckBox* sender)
 {
     unit->SetPolarity(TagOf(sender), sender->isChecked() ? 1 : 0);
 }
 
-void TfmMain::cbOut1InvClick(QCheckBox* sender)
+void ChannelPages::cbOut1InvClick(QCheckBox* sender)
 {
     // Output slots follow the three input and effect slots.
     unit->SetPolarity(TagOf(sender) + 1, sender->isChecked() ? 1 : 0);
 }
 
-void TfmMain::tbOut1BalChange(LMyTrackBar* sender)
+void ChannelPages::tbOut1BalChange(LMyTrackBar* sender)
 {
     const StripRow* strip = StripOf(sender);
     if (strip == nullptr)
@@ -110,24 +110,24 @@ void TfmMain::tbOut1BalChange(LMyTrackBar* sender)
     unit->SetBalance(ChannelOfTag(strip->control.tag), static_cast<std::uint8_t>(RawOf(sender)));
 }
 
-void TfmMain::cbCntMicBalClick(QCheckBox* sender)
+void ChannelPages::cbCntMicBalClick(QCheckBox* sender)
 {
     unit->SetMicEffect(sender->isChecked() ? 1 : 0);
     if (auto* label = Find<QLabel>(QStringLiteral("lCntMic")))
         label->setText(LoadText(TextId::CenterMic));
 }
 
-void TfmMain::rgInSelectClick(int index)
+void ChannelPages::rgInSelectClick(int index)
 {
     unit->SetInputSelect(static_cast<std::uint8_t>(index));
 }
 
-void TfmMain::rgMicFbtClick(int index)
+void ChannelPages::rgMicFbtClick(int index)
 {
     unit->SetFbt(static_cast<std::uint8_t>(index));
 }
 
-void TfmMain::tbInBDvdGainChange(LMyTrackBar* sender)
+void ChannelPages::tbInBDvdGainChange(LMyTrackBar* sender)
 {
     const StripRow* strip = StripOf(sender);
     if (strip == nullptr)
@@ -138,17 +138,17 @@ void TfmMain::tbInBDvdGainChange(LMyTrackBar* sender)
 
 // --- low cut and high cut ----------------------------------------------------
 
-void TfmMain::tbInAHpFreqChange(LMyTrackBar* sender)
+void ChannelPages::tbInAHpFreqChange(LMyTrackBar* sender)
 {
     CutFaderChange(sender, CutSide::LowCut);
 }
 
-void TfmMain::tbOut3LpFreqChange(LMyTrackBar* sender)
+void ChannelPages::tbOut3LpFreqChange(LMyTrackBar* sender)
 {
     CutFaderChange(sender, CutSide::HighCut);
 }
 
-void TfmMain::CutFaderChange(LMyTrackBar* sender, CutSide side)
+void ChannelPages::CutFaderChange(LMyTrackBar* sender, CutSide side)
 {
     const StripRow* strip = StripOf(sender);
     if (strip == nullptr)
@@ -161,7 +161,7 @@ void TfmMain::CutFaderChange(LMyTrackBar* sender, CutSide side)
     StoreCutFilter(tag, side, filter);
 }
 
-void TfmMain::cbInAHpTypeChange(QComboBox* sender)
+void ChannelPages::cbInAHpTypeChange(QComboBox* sender)
 {
     const int tag = TagOf(sender);
     CutFilter filter = unit->LowCut(ChannelOfTag(tag));
@@ -170,7 +170,7 @@ void TfmMain::cbInAHpTypeChange(QComboBox* sender)
     StoreCutFilter(tag, CutSide::LowCut, filter);
 }
 
-void TfmMain::cbOut3LpTypeChange(QComboBox* sender)
+void ChannelPages::cbOut3LpTypeChange(QComboBox* sender)
 {
     const int tag = TagOf(sender);
     CutFilter filter = unit->HighCut(ChannelOfTag(tag));
@@ -178,22 +178,22 @@ void TfmMain::cbOut3LpTypeChange(QComboBox* sender)
     StoreCutFilter(tag, CutSide::HighCut, filter);
 }
 
-void TfmMain::StoreCutFilter(int tag, CutSide side, CutFilter filter)
+void ChannelPages::StoreCutFilter(int tag, CutSide side, CutFilter filter)
 {
-    if (Plot* plot = PlotOf(tag))
+    if (Plot* plot = window.PlotOf(tag))
         plot->SetCutFilter(
             side, static_cast<int>(filter.type), IndexToFreq(static_cast<int>(filter.freq)));
     if (side == CutSide::LowCut)
         unit->SetLowCut(ChannelOfTag(tag), filter.type, filter.freq);
     else
         unit->SetHighCut(ChannelOfTag(tag), filter.type, filter.freq);
-    if (Plot* plot = PlotOf(tag))
+    if (Plot* plot = window.PlotOf(tag))
         plot->DrawTotal(tag);
 }
 
 // --- delays: shown while moving, sent when the key or the button is let go ---
 
-void TfmMain::tbOut1LDelayChange(LMyTrackBar* sender)
+void ChannelPages::tbOut1LDelayChange(LMyTrackBar* sender)
 {
     const StripRow* strip = StripOf(sender);
     if (strip == nullptr)
@@ -206,7 +206,7 @@ void TfmMain::tbOut1LDelayChange(LMyTrackBar* sender)
             static_cast<std::uint32_t>(RawOf(sender)));
 }
 
-void TfmMain::tbInADelayChange(LMyTrackBar* sender)
+void ChannelPages::tbInADelayChange(LMyTrackBar* sender)
 {
     const StripRow* strip = StripOf(sender);
     if (strip == nullptr)
@@ -216,7 +216,7 @@ void TfmMain::tbInADelayChange(LMyTrackBar* sender)
         unit->SetDelay(ChannelOfTag(strip->control.tag), static_cast<std::uint32_t>(RawOf(sender)));
 }
 
-void TfmMain::ShowDelay(LMyTrackBar* sender, const StripRow& strip)
+void ChannelPages::ShowDelay(LMyTrackBar* sender, const StripRow& strip)
 {
     const int steps = RawOf(sender);
     SetBoxText(BoxOf(strip), FormatDelayMs(steps));
@@ -224,12 +224,12 @@ void TfmMain::ShowDelay(LMyTrackBar* sender, const StripRow& strip)
         SetBoxText(QLatin1String(strip.meter), FormatDelayMetres(steps));
 }
 
-void TfmMain::DelayHoldDown(bool mouse)
+void ChannelPages::DelayHoldDown(bool mouse)
 {
     (mouse ? mouseHeld : keyHeld) = true;
 }
 
-void TfmMain::DelayHoldUp(LMyTrackBar* sender, bool mouse)
+void ChannelPages::DelayHoldUp(LMyTrackBar* sender, bool mouse)
 {
     (mouse ? mouseHeld : keyHeld) = false;
     sender->FireChange();
@@ -237,7 +237,7 @@ void TfmMain::DelayHoldUp(LMyTrackBar* sender, bool mouse)
 
 // --- echo and reverb ---------------------------------------------------------
 
-void TfmMain::tbInAEchoRepeatChange(LMyTrackBar* sender)
+void ChannelPages::tbInAEchoRepeatChange(LMyTrackBar* sender)
 {
     const StripRow* strip = StripOf(sender);
     if (strip == nullptr)
@@ -257,7 +257,7 @@ void TfmMain::tbInAEchoRepeatChange(LMyTrackBar* sender)
     SetBoxText(BoxOf(*strip), FormatValue(strip->control.scale, value));
 }
 
-void TfmMain::tbInAEchoDelayChange(LMyTrackBar* sender)
+void ChannelPages::tbInAEchoDelayChange(LMyTrackBar* sender)
 {
     if (const StripRow* strip = StripOf(sender))
         SetBoxText(BoxOf(*strip), FormatEchoDelay(RawOf(sender)));
@@ -265,14 +265,14 @@ void TfmMain::tbInAEchoDelayChange(LMyTrackBar* sender)
         unit->SetDelay(Channel::EchoDelay, static_cast<std::uint32_t>(RawOf(sender)));
 }
 
-void TfmMain::tbInARvbGainChange(LMyTrackBar* sender)
+void ChannelPages::tbInARvbGainChange(LMyTrackBar* sender)
 {
     if (const StripRow* strip = StripOf(sender))
         SetBoxText(BoxOf(*strip), FormatLevel(RawOf(sender)));
     unit->SetRvbLevel(static_cast<std::uint8_t>(RawOf(sender)));
 }
 
-void TfmMain::tbInARvbPreDelayChange(LMyTrackBar* sender)
+void ChannelPages::tbInARvbPreDelayChange(LMyTrackBar* sender)
 {
     const StripRow* strip = StripOf(sender);
     if (strip == nullptr)
@@ -297,13 +297,13 @@ void TfmMain::tbInARvbPreDelayChange(LMyTrackBar* sender)
     }
 }
 
-void TfmMain::tbInAEffectBackupChange(LMyTrackBar* sender)
+void ChannelPages::tbInAEffectBackupChange(LMyTrackBar* sender)
 {
     EffectLevelChange(sender);
 }
 
 // The effect level and its Gain-page copy, as the levels above.
-void TfmMain::EffectLevelChange(LMyTrackBar* sender)
+void ChannelPages::EffectLevelChange(LMyTrackBar* sender)
 {
     const StripRow* own = StripOf(sender);
     const StripRow* copy = own != nullptr ? Strips::Partner(*own) : nullptr;
@@ -324,10 +324,16 @@ void TfmMain::EffectLevelChange(LMyTrackBar* sender)
     other->setValue(sender->Position());
 }
 
-void TfmMain::tbInARvbHighCutChange(LMyTrackBar* sender)
+void ChannelPages::tbInARvbHighCutChange(LMyTrackBar* sender)
 {
     if (const StripRow* strip = StripOf(sender))
         SetBoxText(BoxOf(*strip), FormatReverbHighCut(sender->Position()));
     // The reverb's high cut is always type 2; the effect plot does not draw it.
     unit->SetHighCut(Channel::Out5, 2, static_cast<std::uint32_t>(sender->Position()));
+}
+
+void ChannelPages::SetBoxText(const QString& name, const QString& text)
+{
+    if (auto* box = Find<QLineEdit>(name))
+        box->setText(text);
 }

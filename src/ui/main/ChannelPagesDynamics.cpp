@@ -4,8 +4,8 @@
 
 #include "editor/ControlNames.h"
 #include "editor/DynamicsEntry.h"
+#include "ui/main/ChannelPages.h"
 #include "ui/main/LMyTrackBar.h"
-#include "ui/main/TfmMain.h"
 #include "ui/main/TfmMainStrips.h"
 #include "ui/main/UpDown.h"
 #include "ui/main/ValueEdit.h"
@@ -40,7 +40,7 @@ QString ControlOf(const QObject& box)
 
 } // namespace
 
-void TfmMain::tbOut1LimitChange(LMyTrackBar* sender)
+void ChannelPages::tbOut1LimitChange(LMyTrackBar* sender)
 {
     const int tag = TagOf(sender);
     const int threshold = PositionToRaw(Scale::Threshold, sender->Position());
@@ -50,23 +50,23 @@ void TfmMain::tbOut1LimitChange(LMyTrackBar* sender)
     SetBoxText(BoxOf(*sender), FormatThreshold(threshold));
 }
 
-std::optional<int> TfmMain::udOut1AttackChangingEx(UpDown& sender, int requested)
+std::optional<int> ChannelPages::udOut1AttackChangingEx(UpDown& sender, int requested)
 {
     return CompFieldChanging(sender, requested, Scale::Attack);
 }
 
-std::optional<int> TfmMain::udOut1ReleaseChangingEx(UpDown& sender, int requested)
+std::optional<int> ChannelPages::udOut1ReleaseChangingEx(UpDown& sender, int requested)
 {
     return CompFieldChanging(sender, requested, Scale::Release);
 }
 
-std::optional<int> TfmMain::udOut1RatioChangingEx(UpDown& sender, int requested)
+std::optional<int> ChannelPages::udOut1RatioChangingEx(UpDown& sender, int requested)
 {
     return CompFieldChanging(sender, requested, Scale::Ratio);
 }
 
 // Each field of the column goes out with the whole record.
-std::optional<int> TfmMain::CompFieldChanging(UpDown& sender, int requested, Scale scale)
+std::optional<int> ChannelPages::CompFieldChanging(UpDown& sender, int requested, Scale scale)
 {
     const ScaleRange range = PositionRange(scale);
     const int value = std::clamp(requested, range.min, range.max);
@@ -83,39 +83,39 @@ std::optional<int> TfmMain::CompFieldChanging(UpDown& sender, int requested, Sca
     return value;
 }
 
-void TfmMain::edOut1AttackExit(ValueEdit* sender)
+void ChannelPages::edOut1AttackExit(ValueEdit* sender)
 {
     TypedEntry(sender, Scale::Attack);
 }
 
-void TfmMain::edOut1AttackKeyDown(ValueEdit* sender)
+void ChannelPages::edOut1AttackKeyDown(ValueEdit* sender)
 {
     TypedEntry(sender, Scale::Attack);
 }
 
-void TfmMain::edOut1ReleaseExit(ValueEdit* sender)
+void ChannelPages::edOut1ReleaseExit(ValueEdit* sender)
 {
     TypedEntry(sender, Scale::Release);
 }
 
-void TfmMain::edOut1ReleaseKeyDown(ValueEdit* sender)
+void ChannelPages::edOut1ReleaseKeyDown(ValueEdit* sender)
 {
     TypedEntry(sender, Scale::Release);
 }
 
-void TfmMain::edOut1RatioExit(ValueEdit* sender)
+void ChannelPages::edOut1RatioExit(ValueEdit* sender)
 {
     TypedEntry(sender, Scale::Ratio);
 }
 
-void TfmMain::edOut1RatioKeyDown(ValueEdit* sender)
+void ChannelPages::edOut1RatioKeyDown(ValueEdit* sender)
 {
     TypedEntry(sender, Scale::Ratio);
 }
 
 // A good entry moves the up/down, whose handler shows, stores and sends; a
 // bad one only puts the up/down's text back.
-void TfmMain::TypedEntry(ValueEdit* sender, Scale scale)
+void ChannelPages::TypedEntry(ValueEdit* sender, Scale scale)
 {
     auto* upDown = Find<UpDown>(ControlOf(*sender));
     if (upDown == nullptr)
@@ -136,30 +136,30 @@ void TfmMain::TypedEntry(ValueEdit* sender, Scale scale)
 }
 
 // A number beyond the up/down's ends is refused; the status bar names them.
-void TfmMain::SayRange(const UpDown& upDown, const TypedNumber& typed)
+void ChannelPages::SayRange(const UpDown& upDown, const TypedNumber& typed)
 {
     if (typed.outOfRange) {
-        statusBar()->showMessage(
+        window.statusBar()->showMessage(
             ControlNames::NameAndRange(upDown.objectName(), ScaleOf(&upDown)), kRangeShownMs);
     }
 }
 
-std::optional<int> TfmMain::udInALimitChangingEx(UpDown& sender, int requested)
+std::optional<int> ChannelPages::udInALimitChangingEx(UpDown& sender, int requested)
 {
     return LimitChanging(sender, requested);
 }
 
-std::optional<int> TfmMain::udInALimitBackupChangingEx(UpDown& sender, int requested)
+std::optional<int> ChannelPages::udInALimitBackupChangingEx(UpDown& sender, int requested)
 {
     return LimitChanging(sender, requested);
 }
 
-std::optional<int> TfmMain::udInAEffectLimitChangingEx(UpDown& sender, int requested)
+std::optional<int> ChannelPages::udInAEffectLimitChangingEx(UpDown& sender, int requested)
 {
     return LimitChanging(sender, requested);
 }
 
-std::optional<int> TfmMain::udInAEffectLimitBackupChangingEx(UpDown& sender, int requested)
+std::optional<int> ChannelPages::udInAEffectLimitBackupChangingEx(UpDown& sender, int requested)
 {
     return LimitChanging(sender, requested);
 }
@@ -167,7 +167,7 @@ std::optional<int> TfmMain::udInAEffectLimitBackupChangingEx(UpDown& sender, int
 // Input limits (tags 0, 1) and the effect limit (tag 2, over the effect
 // level): the limit never goes below what it caps. The page's up/down and
 // its Gain-page copy run the same steps with their roles exchanged.
-std::optional<int> TfmMain::LimitChanging(UpDown& sender, int requested)
+std::optional<int> ChannelPages::LimitChanging(UpDown& sender, int requested)
 {
     const QString name = sender.objectName();
     const StripRow* own = Strips::Of(name);
@@ -201,7 +201,7 @@ std::optional<int> TfmMain::LimitChanging(UpDown& sender, int requested)
 }
 
 // The program moved it: the next click must not be taken for a repeat.
-void TfmMain::MoveUpDownQuietly(UpDown* upDown, int position)
+void ChannelPages::MoveUpDownQuietly(UpDown* upDown, int position)
 {
     if (upDown == nullptr)
         return;
@@ -209,7 +209,7 @@ void TfmMain::MoveUpDownQuietly(UpDown* upDown, int position)
     lastSeenPosition.remove(upDown->objectName());
 }
 
-std::optional<int> TfmMain::udOut3AgcChangingEx(UpDown& sender, int requested)
+std::optional<int> ChannelPages::udOut3AgcChangingEx(UpDown& sender, int requested)
 {
     const ScaleRange range = PositionRange(Scale::Agc);
     const int value = std::clamp(requested, range.min, range.max);
@@ -219,14 +219,14 @@ std::optional<int> TfmMain::udOut3AgcChangingEx(UpDown& sender, int requested)
     return value;
 }
 
-void TfmMain::edOut3AgcExit(ValueEdit* sender)
+void ChannelPages::edOut3AgcExit(ValueEdit* sender)
 {
     // Leaving the box drops what was typed; only Enter takes it.
     if (auto* upDown = Find<UpDown>(ControlOf(*sender)))
         sender->setText(FormatAgc(PositionToRaw(Scale::Agc, upDown->Position())));
 }
 
-void TfmMain::edOut3AgcKeyDown(ValueEdit* sender)
+void ChannelPages::edOut3AgcKeyDown(ValueEdit* sender)
 {
     auto* upDown = Find<UpDown>(ControlOf(*sender));
     if (upDown == nullptr)
