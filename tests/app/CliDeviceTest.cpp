@@ -220,8 +220,9 @@ TEST_F(CliDevice, EachCommandReadsOnlyWhatItUses)
         StartSim(c.simArgs + QStringList { "--log", log });
         const CliRun run = OnSim(c.args);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        if (!c.simArgs.isEmpty())
+        if (!c.simArgs.isEmpty()) {
             EXPECT_TRUE(run.err.contains("tunsora-cli: backup ")) << run.err.toStdString();
+        }
         sim.reset();
         const QByteArray lines = ReadAll(log);
         const auto count
