@@ -4,8 +4,9 @@
 // the bytes that went over the line (counted on the same command against the
 // same processor in this process). Then each workflow against the least
 // exchange it needs (LeastExchange.h): save, apply --changed of an equal file
-// and of one with five differences, and a download with its backup and
-// read-back. Then the memory of a tunsora-sim process over many applies.
+// and of one with five differences, a download with its backup and
+// read-back, a factory default and a store over a stored preset, each with
+// its backup. Then the memory of a tunsora-sim process over many applies.
 //
 //     bench_cli [--runs N] [--applies N] [--least]
 
@@ -485,6 +486,27 @@ bool BenchLeastRows(int runs)
                 t.frames += w.frames + r.frames;
                 t.bytes += w.bytes + r.bytes;
                 return t;
+            },
+            0.0 },
+        { "factory-default over 16 stored, with its backup", { "factory-default", "--yes" },
+            { "--load", storedFile }, stored,
+            [id](Simulator& unit, least::Exchange& e) {
+                e.Add(least::Handshake(id), "identify, version, lock state once");
+                e.Add(least::StoredFlagsRead(id), "stored flags");
+                e.Add(least::StoredPresetsRead(unit), "the stored presets (backup)");
+                e.Add(least::FactoryReset(id), "the reset");
+                return least::Time(unit, e);
+            },
+            0.0 },
+        { "store over a stored preset of 16, with its backup", { "store", "U05", "Again" },
+            { "--load", storedFile }, stored,
+            [id](Simulator& unit, least::Exchange& e) {
+                e.Add(least::Handshake(id), "identify, version, lock state once");
+                e.Add(least::StoredFlagsRead(id), "stored flags");
+                e.Add(least::StoredPresetsRead(unit), "the stored presets (backup)");
+                e.Add(least::WorkingSetRead(id), "6 running-preset pieces");
+                e.Add(least::StoreRunning(unit, 4, "Again"), "the name and the store");
+                return least::Time(unit, e);
             },
             0.0 },
     };

@@ -95,6 +95,26 @@ std::vector<LCmd> UnitFileWrite(std::uint8_t unitId, const UnitSlots& file)
     return frames;
 }
 
+std::vector<LCmd> FactoryReset(std::uint8_t unitId)
+{
+    return { CM_MCS_CMD(unitId, Cmd::FactoryReset) };
+}
+
+std::vector<LCmd> StoreRunning(const Simulator& unit, int userIndex, const QString& name)
+{
+    Simulator copy = unit;
+    LUnitControl store;
+    store.SetUnitId(unit.UnitId());
+    for (const LCmd& read : WorkingSetRead(unit.UnitId())) {
+        if (const std::optional<LCmd> answer = copy.Handle(read))
+            store.ReceivePresetData(answer->payload);
+    }
+    store.SetPresetName(MakePresetName(name.toStdString()));
+    return { CM_MCS_PRESETNAME(unit.UnitId(), store.PresetNamePayload()),
+        CM_MCS_CMD(
+            unit.UnitId(), Cmd::Store, static_cast<std::uint8_t>(userIndex + kFirstUserPreset)) };
+}
+
 std::vector<LCmd> DifferenceCommands(const Simulator& unit, const PresetImage& image)
 {
     Simulator copy = unit;

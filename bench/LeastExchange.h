@@ -45,6 +45,11 @@ std::vector<LCmd> StoredPresetsRead(const Simulator& unit);
 // Reset, six pieces for each stored line, and the switch to F01 when the
 // file fills U16, as the session writes a unit file.
 std::vector<LCmd> UnitFileWrite(std::uint8_t unitId, const UnitSlots& file);
+// The reset of a factory default.
+std::vector<LCmd> FactoryReset(std::uint8_t unitId);
+// A store of unit's running preset as user preset userIndex named name: the
+// name command, which carries some of its values, and the store.
+std::vector<LCmd> StoreRunning(const Simulator& unit, int userIndex, const QString& name);
 // The commands that make the running preset of unit what image holds, as
 // the tool's --changed works them out.
 std::vector<LCmd> DifferenceCommands(const Simulator& unit, const PresetImage& image);

@@ -1,8 +1,7 @@
 // The device commands of tunsora-cli: the port list, and each job on one unit
-// with the backup before it and the read-back after it.
+// with the backup before it and the read-back after it, on one connection.
 
 #include "app/Cli.h"
-#include "app/CliBackups.h"
 #include "app/CliDeviceRun.h"
 #include "app/CliJobs.h"
 #include "app/StopSignals.h"
@@ -65,34 +64,20 @@ int RunDeviceCommand(const QString& name, const QStringList& args)
         return *done;
     DeviceJobOptions& options = line.options;
     options.noticeUnfinished = true;
-    const bool backup = line.backupFirst;
-    // A download takes its backup and reads back on its own connection.
-    if (line.job == DeviceJob::Download) {
-        if (backup)
+    // The backup before the step and the read-back after it go on the step's
+    // own connection: one handshake, one unlock.
+    if (line.backupFirst) {
+        if (line.job == DeviceJob::Download)
             options.backupFirst = GuardedStep::Download();
-        options.readBack = true;
-    } else if (backup && line.job == DeviceJob::FactoryDefault) {
-        if (const int code = TakeBackup(options, GuardedStep::FactoryDefault());
-            code != CliExit::Ok)
-            return code;
-    } else if (backup && line.job == DeviceJob::Store) {
-        if (const int code = TakeBackup(options, GuardedStep::Store(options.userIndex));
-            code != CliExit::Ok)
-            return code;
+        else if (line.job == DeviceJob::FactoryDefault)
+            options.backupFirst = GuardedStep::FactoryDefault();
+        else if (line.job == DeviceJob::Store)
+            options.backupFirst = GuardedStep::Store(options.userIndex);
     }
-    DeviceJobOptions kept = options;
-    // Told once, at the first connection.
-    kept.noticeUnfinished = false;
-    int code = CliExit::Ok;
-    {
-        CliDeviceRun run(line.job, std::move(options));
-        const std::unique_ptr<QSocketNotifier> interrupts
-            = InterruptOnSignals([&run](int signal) { run.Interrupt(signal); });
-        code = run.Exec();
-    }
-    if (code != CliExit::Ok)
-        return code;
-    if (line.job == DeviceJob::Apply && line.verify)
-        return VerifyApply(kept);
-    return code;
+    options.readBack
+        = line.job == DeviceJob::Download || (line.job == DeviceJob::Apply && line.verify);
+    CliDeviceRun run(line.job, std::move(options));
+    const std::unique_ptr<QSocketNotifier> interrupts
+        = InterruptOnSignals([&run](int signal) { run.Interrupt(signal); });
+    return run.Exec();
 }

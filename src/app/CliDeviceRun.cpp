@@ -33,19 +33,22 @@ unsigned ConnectNeedsFor(DeviceJob job, const DeviceJobOptions& options)
     case DeviceJob::Info: return DeviceSession::NeedEverything;
     // The running preset: saved, compared with the file, or (a store) its
     // name command carries some of its values.
-    case DeviceJob::Save:
-    case DeviceJob::Store: return DeviceSession::NeedWorkingSet;
+    case DeviceJob::Save: return DeviceSession::NeedWorkingSet;
+    // With a backup first, the running preset is read once it is kept, as the
+    // store's own connection did.
+    case DeviceJob::Store:
+        return options.backupFirst ? DeviceSession::NeedStoredFlags : DeviceSession::NeedWorkingSet;
     case DeviceJob::Apply:
         return options.changedOnly ? DeviceSession::NeedWorkingSet : DeviceSession::NeedNothing;
     // Which user presets there are to read.
     case DeviceJob::Upload: return DeviceSession::NeedStoredFlags;
     // Whether a backup is needed.
     case DeviceJob::Download:
+    case DeviceJob::FactoryDefault:
         return options.backupFirst ? DeviceSession::NeedStoredFlags : DeviceSession::NeedNothing;
     // These read what they need after their own step, or nothing.
     case DeviceJob::Scan:
     case DeviceJob::Recall:
-    case DeviceJob::FactoryDefault:
     case DeviceJob::Unlock:
     case DeviceJob::Lock:
     case DeviceJob::Levels: return DeviceSession::NeedNothing;
@@ -148,12 +151,15 @@ void CliDeviceRun::Interrupt(int signal)
 // Known once the link is closed: a download goes on until then.
 QString CliDeviceRun::LeftByInterrupt() const
 {
+    if (options.backupFirst && !backupOver)
+        return "no backup was taken and the unit was not changed";
     switch (job) {
     case DeviceJob::Save:
     case DeviceJob::Upload: return "no file was written";
+    case DeviceJob::Apply:
+        return stage == Stage::ReadBackRunning ? "the preset was sent; it was not read back"
+                                               : QString();
     case DeviceJob::Download:
-        if (stage == Stage::Backup)
-            return "no backup was taken and the unit was not changed";
         if (!stepStarted)
             return "the unit was not changed";
         return session.DownloadCounter() == DeviceSession::kTransferDone
@@ -193,13 +199,26 @@ void CliDeviceRun::Quit()
         interruptSaid = true;
         Say(InterruptedLine(interruptSignal, LeftByInterrupt()));
     } else if (interruptSignal == 0 && exitCode != CliExit::Ok) {
-        // What failed before or after a download on its connection.
-        if (stage == Stage::Backup)
-            Say("tunsora-cli: the backup could not be taken; the unit was not changed");
-        else if (stage == Stage::ReadBackFlags || stage == Stage::ReadBackPresets)
-            Say("tunsora-cli: the presets could not be read back");
+        if (const QString failed = FailedAroundStep(); !failed.isEmpty())
+            Say(failed);
     }
     loop.exit(exitCode);
+}
+
+// What failed before or after the step on its connection.
+QString CliDeviceRun::FailedAroundStep() const
+{
+    const QString tool = options.roomTexts ? QString() : QStringLiteral("tunsora-cli: ");
+    if (options.backupFirst && !backupOver) {
+        return options.roomTexts ? "no backup could be taken; the unit was not changed"
+                                 : tool + "the backup could not be taken; the unit was not changed";
+    }
+    switch (stage) {
+    case Stage::ReadBackFlags:
+    case Stage::ReadBackPresets: return tool + "the presets could not be read back";
+    case Stage::ReadBackRunning: return tool + "the running preset could not be read back";
+    default: return QString();
+    }
 }
 
 void CliDeviceRun::SessionIdle()
@@ -235,29 +254,74 @@ void CliDeviceRun::SessionIdle()
         });
         return;
     }
+    // A store's running preset after its backup, or the read-back of an apply.
+    if (phase == Phase::Acting && idle
+        && (stage == Stage::StepRead || stage == Stage::ReadBackRunning)
+        && session.ConnectReadDone()) {
+        const Stage reading = stage;
+        QTimer::singleShot(0, &loop, [this, reading] {
+            if (phase != Phase::Acting || stage != reading)
+                return;
+            if (reading == Stage::ReadBackRunning) {
+                CheckReadBack(session.Unit());
+                return;
+            }
+            stage = Stage::Step;
+            session.StorePreset(options.userIndex, options.name);
+        });
+        return;
+    }
     if (phase == Phase::Acting && idle && stage == Stage::Step && JobDone()) {
         // Ended well: the unit holds what the step meant it to.
         record.End();
-        if (job == DeviceJob::Download && options.readBack)
+        if (options.readBack && (job == DeviceJob::Download || job == DeviceJob::Apply))
             StartReadBack();
         else
             Finish(CliExit::Ok);
     }
 }
 
-void CliDeviceRun::StartDownload()
+// As the upload of a backup on its own connection did: with nothing stored
+// nothing is read, otherwise every stored preset, and the step decides what
+// it would lose.
+void CliDeviceRun::StartBackup()
 {
-    if (!options.backupFirst) {
-        BeginDownload();
-        return;
-    }
-    if (!StepBackups::Needed(session.Unit(), *options.backupFirst)) {
-        Say("tunsora-cli: no stored user preset would be lost; no backup needed");
-        BeginDownload();
+    const LUnitControl& unit = session.Unit();
+    bool anyStored = false;
+    for (int i = 0; i < kUserPresetCount; ++i)
+        anyStored = anyStored || unit.IsStored(i);
+    if (!anyStored) {
+        backupOver = true;
+        BackupNotNeeded();
+        RunStep();
         return;
     }
     stage = Stage::Backup;
     session.UploadClick();
+}
+
+void CliDeviceRun::RunStep()
+{
+    stage = Stage::Step;
+    switch (job) {
+    case DeviceJob::Download: BeginDownload(); break;
+    case DeviceJob::FactoryDefault:
+        BeginRecord();
+        stepStarted = true;
+        session.FactoryDefaultClick();
+        break;
+    case DeviceJob::Store:
+        // The connection read only the stored flags; the name command
+        // carries the running preset's values.
+        if (options.backupFirst) {
+            stage = Stage::StepRead;
+            session.ReadNow(DeviceSession::NeedWorkingSet);
+            break;
+        }
+        session.StorePreset(options.userIndex, options.name);
+        break;
+    default: break;
+    }
 }
 
 void CliDeviceRun::BeginDownload()
@@ -274,20 +338,44 @@ void CliDeviceRun::KeepBackup(const LUnitControl& unit)
         unit, { session.PortText(), session.VersionText(), {} }, *options.backupFirst);
     // Said already: nothing more about a backup that could not be taken.
     stage = Stage::Step;
+    backupOver = true;
     if (!kept.problem.isEmpty()) {
-        Say(kept.problem);
-        Say("tunsora-cli: the unit was not changed (give --no-backup to go on without one)");
+        if (options.roomTexts) {
+            Say(kept.problem + "; the unit was not changed");
+        } else {
+            Say(kept.problem);
+            Say("tunsora-cli: the unit was not changed (give --no-backup to go on without one)");
+        }
         Finish(CliExit::File);
         return;
     }
     options.backup = kept.path;
-    Say("tunsora-cli: backup " + kept.path);
-    BeginDownload();
+    if (kept.path.isEmpty())
+        BackupNotNeeded();
+    else if (options.roomTexts)
+        SayResult("backup " + kept.path);
+    else
+        Say("tunsora-cli: backup " + kept.path);
+    RunStep();
 }
 
-// The unit's own stored flags first: a preset it did not keep is one that differs.
+// A room's table needs no word of a backup that was not needed.
+void CliDeviceRun::BackupNotNeeded()
+{
+    if (!options.roomTexts)
+        Say("tunsora-cli: no stored user preset would be lost; no backup needed");
+}
+
+// A download's: the unit's own stored flags first, since a preset it did not
+// keep is one that differs. An apply's: the running preset's pieces.
 void CliDeviceRun::StartReadBack()
 {
+    if (job == DeviceJob::Apply) {
+        stage = Stage::ReadBackRunning;
+        readBack.ExpectApply(options.image);
+        session.ReadNow(DeviceSession::NeedWorkingSet);
+        return;
+    }
     stage = Stage::ReadBackFlags;
     readBack.ExpectDownload(options.unitFile);
     session.ReadNow(DeviceSession::NeedStoredFlags);
@@ -295,8 +383,22 @@ void CliDeviceRun::StartReadBack()
 
 void CliDeviceRun::CheckReadBack(const LUnitControl& unit)
 {
+    const bool running = stage == Stage::ReadBackRunning;
     stage = Stage::Step;
-    Finish(ReportReadBack(readBack.Check(unit), "every user preset"));
+    const std::vector<ParamDiff> diffs = readBack.Check(unit);
+    if (!options.roomTexts) {
+        Finish(ReportReadBack(diffs, running ? "the running preset" : "every user preset"));
+        return;
+    }
+    if (diffs.empty()) {
+        Finish(CliExit::Ok);
+        return;
+    }
+    Say(diffs.size() == 1 ? QString("read back, 1 value differs")
+                          : QString("read back, %1 values differ").arg(diffs.size()));
+    for (const QString& line : DifferenceLines(diffs))
+        SayResult(line);
+    Finish(CliExit::Unit);
 }
 
 void CliDeviceRun::NoticeUnfinished()
@@ -325,8 +427,6 @@ void CliDeviceRun::StartJob()
         return;
     if (options.noticeUnfinished)
         NoticeUnfinished();
-    if (job == DeviceJob::FactoryDefault)
-        BeginRecord();
     LUnitControl& unit = session.Unit();
     switch (job) {
     case DeviceJob::Scan: break;
@@ -358,7 +458,14 @@ void CliDeviceRun::StartJob()
     }
     case DeviceJob::Apply: Apply(unit); break;
     case DeviceJob::Recall: session.RecallPreset(options.presetNumber); break;
-    case DeviceJob::Store: session.StorePreset(options.userIndex, options.name); break;
+    case DeviceJob::Store:
+    case DeviceJob::Download:
+    case DeviceJob::FactoryDefault:
+        if (options.backupFirst)
+            StartBackup();
+        else
+            RunStep();
+        break;
     case DeviceJob::Upload: {
         bool anyStored = false;
         for (int i = 0; i < kUserPresetCount; ++i)
@@ -371,11 +478,6 @@ void CliDeviceRun::StartJob()
         session.UploadClick();
         break;
     }
-    case DeviceJob::Download: StartDownload(); break;
-    case DeviceJob::FactoryDefault:
-        stepStarted = true;
-        session.FactoryDefaultClick();
-        break;
     case DeviceJob::Lock: session.SetLock(options.newPassword); break;
     case DeviceJob::Levels:
         watchdog.stop();
@@ -396,7 +498,9 @@ void CliDeviceRun::Apply(LUnitControl& unit)
     const std::size_t sent = unit.ApplyDifference(target);
     Say(QStringLiteral("%1 changed value command%2 sent").arg(sent).arg(sent == 1 ? "" : "s"));
     // No answer will come to say that it is done.
-    if (sent == 0)
+    if (sent == 0 && options.readBack)
+        StartReadBack();
+    else if (sent == 0)
         Finish(CliExit::Ok);
 }
 

@@ -67,11 +67,15 @@ struct DeviceJobOptions {
     UnitSlots unitFile {}; // download
     QString source; // download: the file's path, or the backup's
     QString backup; // download, factory default: the backup taken before
-    // download: the backup to take first on the same connection, if the step
-    // would lose a stored preset; unset: none, or taken already.
+    // download, factory default, store: the backup to take first on the same
+    // connection, if the step would lose a stored preset; unset: none.
     std::optional<GuardedStep> backupFirst;
-    // download: read every user preset back on the same connection after it.
+    // On the same connection after the step: a download reads every user
+    // preset back, an apply the running preset.
     bool readBack = false;
+    // The backup and the read-back tell of themselves as a room's lines do,
+    // not as the tool's own messages.
+    bool roomTexts = false;
     // At the connection, tell of a download or factory default on the port
     // that did not end.
     bool noticeUnfinished = false;
@@ -123,14 +127,20 @@ private:
     // needs each port once, and "no device" only when the last round failed.
     QSet<QString> shownScanStatus;
     enum class Phase { Connecting, Acting, Finishing };
-    // Within a download that takes its backup and reads back on one connection.
-    enum class Stage { Step, Backup, ReadBackFlags, ReadBackPresets };
+    // Within a job that takes its backup first, or reads back after its step,
+    // on one connection. StepRead: a store's running preset, read after the backup.
+    enum class Stage { Step, Backup, StepRead, ReadBackFlags, ReadBackPresets, ReadBackRunning };
 
     void StartJob();
-    // A download: its backup first when one is needed, then the step.
-    void StartDownload();
+    // The step itself, once any backup is kept.
+    void RunStep();
+    // The backup first, when a stored preset may be lost, then the step.
+    void StartBackup();
     void BeginDownload();
     void KeepBackup(const LUnitControl& unit);
+    void BackupNotNeeded();
+    // Said when the run ends badly before its step or in its read-back.
+    QString FailedAroundStep() const;
     void StartReadBack();
     void CheckReadBack(const LUnitControl& unit);
     void BeginRecord();
@@ -173,5 +183,6 @@ private:
     int interruptSignal = 0;
     bool interruptSaid = false;
     bool stepStarted = false; // a download or factory default has gone out
+    bool backupOver = false; // kept, or none was needed
     StepJournal record;
 };

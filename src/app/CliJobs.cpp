@@ -372,7 +372,7 @@ void SetUpParser(const JobRow& row, Parsed& p, bool rooms)
 std::optional<int> ReadUnlockPassword(const JobLine& line, DeviceJobOptions& options)
 {
     const QString passwordFile = line.p.parser.value(line.p.passwordFile);
-    // Asked once, though a backup and a read-back each connect again.
+    // Asked once, when the unit turns out to be locked.
     auto given = std::make_shared<std::optional<QString>>();
     if (!passwordFile.isEmpty()) {
         if (const std::optional<int> refused = CheckPasswordFile(line, passwordFile, *given))

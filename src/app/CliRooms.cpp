@@ -5,14 +5,10 @@
 #include "app/CliRooms.h"
 
 #include "app/Cli.h"
-#include "app/CliBackups.h"
 #include "app/CliDeviceRun.h"
 #include "app/CliJobs.h"
 #include "app/StopSignals.h"
-#include "editor/PresetText.h"
 #include "link/RoomsFile.h"
-#include "unit/LUnitControl.h"
-#include "workflow/ReadBack.h"
 #include "workflow/StepBackups.h"
 #include "workflow/StepJournal.h"
 
@@ -94,11 +90,16 @@ protected:
     {
         QElapsedTimer clock;
         clock.start();
-        if (!backupFirst || TakeBackup()) {
-            exitCode = Exchange(job, options);
-            if (exitCode == CliExit::Ok && job == DeviceJob::Download)
-                ReadBackDownload();
-        }
+        // As a single unit's download or factory default does: the room's
+        // presets into a backup first, or the step does not start; a download
+        // read back after it. All on the one connection.
+        DeviceJobOptions own = options;
+        own.roomTexts = true;
+        if (backupFirst)
+            own.backupFirst = job == DeviceJob::Download ? GuardedStep::Download()
+                                                         : GuardedStep::FactoryDefault();
+        own.readBack = job == DeviceJob::Download;
+        exitCode = Exchange(job, own);
         unfinished = StepJournal().Unfinished(room.port);
         elapsedMs = clock.elapsed();
     }
@@ -125,61 +126,6 @@ private:
         if (interrupted && code != CliExit::Ok)
             output.problems.prepend("interrupted");
         return code;
-    }
-
-    // As a single unit's download or factory default does: the room's presets
-    // into a backup first, or the step does not start.
-    bool TakeBackup()
-    {
-        DeviceJobOptions upload;
-        upload.ports = options.ports;
-        bool got = false;
-        QString problem;
-        upload.fetched
-            = [&](const LUnitControl& unit, const QString& port, const QString& version) {
-                  got = true;
-                  const KeptBackup kept = StepBackups().Keep(unit, { port, version, {} },
-                      job == DeviceJob::Download ? GuardedStep::Download()
-                                                 : GuardedStep::FactoryDefault());
-                  problem = kept.problem;
-                  options.backup = kept.path;
-                  if (!kept.path.isEmpty())
-                      output.Result("backup " + kept.path);
-              };
-        const int code = Exchange(DeviceJob::Upload, upload);
-        if (code == CliExit::Ok && got && problem.isEmpty())
-            return true;
-        output.Problem(problem.isEmpty() ? "no backup could be taken; the unit was not changed"
-                                         : problem + "; the unit was not changed");
-        exitCode = problem.isEmpty() ? (code == CliExit::Ok ? CliExit::Unit : code) : CliExit::File;
-        return false;
-    }
-
-    // After a download: every user preset read back and held against the file.
-    void ReadBackDownload()
-    {
-        DeviceJobOptions upload;
-        upload.ports = options.ports;
-        ReadBack check;
-        check.ExpectDownload(options.unitFile);
-        std::optional<std::vector<ParamDiff>> diffs;
-        upload.fetched = [&](const LUnitControl& unit, const QString&, const QString&) {
-            diffs = check.Check(unit);
-        };
-        const int code = Exchange(DeviceJob::Upload, upload);
-        if (code != CliExit::Ok || !diffs) {
-            output.Problem("the presets could not be read back");
-            exitCode = code == CliExit::Ok ? CliExit::Unit : code;
-            return;
-        }
-        if (diffs->empty())
-            return;
-        output.Problem(diffs->size() == 1
-                ? QString("read back, 1 value differs")
-                : QString("read back, %1 values differ").arg(diffs->size()));
-        for (const QString& line : DifferenceLines(*diffs))
-            output.Result(line);
-        exitCode = CliExit::Unit;
     }
 
     const DeviceJob job;

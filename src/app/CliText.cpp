@@ -2,9 +2,9 @@
 // the list of automatic backups.
 
 #include "app/Cli.h"
-#include "app/CliBackups.h"
 #include "app/CliDeviceRun.h"
 #include "app/CliPassword.h"
+#include "app/StopSignals.h"
 
 #include "editor/PresetText.h"
 #include "unit/DiskFiles.h"
@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QTextStream>
 
 #include <optional>

@@ -68,13 +68,7 @@ public:
     void Close() override
     {
         QObject::disconnect(&socket, nullptr, nullptr, nullptr);
-        if (socket.state() == QAbstractSocket::ConnectedState) {
-            socket.flush();
-            socket.disconnectFromHost();
-            if (socket.state() != QAbstractSocket::UnconnectedState)
-                socket.waitForDisconnected(200);
-        }
-        socket.abort();
+        CloseGently(socket);
     }
 
 private:
@@ -252,4 +246,15 @@ std::unique_ptr<LinkTransport> MakeTransport(const QString& portName)
         return std::make_unique<NetworkTransport>(portName);
     }
     return MakeSerialTransport(portName);
+}
+
+void CloseGently(QTcpSocket& socket)
+{
+    if (socket.state() == QAbstractSocket::ConnectedState) {
+        socket.flush();
+        socket.disconnectFromHost();
+        if (socket.state() != QAbstractSocket::UnconnectedState)
+            socket.waitForDisconnected(200);
+    }
+    socket.abort();
 }

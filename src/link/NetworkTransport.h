@@ -14,3 +14,7 @@ TelnetComPort::State NegotiateComPort(
 
 // The system's reason for a socket that failed, with the address it was trying.
 QString SocketFailure(const QTcpSocket& socket, const QString& host, quint16 port);
+
+// Hands what is written to the system and ends the connection, waiting a moment for the
+// peer's side so that its last bytes are not cut off; then the socket is closed for good.
+void CloseGently(QTcpSocket& socket);

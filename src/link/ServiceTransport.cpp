@@ -200,15 +200,9 @@ public:
     void Close() override
     {
         QObject::disconnect(&socket, nullptr, nullptr, nullptr);
-        if (socket.state() == QAbstractSocket::ConnectedState) {
-            if (!broken)
-                SendMessage(WebSocketWire::Close, QByteArray("\x03\xe8", 2)); // 1000: normal
-            socket.flush();
-            socket.disconnectFromHost();
-            if (socket.state() != QAbstractSocket::UnconnectedState)
-                socket.waitForDisconnected(200);
-        }
-        socket.abort();
+        if (socket.state() == QAbstractSocket::ConnectedState && !broken)
+            SendMessage(WebSocketWire::Close, QByteArray("\x03\xe8", 2)); // 1000: normal
+        CloseGently(socket);
     }
 
 private:

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkProxy>
 
 namespace {
 
@@ -27,13 +26,12 @@ ServiceRoom::ServiceRoom(const Room& room, const QString& backupFolder, SessionL
     , backups(backupFolder)
     , journal(StepRecordFolderBeside(backupFolder))
     , session(*this, std::move(makeLink))
+    , retry([this] { TryConnect(); })
 {
     // Nobody here looks at limiter lamps; a query every 300 ms on every
     // room's line would be most of the service's work.
     session.SetLimitFlagPollEnabled(false);
     session.SetUploadSaveDelay(0);
-    retry.setInterval(kRetryMs);
-    QObject::connect(&retry, &QTimer::timeout, [this] { TryConnect(); });
     writeTimer.setSingleShot(true);
     QObject::connect(&writeTimer, &QTimer::timeout, [this] {
         Finish({ 504, "the unit did not finish in time", {} });
@@ -46,8 +44,7 @@ ServiceRoom::~ServiceRoom()
     onChanged = nullptr;
     onLevels = nullptr;
     onLog = nullptr;
-    if (probe)
-        delete probe.data();
+    retry.Stop();
     session.Shutdown();
 }
 
@@ -55,45 +52,17 @@ void ServiceRoom::Start()
 {
     started = true;
     ReloadHouse();
-    retry.start();
+    retry.Start(room.port);
     TryConnect();
 }
 
 // Reconnecting.
 
-bool ServiceRoom::PortIsBack()
-{
-    if (!IsNetworkPortName(room.port))
-        return QFileInfo::exists(room.port);
-    // Opening the link itself would hold every room while a device server
-    // that is switched off does not answer.
-    if (probeAnswered) {
-        probeAnswered = false;
-        return true;
-    }
-    if (probe && probe->state() != QAbstractSocket::UnconnectedState)
-        return false;
-    const NetworkPort address = ParseNetworkPort(room.port);
-    if (address.kind == NetworkPort::None)
-        return false;
-    if (!probe) {
-        probe = new QTcpSocket();
-        QObject::connect(probe, &QTcpSocket::connected, [this] {
-            probeAnswered = true;
-            probe->abort();
-            TryConnect();
-        });
-    }
-    probe->setProxy(QNetworkProxy::NoProxy);
-    probe->connectToHost(address.host, address.port);
-    return false;
-}
-
 void ServiceRoom::TryConnect()
 {
     if (session.HasLink() || session.IsScanning())
         return;
-    if (!PortIsBack()) {
+    if (!retry.PortIsBack()) {
         if (unreachable != "absent") {
             unreachable = "absent";
             offlineReason = IsNetworkPortName(room.port) ? "the device server does not answer"
@@ -109,7 +78,7 @@ void ServiceRoom::TryConnect()
 void ServiceRoom::ShowLinkState(ConnectionState state)
 {
     if (state == ConnectionState::OnLine) {
-        retry.stop();
+        retry.Stop();
         unreachable.clear();
         offlineReason.clear();
         since = QDateTime::currentDateTimeUtc();
@@ -127,7 +96,7 @@ void ServiceRoom::ShowLinkState(ConnectionState state)
         if (current)
             Finish({ 502, "the unit went off line: " + offlineReason, {} });
         if (started)
-            retry.start();
+            retry.Start(room.port);
     }
     NoteChange();
 }
@@ -289,7 +258,7 @@ void ServiceRoom::NoteChange()
     if (changeQueued)
         return;
     changeQueued = true;
-    QTimer::singleShot(0, [this, alive = QPointer<QTimer>(&retry)] {
+    QTimer::singleShot(0, [this, alive = QPointer<QTimer>(&writeTimer)] {
         if (!alive)
             return;
         changeQueued = false;

@@ -10,6 +10,7 @@
 #include "session/DeviceSession.h"
 #include "session/SessionView.h"
 #include "unit/PresetRecord.h"
+#include "workflow/PortRetry.h"
 #include "workflow/ReadBack.h"
 #include "workflow/StepBackups.h"
 #include "workflow/StepJournal.h"
@@ -18,7 +19,6 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QString>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <cstdint>
@@ -43,8 +43,6 @@ public:
     // Long enough for a backup, a download of sixteen presets and their read-back.
     static constexpr int kLongWriteMs = 300000;
     static constexpr int kShortWriteMs = 20000;
-    // As the editor tries again after losing its unit.
-    static constexpr int kRetryMs = 2000;
 
     ServiceRoom(
         const Room& room, const QString& backupFolder, SessionLinkFactory makeLink = MakePortLink);
@@ -150,7 +148,6 @@ private:
     void AddHouse(QJsonObject& summary) const;
 
     void TryConnect();
-    bool PortIsBack();
     void NoteChange();
     void Log(const QString& text);
 
@@ -162,9 +159,8 @@ private:
     ReadBack readBack;
     DeviceSession session;
 
-    QTimer retry;
-    QPointer<QTcpSocket> probe;
-    bool probeAnswered = false;
+    // Off line the port is tried again, the editor's way.
+    PortRetry retry;
     bool started = false;
     // The last reason the unit could not be reached, logged once until it changes.
     QString unreachable;

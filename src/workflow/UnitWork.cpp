@@ -1,32 +1,17 @@
 #include "workflow/UnitWork.h"
 
-#include "link/NetworkPort.h"
-
-#include <QAbstractSocket>
-#include <QFileInfo>
-#include <QNetworkProxy>
-#include <QTcpSocket>
-
 #include <utility>
-
-namespace {
-
-// How often a lost port is looked for.
-constexpr int kReconnectMs = 2000;
-
-} // namespace
 
 UnitWork::UnitWork(WorkView& view, SessionLinkFactory makeLink)
     : view(view)
     , session(
           std::make_unique<DeviceSession>(static_cast<SessionView&>(*this), std::move(makeLink)))
+    , retry([this] { TryReconnect(); })
 {
     unit = &session->Unit();
     // The one sink: whatever store the session renews, its commands come here.
     session->SetStoreSink(
         [this](const LCmd& command, bool append) { SendCommand(command, append); });
-    tmReconnect.setInterval(kReconnectMs);
-    QObject::connect(&tmReconnect, &QTimer::timeout, [this] { TryReconnect(); });
 }
 
 UnitWork::~UnitWork()
@@ -39,9 +24,7 @@ void UnitWork::Shutdown()
     if (shutDown)
         return;
     shutDown = true;
-    tmReconnect.stop();
-    if (portProbe)
-        portProbe->abort();
+    retry.Stop();
     session->Shutdown();
     // Nothing may reach the view any more: the session's store sends
     // straight to its link, another store nowhere.
@@ -125,75 +108,40 @@ std::optional<PresetImage> UnitWork::TakeSetForUnit()
 
 void UnitWork::StartReconnect(const QString& port)
 {
-    reconnectPort = port;
     reconnectAttempt = 0;
     reconnectChoice.reset();
-    if (!port.isEmpty())
-        tmReconnect.start();
+    retry.Start(port);
 }
 
 void UnitWork::StopReconnect()
 {
-    const bool wasPending = ReconnectPending() || !reconnectPort.isEmpty();
-    tmReconnect.stop();
-    reconnectPort.clear();
+    const bool wasPending = ReconnectPending() || !retry.Port().isEmpty();
+    retry.Stop();
     reconnectChoice.reset();
     reconnecting = false;
-    probeAnswered = false;
-    if (portProbe)
-        portProbe->abort();
     if (wasPending)
         view.ShowReconnect(true);
-}
-
-bool UnitWork::PortIsBack(const QString& port)
-{
-    if (!IsNetworkPortName(port))
-        return QFileInfo::exists(port);
-    // Opening the link itself would hold the editor while a device server
-    // that is switched off does not answer.
-    if (probeAnswered) {
-        probeAnswered = false;
-        return true;
-    }
-    if (portProbe && portProbe->state() != QAbstractSocket::UnconnectedState)
-        return false;
-    const NetworkPort address = ParseNetworkPort(port);
-    if (address.kind == NetworkPort::None)
-        return false;
-    if (!portProbe) {
-        portProbe = std::make_unique<QTcpSocket>();
-        QTcpSocket* probe = portProbe.get();
-        QObject::connect(probe, &QTcpSocket::connected, probe, [this, probe] {
-            probeAnswered = true;
-            probe->abort();
-        });
-    }
-    portProbe->setProxy(QNetworkProxy::NoProxy); // as the link itself connects
-    portProbe->connectToHost(address.host, address.port);
-    return false;
 }
 
 void UnitWork::TryReconnect()
 {
     // An attempt still under way, or the port not back yet (a by-id name
     // comes back as the same link to whatever node the adapter gets).
-    if (linkState != ConnectionState::OffLine || session->IsScanning()
-        || !PortIsBack(reconnectPort))
+    if (linkState != ConnectionState::OffLine || session->IsScanning() || !retry.PortIsBack())
         return;
     // Edits made off line are neither thrown away nor sent behind the
     // user's back: once the port is back, the user says whose settings win.
     if (changedOffLine && !reconnectChoice) {
-        tmReconnect.stop(); // no second question behind this one
+        retry.Hold(); // no second question behind this one
         const ConnectChoice choice = view.AskConnectChoice();
         if (choice == ConnectChoice::Cancel) {
             StopReconnect();
             return;
         }
-        if (reconnectPort.isEmpty() || linkState != ConnectionState::OffLine)
+        if (retry.Port().isEmpty() || linkState != ConnectionState::OffLine)
             return; // the user connected or gave up meanwhile
         reconnectChoice = choice;
-        tmReconnect.start();
+        retry.Resume();
     }
     ++reconnectAttempt;
     view.ShowReconnect(false);
@@ -203,7 +151,7 @@ void UnitWork::TryReconnect()
         imageForUnit = unit->ToPresetImage();
     // Until this attempt ends: its port errors go to the bar, not to a box.
     reconnecting = true;
-    ConnectPort(reconnectPort);
+    ConnectPort(retry.Port());
 }
 
 // --- the session's view -------------------------------------------------------

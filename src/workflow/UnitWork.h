@@ -12,22 +12,21 @@
 #include "unit/LUnitControl.h"
 #include "unit/PresetRecord.h"
 #include "workflow/EditHistory.h"
+#include "workflow/PortRetry.h"
 #include "workflow/PresetWork.h"
 #include "workflow/ReadBack.h"
 #include "workflow/StepBackups.h"
 #include "workflow/StepJournal.h"
 #include "workflow/UnitActions.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
-
-class QTcpSocket;
 
 // What the work shows and asks of the user: the session's view, and the
 // question and news of the connect and reconnect.
@@ -154,7 +153,7 @@ public:
 
     // After a lost link the port is tried again whenever it is there,
     // until a link is back or the user connects or disconnects.
-    bool ReconnectPending() const { return tmReconnect.isActive(); }
+    bool ReconnectPending() const { return retry.Pending(); }
     void StopReconnect();
     int ReconnectAttempts() const { return reconnectAttempt; }
     // An automatic attempt is opening its port.
@@ -163,7 +162,7 @@ public:
     std::optional<ConnectChoice> ReconnectChoice() const { return reconnectChoice; }
     // The port of the last lost link.
     QString LostPort() const { return lostPort; }
-    void SetReconnectInterval(int ms) { tmReconnect.setInterval(ms); }
+    void SetReconnectInterval(int ms) { retry.SetInterval(ms); }
     // Of the last change to off line: whether the user is told the link
     // ended, and whether it was lost rather than ended on purpose.
     bool LinkEndShown() const { return linkEndShown; }
@@ -193,8 +192,6 @@ private:
     std::optional<PresetImage> TakeSetForUnit();
     void StartReconnect(const QString& port);
     void TryReconnect();
-    // Whether the lost port is there again, without waiting for it.
-    bool PortIsBack(const QString& port);
     void BindStore(LUnitControl& store);
     // The upload was for a backup or a read-back: handled here.
     bool TakeUpload(const LUnitControl& store);
@@ -251,16 +248,12 @@ private:
     // The editor's set, sent once the handshake has read the unit.
     std::optional<PresetImage> imageForUnit;
 
-    QTimer tmReconnect;
-    QString reconnectPort;
+    // The port of the last lost link, tried again as the venue service tries its rooms.
+    PortRetry retry;
     int reconnectAttempt = 0;
     QString lostPort;
     std::optional<ConnectChoice> reconnectChoice;
     bool reconnecting = false;
-    // A device server is asked with a connection that does not wait; once it
-    // was taken, the real one follows at the next try.
-    std::unique_ptr<QTcpSocket> portProbe;
-    bool probeAnswered = false;
 
     // What the next finished upload is for.
     enum class UploadUse { File, Backup, ReadBack };

@@ -186,16 +186,27 @@ TEST_F(CliDevice, EachCommandReadsOnlyWhatItUses)
         const char* name;
         QStringList args;
         int flags, number, names, pieces;
+        QStringList simArgs = {};
     };
+    // A unit with U02 stored, for the steps that back it up first.
+    const QStringList loaded { "--load", Path("room.unt") };
     const QList<Case> cases {
         { "info", { "info" }, 1, 1, 16, 6 },
         { "save", { "save", "-o", Path("again.prs") }, 0, 0, 0, 6 },
         { "apply --changed", { "apply", Path("running.prs"), "--changed" }, 0, 0, 0, 6 },
         { "apply", { "apply", Path("running.prs") }, 0, 0, 0, 0 },
+        // The running preset read back after the apply, on its connection.
+        { "apply --verify", { "apply", Path("running.prs"), "--verify" }, 0, 0, 0, 6 },
+        { "apply --changed --verify", { "apply", Path("running.prs"), "--changed", "--verify" }, 0,
+            0, 0, 12 },
         { "store", { "store", "U03", "Three", "--no-backup" }, 0, 0, 0, 6 },
+        // The stored flags for the backup, then the running preset the store sends.
+        { "store over a stored preset with its backup", { "store", "U02", "Again" }, 1, 0, 0, 6,
+            loaded },
         // Nothing again after a step: nobody here sees it.
         { "recall", { "recall", "U01" }, 0, 0, 0, 0 },
         { "factory-default", { "factory-default", "--yes", "--no-backup" }, 0, 0, 0, 0 },
+        { "factory-default with its backup", { "factory-default", "--yes" }, 1, 0, 0, 0, loaded },
         // The read-back's stored flags; the download itself reads nothing.
         { "download", { "download", Path("room.unt"), "--no-backup" }, 1, 0, 0, 0 },
         // The stored flags for the backup and for the read-back, on one connection.
@@ -206,9 +217,12 @@ TEST_F(CliDevice, EachCommandReadsOnlyWhatItUses)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString log = Path(QString("%1.log").arg(c.name));
-        StartSim({ "--log", log });
+        StartSim(c.simArgs + QStringList { "--log", log });
         const CliRun run = OnSim(c.args);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        if (!c.simArgs.isEmpty()) {
+            EXPECT_TRUE(run.err.contains("tunsora-cli: backup ")) << run.err.toStdString();
+        }
         sim.reset();
         const QByteArray lines = ReadAll(log);
         const auto count

@@ -136,6 +136,34 @@ TEST_F(CliRooms, FactoryDefaultBacksUpEveryRoomFirst)
     EXPECT_FALSE(Cli({ "info", "--port", first->Port() }).out.contains("stored FIRST"));
 }
 
+// A room's backup, step and read-back go on one connection: one handshake each run.
+TEST_F(CliRooms, EachRoomsBackupStepAndReadBackShareOneConnection)
+{
+    const QString log = Path("room.log");
+    SimProcess logged({ "--log", log });
+    ASSERT_FALSE(logged.Port().isEmpty());
+    ASSERT_EQ(Cli({ "upload", "-o", Path("venue.unt"), "--port", first->Port() }).exitCode, 0);
+    ASSERT_EQ(Cli({ "store", "U03", "THIRD", "--port", logged.Port() }).exitCode, 0);
+    const QString rooms = WriteRooms("Logged = " + logged.Port().toUtf8() + "\n");
+    const auto handshakes = [&log] { return ReadAll(log).count(" 0x10 "); };
+    ASSERT_EQ(handshakes(), 1);
+    const struct {
+        const char* name;
+        QStringList args;
+    } cases[] = {
+        { "download", { "download", Path("venue.unt") } },
+        { "factory-default", { "factory-default", "--yes" } },
+    };
+    qsizetype expected = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = Cli(QStringList { "--rooms", rooms } + c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains("  backup ")) << run.out.toStdString();
+        EXPECT_EQ(handshakes(), ++expected) << "one connection for the room's run";
+    }
+}
+
 // A download is read back room by room: the room whose unit kept a preset
 // wrongly fails with the values, the other succeeds.
 TEST_F(CliRooms, DownloadIsReadBackInEachRoom)
