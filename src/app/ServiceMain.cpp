@@ -1,6 +1,7 @@
 // tunsora-service: every room of a rooms file on line at once, a JSON API,
 // events over a WebSocket and a page for the phone.
 
+#include "app/StopSignals.h"
 #include "link/RoomsFile.h"
 #include "service/ServiceHouse.h"
 #include "service/ServiceHttp.h"
@@ -20,11 +21,8 @@
 #include <QTcpServer>
 #include <QTextStream>
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -37,35 +35,6 @@ void Say(const QString& line)
     // One line per event: the journal stamps the time itself.
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     std::fflush(stderr);
-}
-
-int SignalPipe[2] = { -1, -1 };
-
-void OnSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(SignalPipe[0], &byte, 1);
-}
-
-// SIGINT and SIGTERM end the run the normal way, so every unit hears goodbye.
-std::unique_ptr<QSocketNotifier> QuitOnSignals()
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, SignalPipe) != 0)
-        return nullptr;
-    auto notifier = std::make_unique<QSocketNotifier>(SignalPipe[1], QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, [] {
-        char byte = 0;
-        [[maybe_unused]] const ssize_t n = ::read(SignalPipe[1], &byte, 1);
-        Say("tunsora-service: stopping");
-        QCoreApplication::quit();
-    });
-    struct sigaction action { };
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
-    return notifier;
 }
 
 // "127.0.0.1:8750", "[::1]:8750", "0.0.0.0:80".
@@ -307,7 +276,11 @@ int main(int argc, char* argv[])
     house.onLog = Say;
     ServiceSchedule schedule(venue, file.schedule);
     schedule.onLog = Say;
-    const std::unique_ptr<QSocketNotifier> quitter = QuitOnSignals();
+    // SIGINT, SIGTERM and SIGHUP end the run the normal way, so every unit hears goodbye.
+    const std::unique_ptr<QSocketNotifier> quitter = InterruptOnSignals([](int) {
+        Say("tunsora-service: stopping");
+        QCoreApplication::quit();
+    });
     venue.Start();
     house.Start();
     schedule.Start();

@@ -388,12 +388,7 @@ void ServiceHttp::Write(
     if (!only({ "backup" }))
         return;
     const QString which = body.value("backup").toString();
-    std::optional<BackupInfo> found;
-    for (const BackupInfo& info : room.Backups()) {
-        if (info.name == which || info.name == which + ".unt"
-            || which.compare("LATEST", Qt::CaseInsensitive) == 0)
-            found = info;
-    }
+    const std::optional<BackupInfo> found = room.FindBackup(which);
     if (!found) {
         call.Error(404, "unknown backup of this room: " + which);
         return;

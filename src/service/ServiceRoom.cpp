@@ -253,6 +253,11 @@ std::vector<BackupInfo> ServiceRoom::Backups() const
     return backups.List(room.port);
 }
 
+std::optional<BackupInfo> ServiceRoom::FindBackup(const QString& which) const
+{
+    return backups.Find(which, room.port);
+}
+
 void ServiceRoom::NoteChange()
 {
     if (changeQueued)

@@ -25,6 +25,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct FieldInfo;
@@ -64,6 +65,8 @@ public:
     const PresetRecord& Running() const;
     // This room's backups, oldest first.
     std::vector<BackupInfo> Backups() const;
+    // "LATEST" or a name from Backups(), with or without ".unt".
+    std::optional<BackupInfo> FindBackup(const QString& which) const;
 
     // Each write waits for the ones before it; done is called once.
     void Recall(int presetNumber, WriteDone done);

@@ -140,7 +140,11 @@ std::vector<BackupInfo> ListBackups(const QString& folder)
 
 std::optional<BackupInfo> FindBackup(const QString& folder, const QString& which)
 {
-    const std::vector<BackupInfo> all = ListBackups(folder);
+    return PickBackup(ListBackups(folder), which);
+}
+
+std::optional<BackupInfo> PickBackup(const std::vector<BackupInfo>& all, const QString& which)
+{
     if (all.empty())
         return std::nullopt;
     if (which.compare("LATEST", Qt::CaseInsensitive) == 0)

@@ -55,3 +55,5 @@ BackupResult WriteBackup(const QString& folder, const ByteVector& unitFile, cons
 std::vector<BackupInfo> ListBackups(const QString& folder);
 // "LATEST" (any case) or a file name from the list, with or without ".unt".
 std::optional<BackupInfo> FindBackup(const QString& folder, const QString& which);
+// The same choice among the given backups (oldest first).
+std::optional<BackupInfo> PickBackup(const std::vector<BackupInfo>& list, const QString& which);

@@ -95,3 +95,8 @@ std::optional<BackupInfo> StepBackups::Find(const QString& which) const
 {
     return FindBackup(Folder(), which);
 }
+
+std::optional<BackupInfo> StepBackups::Find(const QString& which, const QString& port) const
+{
+    return PickBackup(List(port), which);
+}

@@ -68,6 +68,8 @@ public:
     std::vector<BackupInfo> List(const QString& port) const;
     // "LATEST" or a backup's file name, with or without ".unt".
     std::optional<BackupInfo> Find(const QString& which) const;
+    // The same among one port's backups.
+    std::optional<BackupInfo> Find(const QString& which, const QString& port) const;
 
 private:
     QString folder;
